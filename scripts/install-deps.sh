@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package Morvane needs to build, test and run.
+# Idempotent: when everything is present it only asks dpkg and returns.
+set -euo pipefail
+
+packages=(
+    # build tools
+    build-essential cmake ninja-build pkg-config
+    # GUI, settings, D-Bus, tests
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the encoder engine
+    libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev
+    libavutil-dev libopencore-amrnb-dev libvo-amrwbenc-dev
+    # the player engine
+    libmpv-dev
+    # preset store
+    libtinyxml2-dev
+    # file-manager extension
+    libnautilus-extension-dev
+    # tests: unit tests, test media and an independent probe, real windows
+    libgtest-dev libgmock-dev ffmpeg xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
