@@ -1,0 +1,146 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vexoplayer {
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A whole token of decimal digits, as an unsigned value that fits in `Value`.
+template <typename Value> bool ParseDecimal(std::string_view text, Value& value)
+{
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "crop=W:H:X:Y" with W and H above 0 and X and Y not below 0.
+bool ParseCrop(std::string_view text, PlayArguments& arguments)
+{
+    constexpr std::string_view prefix = "crop=";
+    if (text.substr(0, prefix.size()) != prefix)
+        return false;
+    text.remove_prefix(prefix.size());
+    int values[4] = {};
+    for (int index = 0; index < 4; ++index) {
+        const size_t colon = text.find(':');
+        const bool last = index == 3;
+        if (last != (colon == std::string_view::npos))
+            return false;
+        if (!ParseDecimal(text.substr(0, colon), values[index]))
+            return false;
+        if (!last)
+            text.remove_prefix(colon + 1);
+    }
+    if (values[0] <= 0 || values[1] <= 0)
+        return false;
+    arguments.crop = true;
+    arguments.cropWidth = values[0];
+    arguments.cropHeight = values[1];
+    arguments.cropX = values[2];
+    arguments.cropY = values[3];
+    return true;
+}
+
+// The colour key is accepted for compatibility and not used: frames are drawn into memory.
+bool IsColorValue(std::string_view text)
+{
+    unsigned long value = 0;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        const auto [end, error] =
+            std::from_chars(text.data(), text.data() + text.size(), value, 16);
+        return error == std::errc() && end == text.data() + text.size();
+    }
+    return ParseDecimal(text, value);
+}
+
+} // namespace
+
+bool SplitCommandLine(std::string_view text, std::vector<std::string>& tokens)
+{
+    tokens.clear();
+    size_t position = 0;
+    while (true) {
+        while (position < text.size() && IsBlank(text[position]))
+            ++position;
+        if (position == text.size())
+            return true;
+        std::string token;
+        bool quoted = false;
+        for (; position < text.size(); ++position) {
+            const char c = text[position];
+            if (quoted) {
+                if (c == '\\' && position + 1 < text.size() &&
+                    (text[position + 1] == '"' || text[position + 1] == '\\')) {
+                    token += text[++position];
+                } else if (c == '"') {
+                    quoted = false;
+                } else {
+                    token += c;
+                }
+            } else if (c == '"') {
+                quoted = true;
+            } else if (IsBlank(c)) {
+                break;
+            } else {
+                token += c;
+            }
+        }
+        if (quoted)
+            return false;
+        tokens.push_back(std::move(token));
+    }
+}
+
+bool ParseCommandLine(std::string_view text, PlayArguments& arguments)
+{
+    arguments = PlayArguments();
+    std::vector<std::string> tokens;
+    if (!SplitCommandLine(text, tokens))
+        return false;
+    if (tokens.size() < 2 || tokens[0] != "player" || tokens[1].empty())
+        return false;
+    arguments.path = tokens[1];
+
+    bool seenTarget = false, seenCrop = false, seenAudio = false, seenColor = false,
+         seenOutput = false;
+    for (size_t index = 2; index < tokens.size(); index += 2) {
+        if (index + 1 >= tokens.size())
+            return false;
+        const std::string& option = tokens[index];
+        const std::string& value = tokens[index + 1];
+        bool* seen = nullptr;
+        bool valid = false;
+        if (option == "-wid") {
+            seen = &seenTarget;
+            valid = ParseDecimal(value, arguments.target);
+        } else if (option == "-vf") {
+            seen = &seenCrop;
+            valid = ParseCrop(value, arguments);
+        } else if (option == "-audiofile") {
+            seen = &seenAudio;
+            valid = !value.empty();
+            arguments.audioPath = value;
+        } else if (option == "-colorkey") {
+            seen = &seenColor;
+            valid = IsColorValue(value);
+        } else if (option == "-ao") {
+            seen = &seenOutput;
+            valid = value == "null" || value == "auto";
+            arguments.audioOutput = value;
+        }
+        if (!seen || *seen || !valid)
+            return false;
+        *seen = true;
+    }
+    return true;
+}
+
+} // namespace vexoplayer
