@@ -1,0 +1,16 @@
+#pragma once
+// CAppCatalog: the program's catalog. Init builds the four built-in groups with their 29
+// formats and codecs, then reads the preset store.
+#include <QString>
+
+#include "catalog/media_catalog.h"
+
+class CAppCatalog : public CMediaCatalog
+{
+public:
+    bool Init(const QString& directory) override;
+
+    // The per-user folder that holds the preset store (~/.local/share/Zembrin/Morvane),
+    // the same for the program and morvane-cli whatever the application object says.
+    static QString GetStoreFolder();
+};

@@ -1,0 +1,266 @@
+#include "catalog/preset_store.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <tinyxml2.h>
+
+#include "catalog/media_catalog.h"
+#include "catalog/value_text.h"
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+namespace {
+
+// A real store holds a few hundred kilobytes at most; anything far larger is not one,
+// and reading it whole would only cost memory.
+constexpr qint64 kMaxStoreSize = 64 * 1024 * 1024;
+
+bool QueryInt(const XMLElement* element, const char* name, int& value)
+{
+    int result = 0;
+    if (element->QueryIntAttribute(name, &result) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    value = result;
+    return true;
+}
+
+bool QueryText(const XMLElement* element, const char* name, char (&field)[PRESET_TEXT_SIZE])
+{
+    const char* text = element->Attribute(name);
+    if (!text) {
+        return false;
+    }
+    SetPresetText(field, text);
+    return true;
+}
+
+bool EqualsText(const char* utf8, const QString& text)
+{
+    return utf8 && QString::fromUtf8(utf8) == text;
+}
+
+// Builds the record of one Preset element; false drops the preset.
+bool ReadPresetInfo(const XMLElement* element, const CFileFormat& format, PRESETINFO& info)
+{
+    ZeroPresetInfo(info);
+    int favorite = 0;
+    if (!QueryText(element, "Name", info.szName) || !QueryInt(element, "Favorite", favorite)) {
+        return false;
+    }
+    if (favorite != 0) {
+        info.dwFlags |= PIF_FAVORITE;
+    }
+    if (format.HasAudio()) {
+        const XMLElement* audio = element->FirstChildElement("Audio");
+        int disable = 0;
+        if (!audio || !QueryText(audio, "Format", info.szAudioCodec) ||
+            !QueryInt(audio, "Channels", info.nChannels) ||
+            !QueryInt(audio, "SampleRate", info.nSampleRate) ||
+            !QueryInt(audio, "BitRate", info.nAudioBitRate) ||
+            !QueryInt(audio, "Disable", disable)) {
+            return false;
+        }
+        if (disable != 0) {
+            info.dwFlags |= PIF_NOAUDIO;
+        }
+    }
+    if (format.HasVideo()) {
+        const XMLElement* video = element->FirstChildElement("Video");
+        if (!video || !QueryText(video, "Format", info.szVideoCodec)) {
+            return false;
+        }
+        const char* size = video->Attribute("Size");
+        if (!size) {
+            return false;
+        }
+        ScanPair(QString::fromUtf8(size), "%dx%d", info.nWidth, info.nHeight);
+        if (info.nWidth == -1 || info.nHeight == -1) {
+            return false;
+        }
+        const char* rate = video->Attribute("FrameRate");
+        if (!rate) {
+            return false;
+        }
+        ScanPair(QString::fromUtf8(rate), "%d/%d", info.nFrameRateNum, info.nFrameRateDen);
+        if (info.nFrameRateNum == -1 || info.nFrameRateDen == -1) {
+            return false;
+        }
+        int disable = 0;
+        if (!QueryInt(video, "BitRate", info.nVideoBitRate) ||
+            !QueryInt(video, "Disable", disable)) {
+            return false;
+        }
+        if (disable != 0) {
+            info.dwFlags |= PIF_NOVIDEO;
+        }
+    }
+    return true;
+}
+
+void ReadFormat(const XMLElement* element, CFileFormat& format)
+{
+    format.m_nDefaultPreset = 0;
+    QueryInt(element, "Default", format.m_nDefaultPreset);
+    for (const XMLElement* presetElement = element->FirstChildElement("Preset"); presetElement;
+         presetElement = presetElement->NextSiblingElement("Preset")) {
+        PRESETINFO info;
+        if (!ReadPresetInfo(presetElement, format, info)) {
+            continue;
+        }
+        auto preset = std::make_unique<CPreset>(&format);
+        if (preset->SetFromInfo(info)) {
+            format.m_pPresets.push_back(std::move(preset));
+        }
+    }
+    if (format.m_nDefaultPreset < 0 || format.m_nDefaultPreset >= format.GetPresetCount()) {
+        format.m_nDefaultPreset = 0;
+    }
+}
+
+void ReadGroup(const XMLElement* element, CFormatGroup& group)
+{
+    group.m_nDefaultFormat = 0;
+    QueryInt(element, "Default", group.m_nDefaultFormat);
+    for (const XMLElement* formatElement = element->FirstChildElement("Format"); formatElement;
+         formatElement = formatElement->NextSiblingElement("Format")) {
+        const char* name = formatElement->Attribute("Name");
+        if (!name) {
+            continue;
+        }
+        for (const auto& format : group.m_pFormats) {
+            if (EqualsText(name, format->m_strName)) {
+                ReadFormat(formatElement, *format);
+                break;
+            }
+        }
+    }
+    if (group.m_nDefaultFormat < 0 || group.m_nDefaultFormat >= group.GetFormatCount()) {
+        group.m_nDefaultFormat = 0;
+    }
+}
+
+} // namespace
+
+CPresetStore::ReadResult CPresetStore::Read(CMediaCatalog& catalog)
+{
+    const QString& path = catalog.m_strStorePath;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return ReadResult::Missing;
+    }
+    QFile file(path);
+    if (file.size() > kMaxStoreSize || !file.open(QIODevice::ReadOnly)) {
+        return ReadResult::Unreadable;
+    }
+    const QByteArray data = file.readAll();
+    XMLDocument document;
+    if (document.Parse(data.constData(), static_cast<size_t>(data.size())) !=
+        tinyxml2::XML_SUCCESS) {
+        return ReadResult::Unreadable;
+    }
+    const XMLElement* presets = document.FirstChildElement("Presets");
+    const XMLElement* factory = presets ? presets->FirstChildElement("Factory") : nullptr;
+    if (!factory || !EqualsText(factory->Attribute("Name"), catalog.m_strSignature)) {
+        return ReadResult::Unreadable;
+    }
+
+    // From here on the store is usable, whatever follows.
+    catalog.m_nDefaultGroup = 0;
+    QueryInt(factory, "Default", catalog.m_nDefaultGroup);
+    for (const XMLElement* groupElement = factory->FirstChildElement("Group"); groupElement;
+         groupElement = groupElement->NextSiblingElement("Group")) {
+        const char* name = groupElement->Attribute("Name");
+        if (!name) {
+            continue;
+        }
+        for (const auto& group : catalog.m_pGroups) {
+            if (EqualsText(name, group->m_strName)) {
+                ReadGroup(groupElement, *group);
+                break;
+            }
+        }
+    }
+    if (catalog.m_nDefaultGroup < 0 || catalog.m_nDefaultGroup >= catalog.GetGroupCount()) {
+        catalog.m_nDefaultGroup = 0;
+    }
+    return ReadResult::Usable;
+}
+
+bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    XMLDocument document;
+    document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\""));
+    XMLElement* root = document.NewElement("Presets");
+    root->SetAttribute("Version", "1.0.0");
+    document.InsertEndChild(root);
+    XMLElement* factory = root->InsertNewChildElement("Factory");
+    factory->SetAttribute("Name", catalog.m_strSignature.toUtf8().constData());
+    factory->SetAttribute("Default", catalog.m_nDefaultGroup);
+
+    for (const auto& group : catalog.m_pGroups) {
+        XMLElement* groupElement = factory->InsertNewChildElement("Group");
+        groupElement->SetAttribute("Name", group->m_strName.toUtf8().constData());
+        groupElement->SetAttribute("Default", group->m_nDefaultFormat);
+        for (const auto& format : group->m_pFormats) {
+            XMLElement* formatElement = groupElement->InsertNewChildElement("Format");
+            formatElement->SetAttribute("Name", format->m_strName.toUtf8().constData());
+            formatElement->SetAttribute("Default", format->m_nDefaultPreset);
+            for (const auto& preset : format->m_pPresets) {
+                const PRESETINFO& info = preset->m_info;
+                XMLElement* presetElement = formatElement->InsertNewChildElement("Preset");
+                presetElement->SetAttribute("Name", info.szName);
+                presetElement->SetAttribute("Favorite", preset->IsFavorite() ? 1 : 0);
+                if (format->HasAudio() && preset->m_pAudioCodec) {
+                    XMLElement* audio = presetElement->InsertNewChildElement("Audio");
+                    audio->SetAttribute("Format",
+                                        preset->m_pAudioCodec->m_strId.toUtf8().constData());
+                    audio->SetAttribute("Channels", info.nChannels);
+                    audio->SetAttribute("SampleRate", info.nSampleRate);
+                    audio->SetAttribute("BitRate", info.nAudioBitRate);
+                    audio->SetAttribute("Disable", (info.dwFlags & PIF_NOAUDIO) ? 1 : 0);
+                }
+                if (format->HasVideo() && preset->m_pVideoCodec) {
+                    XMLElement* video = presetElement->InsertNewChildElement("Video");
+                    video->SetAttribute("Format",
+                                        preset->m_pVideoCodec->m_strId.toUtf8().constData());
+                    video->SetAttribute(
+                        "Size",
+                        FormatPair(info.nWidth, info.nHeight, "%dx%d").toUtf8().constData());
+                    video->SetAttribute("FrameRate",
+                                        FormatPair(info.nFrameRateNum, info.nFrameRateDen, "%d/%d")
+                                            .toUtf8()
+                                            .constData());
+                    video->SetAttribute("BitRate", info.nVideoBitRate);
+                    video->SetAttribute("Disable", (info.dwFlags & PIF_NOVIDEO) ? 1 : 0);
+                }
+            }
+        }
+    }
+
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    // QSaveFile writes a temporary file beside the store and renames it over the old one
+    // on commit, so a crash or a full disk never leaves a half-written store.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const qint64 size = printer.CStrSize() - 1; // without the terminating zero
+    if (file.write(printer.CStr(), size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Shared helpers of the catalog tests.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "catalog/app_catalog.h"
+
+namespace morvane::test {
+
+// A catalog with the factory presets and no store (nothing is read or written).
+inline std::unique_ptr<CAppCatalog> MakeFactoryCatalog()
+{
+    auto catalog = std::make_unique<CAppCatalog>();
+    catalog->Init(QString());
+    return catalog;
+}
+
+inline CFileFormat& Format(const CMediaCatalog& catalog, const char* name)
+{
+    CFileFormat* format = catalog.FindFormat(QString::fromUtf8(name));
+    if (!format) {
+        ADD_FAILURE() << "no format " << name;
+        std::abort();
+    }
+    return *format;
+}
+
+} // namespace morvane::test

@@ -1,0 +1,168 @@
+// morvane-cli as a user runs it: the listing commands on a fresh user and on a user
+// with a store, and usage errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "test_env.h"
+
+using morvane::test::BinDir;
+using morvane::test::RunProgram;
+
+namespace {
+
+std::string Cli()
+{
+    return (BinDir() / "morvane-cli").string();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::filesystem::path StoreFolder()
+{
+    return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Zembrin" / "Morvane";
+}
+
+// The tests share one data folder; each starts without a store.
+class CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { std::filesystem::remove_all(StoreFolder()); }
+};
+
+TEST_F(CliTest, FreshUserListsTheFactoryCatalogAndWritesNothing)
+{
+    const auto formats = RunProgram({Cli(), "--list-formats"});
+    ASSERT_EQ(formats.exitCode, 0) << formats.errors;
+    const auto formatLines = Lines(formats.output);
+    ASSERT_EQ(formatLines.size(), 29u);
+    EXPECT_EQ(formatLines.front(),
+              "Devices\tApple iPod - MPEG-4\tiPod.mpeg4\t.mp4\tmp4\taudio+video");
+    EXPECT_EQ(formatLines[18], "Videos\tWMV\twmv2\t.wmv\tasf\taudio+video");
+    EXPECT_EQ(formatLines[20], "Videos\tGIF\tgif\t.gif\tgif\tvideo");
+    EXPECT_EQ(formatLines.back(), "Audios\tOGG\togg\t.ogg\togg\taudio");
+
+    const auto presets = RunProgram({Cli(), "--list-presets"});
+    ASSERT_EQ(presets.exitCode, 0) << presets.errors;
+    const auto presetLines = Lines(presets.output);
+    ASSERT_EQ(presetLines.size(), 66u);
+    int defaults = 0;
+    int favorites = 0;
+    for (const std::string& line : presetLines) {
+        const auto fields = Fields(line);
+        ASSERT_EQ(fields.size(), 7u) << line;
+        defaults += fields[5] == "1";
+        favorites += fields[4] == "1";
+        if (fields[1] == "FLV" && fields[5] == "1") {
+            EXPECT_EQ(fields[2], "2");
+            EXPECT_EQ(fields[3], "Medium Quality");
+        }
+    }
+    EXPECT_EQ(defaults, 29);
+    EXPECT_EQ(favorites, 15);
+    EXPECT_EQ(presetLines.front(),
+              "Devices\tApple iPod - MPEG-4\t0\tAuto\t1\t1\tMP4; Video: MPEG4, Size=320x240, "
+              "Frame Rate=25 fps, Bit Rate=572 kbps; Audio: AAC, Channels=Stereo, Sample "
+              "Rate=44100, Bit Rate=128 kbps");
+
+    EXPECT_FALSE(std::filesystem::exists(StoreFolder()));
+}
+
+TEST_F(CliTest, ListPresetsOfOneFormat)
+{
+    for (const char* name : {"FLV", "flv", "Flv"}) {
+        const auto result = RunProgram({Cli(), "--list-presets", name});
+        ASSERT_EQ(result.exitCode, 0) << name << result.errors;
+        const auto lines = Lines(result.output);
+        ASSERT_EQ(lines.size(), 6u) << name;
+        EXPECT_EQ(Fields(lines[2])[3], "Medium Quality");
+        EXPECT_EQ(Fields(lines[2])[5], "1");
+    }
+    const auto byId = RunProgram({Cli(), "--list-presets=3g2"});
+    ASSERT_EQ(byId.exitCode, 0);
+    EXPECT_EQ(Lines(byId.output).size(), 8u);
+    EXPECT_EQ(Fields(Lines(byId.output)[0])[1], "Mobile Phone - 3G2");
+}
+
+TEST_F(CliTest, ReadsTheUserStoreButNeverChangesIt)
+{
+    std::filesystem::create_directories(StoreFolder());
+    const auto path = StoreFolder() / "Presets.xml";
+    // A user's preset whose name holds a tab, and a default out of range.
+    const std::string store =
+        "<?xml version=\"1.0\"?>\n<Presets Version=\"1.0.0\"><Factory Name=\"Zembrin Morvane\" "
+        "Default=\"0\"><Group Name=\"Flash\" Default=\"0\"><Format Name=\"FLV\" Default=\"9\">"
+        "<Preset Name=\"Mine&#9;here\" Favorite=\"1\"><Audio Format=\"flv.mp3\" Channels=\"2\" "
+        "SampleRate=\"44100\" BitRate=\"128000\" Disable=\"0\"/><Video Format=\"flv\" "
+        "Size=\"320x240\" FrameRate=\"25/1\" BitRate=\"500000\" Disable=\"0\"/></Preset>"
+        "</Format></Group></Factory></Presets>\n";
+    std::ofstream(path) << store;
+
+    const auto result = RunProgram({Cli(), "--list-presets"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto lines = Lines(result.output);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Fields(lines[0]),
+              (std::vector<std::string>{"Flash", "FLV", "0", "Mine here", "1", "1",
+                                        "FLV; Video: FLV, Size=320x240, Frame Rate=25 fps, Bit "
+                                        "Rate=500 kbps; Audio: MP3, Channels=Stereo, Sample "
+                                        "Rate=44100, Bit Rate=128 kbps"}));
+
+    std::ifstream in(path);
+    std::stringstream after;
+    after << in.rdbuf();
+    EXPECT_EQ(after.str(), store);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(StoreFolder()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--bogus"},
+        {"-x"},
+        {"--list-formats=all"},
+        {"--list-presets", "Betamax"},
+        {"--list-presets="},
+        {"--list-formats", "--list-presets"},
+        {"--list-formats", "extra"},
+        {"some-file.flv"},
+    };
+    for (auto arguments : cases) {
+        arguments.insert(arguments.begin(), Cli());
+        const auto result = RunProgram(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.size();
+        EXPECT_TRUE(result.output.empty());
+        EXPECT_NE(result.errors.find("morvane-cli: "), std::string::npos);
+        EXPECT_NE(result.errors.find("--help"), std::string::npos);
+    }
+    const auto help = RunProgram({Cli(), "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--list-presets [FORMAT]"), std::string::npos);
+}
+
+} // namespace
