@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     # GUI, settings, D-Bus, tests
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the artwork is SVG, drawn at the exact pixel sizes the controls need
+    qt6-svg-dev
     # the encoder engine
     libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev
     libavutil-dev libopencore-amrnb-dev libvo-amrwbenc-dev
@@ -19,6 +21,8 @@ packages=(
     libnautilus-extension-dev
     # tests: unit tests, test media and an independent probe, real windows
     libgtest-dev libgmock-dev ffmpeg xvfb xauth
+    # screenshots of real windows under Xvfb
+    scrot
 )
 
 missing=()
