@@ -1,0 +1,264 @@
+#include "wizard/convert_wizard.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+#include <QWindow>
+
+#include "controls/hyperlink_button.h"
+#include "engine/app_settings.h"
+#include "engine/wizard_command_line.h"
+#include "resources/resource_images.h"
+#include "wizard/about_dlg.h"
+#include "wizard/command_ids.h"
+#include "wizard/menu_resource.h"
+#include "wizard/placeholder_page.h"
+#include "wizard/product_info.h"
+#include "wizard/ui_resources.h"
+
+namespace {
+
+// The wizard's size: room for the input list's three columns beside the player pane.
+constexpr QSize kDefaultSize(880, 600);
+
+struct LinkInfo
+{
+    int controlId;
+    int commandId;
+    const char* text;
+    const char* toolTip;
+    int width; // at least; wider when the text needs it
+};
+
+const LinkInfo kLinks[] = {
+    {IDC_LINK_OPTIONS, ID_WIZARD_OPTIONS, "Options", nullptr, 50},
+    {IDC_LINK_PRESETS, ID_WIZARD_PRESETS, "Presets", "Custom Presets", 50},
+    {IDC_LINK_SUPPORT, ID_WIZARD_SUPPORT, "Support", "Submit Your Questions", 52},
+};
+
+} // namespace
+
+CConvertWizard::CConvertWizard(CAppSettings* settings, CWizardCommandLine* commandLine,
+                               CWizardComponents components, QWidget* parent)
+    : CPropertySheetEx2(QString::fromUtf8(kProductName), parent),
+      m_pKeepOnTop(new QCheckBox(tr("Keep this dialog on top"), this)), m_pSettings(settings),
+      m_pCommandLine(commandLine), m_components(std::move(components))
+{
+    setObjectName(QStringLiteral("convertWizard"));
+    // the main window: a system menu and a minimize button, no resizing
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(CResourceImages::AppIcon());
+
+    for (std::size_t index = 0; index < m_links.size(); ++index) {
+        const LinkInfo& info = kLinks[index];
+        auto* link = new CHyperlinkButton(tr(info.text), this);
+        link->setObjectName(QStringLiteral("link%1").arg(info.controlId));
+        link->SetBackColor(Qt::white); // it sits on the header band
+        if (info.toolTip)
+            link->setToolTip(tr(info.toolTip));
+        const int command = info.commandId;
+        connect(link, &QAbstractButton::clicked, this,
+                [this, command] { ExecuteCommand(command); });
+        m_links[index] = link;
+    }
+    m_pKeepOnTop->setObjectName(QStringLiteral("keepOnTop"));
+    GetButtonRow()->insertWidget(0, m_pKeepOnTop);
+    connect(m_pKeepOnTop, &QCheckBox::toggled, this, &CConvertWizard::OnKeepOnTop);
+
+    OnCommand(ID_WIZARD_OPTIONS, [this] { OnOptions(); });
+    OnCommand(ID_WIZARD_PRESETS, [this] { OnPresets(); });
+    OnCommand(ID_WIZARD_SUPPORT, [this] { OnSupport(); });
+    OnCommand(ID_WIZARD_WEB_SITE, [this] { OnWebSite(); });
+    OnCommand(ID_WIZARD_ABOUT, [this] { OnAbout(); });
+
+    // Shift+F10 opens the context menu of whatever has the focus, as the menu key does
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                target->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(target, &event);
+    });
+
+    if (m_pSettings)
+        m_bKeepOnTop = m_pSettings->KeepOnTop;
+
+    for (int index = 0; index < kStepCount; ++index) {
+        if (m_components.createStep)
+            m_steps[index] = m_components.createStep(index);
+        if (!m_steps[index])
+            m_steps[index] =
+                std::make_unique<CPlaceholderPage>(CPlaceholderPage::WizardStep(index));
+        AddPage(m_steps[index].get());
+    }
+}
+
+CConvertWizard::~CConvertWizard()
+{
+    if (m_pSettings)
+        m_pSettings->KeepOnTop = m_bKeepOnTop;
+    // the pages go before the sheet they sit on
+    for (auto& step : m_steps)
+        step.reset();
+}
+
+CPropertyPageEx2* CConvertWizard::GetStep(int index) const
+{
+    return index >= 0 && index < kStepCount ? m_steps[index].get() : nullptr;
+}
+
+CHyperlinkButton* CConvertWizard::GetLink(int id) const
+{
+    for (std::size_t index = 0; index < m_links.size(); ++index) {
+        if (kLinks[index].controlId == id)
+            return m_links[index];
+    }
+    return nullptr;
+}
+
+bool CConvertWizard::OnInitDialog()
+{
+    const CUiResources& resources = CUiResources::Get();
+    setFixedSize(kDefaultSize.expandedTo(sizeHint()));
+    if (!CPropertySheetEx2::OnInitDialog())
+        return false;
+    GetButton(ID_WIZBACK)->setText(tr("< &Back"));
+    GetButton(IDCANCEL)->setText(tr("Close"));
+    GetButton(ID_WIZNEXT)->setFont(resources.GetBoldFont());
+    SetTitle(QString::fromUtf8(kProductName));
+    for (CHyperlinkButton* link : m_links)
+        link->setFont(resources.GetBoldUnderlineFont());
+    LayoutHeaderLinks();
+    {
+        const QSignalBlocker blocker(m_pKeepOnTop);
+        m_pKeepOnTop->setChecked(m_bKeepOnTop);
+    }
+    ApplyKeepOnTop();
+    if (m_pCommandLine && m_components.addPaths && m_steps[0])
+        m_components.addPaths(*m_steps[0], m_pCommandLine->files,
+                              m_pCommandLine->includeSubfolders);
+    if (m_pCommandLine)
+        m_pCommandLine->files.clear();
+    return true;
+}
+
+void CConvertWizard::LayoutHeaderLinks()
+{
+    // right to left from the band's right edge, 4 pixels apart, each as wide as its text
+    int right = width() - 8;
+    for (std::size_t index = m_links.size(); index-- > 0;) {
+        CHyperlinkButton* link = m_links[index];
+        const int textWidth = QFontMetrics(link->font()).horizontalAdvance(link->text()) + 6;
+        const int linkWidth = std::max(kLinks[index].width, textWidth);
+        link->setGeometry(right - linkWidth, 1, linkWidth, 20);
+        right -= linkWidth + 4;
+    }
+}
+
+void CConvertWizard::resizeEvent(QResizeEvent* event)
+{
+    CPropertySheetEx2::resizeEvent(event);
+    LayoutHeaderLinks();
+}
+
+int CConvertWizard::GetHeaderTitleRight() const
+{
+    return m_links[0]->geometry().left() - 8;
+}
+
+void CConvertWizard::OnKeepOnTop()
+{
+    m_bKeepOnTop = m_pKeepOnTop->isChecked();
+    ApplyKeepOnTop();
+}
+
+void CConvertWizard::ApplyKeepOnTop()
+{
+    const Qt::WindowFlags flags = m_bKeepOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                                               : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags())
+        return;
+    if (QWindow* window = windowHandle()) {
+        // telling the window alone keeps it open: setWindowFlags would hide it, which ends
+        // the wizard's modal loop
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
+QPoint CConvertWizard::GetMenuPoint(bool fromKeyboard, const QPoint& globalPoint) const
+{
+    return fromKeyboard ? mapToGlobal(QPoint(5, 5)) : globalPoint;
+}
+
+void CConvertWizard::OpenMainMenu(bool fromKeyboard, const QPoint& globalPoint)
+{
+    std::unique_ptr<QMenu> menu(CMenuResource::LoadPopup(QStringLiteral("_Main_"), this));
+    TrackPopupMenu(*menu, GetMenuPoint(fromKeyboard, globalPoint));
+}
+
+void CConvertWizard::contextMenuEvent(QContextMenuEvent* event)
+{
+    OpenMainMenu(event->reason() == QContextMenuEvent::Keyboard, event->globalPos());
+    event->accept();
+}
+
+void CConvertWizard::mousePressEvent(QMouseEvent* event)
+{
+    // the header band moves the window, as a title bar does
+    if (event->button() == Qt::LeftButton &&
+        GetHeaderRect().contains(event->position().toPoint()) && windowHandle()) {
+        windowHandle()->startSystemMove();
+        event->accept();
+        return;
+    }
+    CPropertySheetEx2::mousePressEvent(event);
+}
+
+void CConvertWizard::RunSheet(const std::function<int(QWidget*)>& runSheet)
+{
+    if (!runSheet) {
+        QMessageBox::information(this, QString::fromUtf8(kProductName),
+                                 tr("This command is not available yet."));
+        return;
+    }
+    if (runSheet(this) == IDOK && m_steps[1] && m_steps[1]->IsCreated())
+        emit presetsChanged();
+}
+
+void CConvertWizard::OnOptions()
+{
+    RunSheet(m_components.runOptionsSheet);
+}
+
+void CConvertWizard::OnPresets()
+{
+    RunSheet(m_components.runPresetsSheet);
+}
+
+void CConvertWizard::OnSupport()
+{
+    // nothing is reported when no mail program answers
+    QDesktopServices::openUrl(QUrl(CAboutDlg::GetSupportMailLink()));
+}
+
+void CConvertWizard::OnWebSite()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(kMakerWebAddress)));
+}
+
+void CConvertWizard::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// CConvertWizard: Morvane's main window, a four-step wizard (input files, output format,
+// converting, converted files). Around the pages it adds the header links "Options",
+// "Presets" and "Support", the main menu on a right-click, the "Keep this dialog on top"
+// box (remembered in the settings) and the About box. The application plugs the steps and
+// the sheets of other parts in through CWizardComponents; what is missing shows as "not
+// available yet".
+#include <array>
+#include <functional>
+#include <memory>
+#include <QStringList>
+
+#include "wizard/property_sheet_ex2.h"
+
+class QAbstractButton;
+class QCheckBox;
+class CAppSettings;
+class CHyperlinkButton;
+class CPropertyPageEx2;
+class CWizardCommandLine;
+
+struct CWizardComponents
+{
+    // Builds step 0 to 3; a step it does not give (or a null result) is a placeholder page.
+    std::function<std::unique_ptr<CPropertyPageEx2>(int index)> createStep;
+    // Hands the command line's paths to step 0 once, when the wizard opens.
+    std::function<void(CPropertyPageEx2& firstStep, const QStringList& paths,
+                       bool includeSubfolders)>
+        addPaths;
+    // Run the options and the presets sheets modally; IDOK or IDCANCEL.
+    std::function<int(QWidget* parent)> runOptionsSheet;
+    std::function<int(QWidget* parent)> runPresetsSheet;
+};
+
+class CConvertWizard : public CPropertySheetEx2
+{
+    Q_OBJECT
+public:
+    static constexpr int kStepCount = 4;
+
+    // settings and commandLine are not owned and may be null.
+    CConvertWizard(CAppSettings* settings, CWizardCommandLine* commandLine,
+                   CWizardComponents components = {}, QWidget* parent = nullptr);
+    ~CConvertWizard() override;
+
+    CPropertyPageEx2* GetStep(int index) const;
+    bool IsKeepOnTop() const { return m_bKeepOnTop; }
+    CHyperlinkButton* GetLink(int id) const;
+    QCheckBox* GetKeepOnTopBox() const { return m_pKeepOnTop; }
+    // Where the main menu opens for a right-click at globalPoint, or for the keyboard.
+    QPoint GetMenuPoint(bool fromKeyboard, const QPoint& globalPoint) const;
+
+signals:
+    // The options or presets sheet closed with OK while step 2 exists: it shows the
+    // favorites and presets anew.
+    void presetsChanged();
+
+protected:
+    bool OnInitDialog() override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    int GetHeaderTitleRight() const override;
+
+private:
+    void OnOptions();
+    void OnPresets();
+    void OnSupport();
+    void OnWebSite();
+    void OnAbout();
+    void OnKeepOnTop();
+    void ApplyKeepOnTop();
+    void RunSheet(const std::function<int(QWidget*)>& runSheet);
+    void LayoutHeaderLinks();
+    void OpenMainMenu(bool fromKeyboard, const QPoint& globalPoint);
+
+    std::array<CHyperlinkButton*, 3> m_links{}; // Options, Presets, Support
+    QCheckBox* m_pKeepOnTop;
+    bool m_bKeepOnTop = false;
+    std::array<std::unique_ptr<CPropertyPageEx2>, kStepCount> m_steps;
+    CAppSettings* m_pSettings;
+    CWizardCommandLine* m_pCommandLine;
+    CWizardComponents m_components;
+};

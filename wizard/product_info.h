@@ -1,0 +1,9 @@
+#pragma once
+// The product's name, version and maker, and where users reach the maker. The addresses
+// are placeholders under the reserved .example domain until the real ones are settled.
+inline constexpr char kProductName[] = "Morvane";
+inline constexpr char kProductVersion[] = "1.0.5";
+inline constexpr char kMakerName[] = "Zembrin";
+inline constexpr char kCopyrightNotice[] = "Copyright (C) 2026";
+inline constexpr char kMakerWebAddress[] = "https://www.zembrin.example/morvane/";
+inline constexpr char kSupportEmail[] = "support@zembrin.example";
