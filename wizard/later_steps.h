@@ -1,0 +1,8 @@
+#pragma once
+// The wizard's steps after the input list (output format, converting, converted files).
+#include <memory>
+
+class CPropertyPageEx2;
+
+// Builds step index (1 to 3); null gives the wizard's placeholder page.
+std::unique_ptr<CPropertyPageEx2> CreateLaterStep(int index);
