@@ -1,0 +1,106 @@
+#include "engine/app_settings.h"
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings/");
+const QString kRecent = QStringLiteral("Recent/");
+const QString kRecentFilters = QStringLiteral("Recent/Filters");
+const QString kRecentFolders = QStringLiteral("Recent/Folders");
+
+// Booleans are stored as 0 or 1; "true"/"false" written by other tools read as well.
+bool ReadBool(const QSettings& settings, const QString& key, bool fallback)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return fallback;
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? number != 0 : fallback;
+}
+
+int ReadInt(const QSettings& settings, const QString& key, int fallback)
+{
+    bool ok = false;
+    const int number = settings.value(key).toString().trimmed().toInt(&ok);
+    return ok ? number : fallback;
+}
+
+QString ReadString(const QSettings& settings, const QString& key, const QString& fallback)
+{
+    const QVariant value = settings.value(key);
+    return value.isValid() ? value.toString() : fallback;
+}
+
+} // namespace
+
+QString GetSettingsOrganization()
+{
+    return QStringLiteral("Zembrin");
+}
+
+QString GetSettingsApplication()
+{
+    return QStringLiteral("Morvane");
+}
+
+CAppSettings::CAppSettings() = default;
+
+void CAppSettings::Load()
+{
+    QSettings settings(GetSettingsOrganization(), GetSettingsApplication());
+    Load(settings);
+}
+
+void CAppSettings::Save() const
+{
+    QSettings settings(GetSettingsOrganization(), GetSettingsApplication());
+    Save(settings);
+    settings.sync();
+}
+
+void CAppSettings::Load(QSettings& settings)
+{
+    KeepOnTop = ReadBool(settings, kSettings + "KeepOnTop", KeepOnTop);
+    RecentFolder = ReadString(settings, kRecent + "Folder", RecentFolder);
+    IncludeSubfolders = ReadBool(settings, kSettings + "IncludeSubfolders", IncludeSubfolders);
+    DefaultFilter = ReadString(settings, kSettings + "DefaultFilter", DefaultFilter);
+    RecentFilters.Load(settings, kRecentFilters);
+    FilterIndex = ReadInt(settings, kRecent + "FilterIndex", FilterIndex);
+    SameAsInput = ReadBool(settings, kSettings + "SameAsInput", SameAsInput);
+    Overwrite = ReadBool(settings, kSettings + "Overwrite", Overwrite);
+    RecentFolders.Load(settings, kRecentFolders);
+    Group = ReadInt(settings, kRecent + "Group", Group);
+    Format = ReadInt(settings, kRecent + "Format", Format);
+    Preset = ReadInt(settings, kRecent + "Preset", Preset);
+    AutoClose = ReadBool(settings, kSettings + "AutoClose", AutoClose);
+    AutoShutdown = ReadBool(settings, kSettings + "AutoShutdown", AutoShutdown);
+    Volume = ReadInt(settings, kSettings + "Volume", Volume);
+    Mute = ReadBool(settings, kSettings + "Mute", Mute);
+    DisableScreenSaver = ReadBool(settings, kSettings + "DisableScreenSaver", DisableScreenSaver);
+}
+
+void CAppSettings::Save(QSettings& settings) const
+{
+    settings.setValue(kSettings + "KeepOnTop", int(KeepOnTop));
+    settings.setValue(kRecent + "Folder", RecentFolder);
+    settings.setValue(kSettings + "IncludeSubfolders", int(IncludeSubfolders));
+    settings.setValue(kSettings + "DefaultFilter", DefaultFilter);
+    settings.setValue(kRecent + "FilterIndex", FilterIndex);
+    settings.setValue(kSettings + "SameAsInput", int(SameAsInput));
+    settings.setValue(kSettings + "Overwrite", int(Overwrite));
+    settings.setValue(kRecent + "Group", Group);
+    settings.setValue(kRecent + "Format", Format);
+    settings.setValue(kRecent + "Preset", Preset);
+    settings.setValue(kSettings + "AutoClose", int(AutoClose));
+    settings.setValue(kSettings + "AutoShutdown", int(AutoShutdown));
+    settings.setValue(kSettings + "Volume", Volume);
+    settings.setValue(kSettings + "Mute", int(Mute));
+    settings.setValue(kSettings + "DisableScreenSaver", int(DisableScreenSaver));
+    RecentFilters.Save(settings, kRecentFilters);
+    RecentFolders.Save(settings, kRecentFolders);
+}

@@ -1,0 +1,243 @@
+#include "engine/convert_item.h"
+
+#include <cstring>
+
+#include <QFileInfo>
+
+#include "catalog/file_format.h"
+#include "catalog/preset.h"
+#include "engine/encode_args.h"
+#include "engine/encoder_engine.h"
+#include "engine/shared_functions.h"
+
+namespace {
+
+QString FixedText(const char* text, size_t size)
+{
+    return QString::fromUtf8(text, static_cast<qsizetype>(strnlen(text, size)));
+}
+
+bool IsExistingFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+int RaiseToEven(int margin)
+{
+    if (margin < 0)
+        return 0;
+    return margin - margin % 2;
+}
+
+} // namespace
+
+CConvertItem::CConvertItem()
+{
+    Reset();
+}
+
+CConvertItem::CConvertItem(const CConvertItem& other)
+{
+    CopyFrom(other);
+}
+
+CConvertItem& CConvertItem::operator=(const CConvertItem& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
+void CConvertItem::Reset()
+{
+    flags = 0;
+    inputPath.clear();
+    inputInfo.Clear();
+    clipStart = 0;
+    clipEnd = 0;
+    sizeLimit = 0;
+    cropRect = CROPRECT();
+    audioPath.clear();
+    audioInfo.Clear();
+    title.clear();
+    author.clear();
+    copyright.clear();
+    comment.clear();
+    album.clear();
+    extraTag.clear();
+    year = 0;
+    track = -1;
+    outputPath.clear();
+    outputInfo.Clear();
+    preset = nullptr;
+    state = ITEMSTATE_ERROR;
+}
+
+void CConvertItem::CopyFrom(const CConvertItem& other)
+{
+    if (this == &other)
+        return;
+    flags = other.flags;
+    inputPath = other.inputPath;
+    inputInfo.CopyFrom(other.inputInfo);
+    clipStart = other.clipStart;
+    clipEnd = other.clipEnd;
+    sizeLimit = other.sizeLimit;
+    cropRect = other.cropRect;
+    audioPath = other.audioPath;
+    audioInfo.CopyFrom(other.audioInfo);
+    title = other.title;
+    author = other.author;
+    copyright = other.copyright;
+    comment = other.comment;
+    album = other.album;
+    extraTag = other.extraTag;
+    year = other.year;
+    track = other.track;
+    outputPath = other.outputPath;
+    outputInfo.CopyFrom(other.outputInfo);
+    preset = other.preset;
+    state = other.state;
+}
+
+bool CConvertItem::IsEqual(const CConvertItem& other) const
+{
+    return flags == other.flags && inputPath == other.inputPath && clipStart == other.clipStart &&
+           clipEnd == other.clipEnd && sizeLimit == other.sizeLimit && cropRect == other.cropRect &&
+           audioPath == other.audioPath && title == other.title && author == other.author &&
+           copyright == other.copyright && comment == other.comment && album == other.album &&
+           extraTag == other.extraTag && year == other.year && track == other.track;
+}
+
+bool CConvertItem::Load(const QString& path, CEncoderEngine& engine)
+{
+    inputPath = path;
+    // An input the engine could not probe (also when the engine is not available) is
+    // of no use: it has no length and no streams.
+    if (engine.Probe(inputPath, inputInfo) <= 0)
+        return false;
+    clipStart = 0;
+    clipEnd = inputInfo.GetDurationMs();
+    const MEDIAPROBE& probe = inputInfo.record;
+    title = FixedText(probe.title, sizeof probe.title);
+    author = FixedText(probe.author, sizeof probe.author);
+    copyright = FixedText(probe.copyright, sizeof probe.copyright);
+    comment = FixedText(probe.comment, sizeof probe.comment);
+    album = FixedText(probe.album, sizeof probe.album);
+    extraTag = FixedText(probe.extraTag, sizeof probe.extraTag);
+    year = probe.year;
+    track = probe.track;
+    return true;
+}
+
+bool CConvertItem::SetAudioFile(const QString& path, CEncoderEngine& engine)
+{
+    audioPath = path;
+    flags &= ~ITEM_AUDIO;
+    if (!path.isEmpty() && engine.Probe(path, audioInfo) == 0)
+        return false;
+    flags |= ITEM_AUDIO;
+    return true;
+}
+
+int CConvertItem::ProbeOutput(CEncoderEngine& engine)
+{
+    return engine.Probe(outputPath, outputInfo);
+}
+
+bool CConvertItem::FillArgs(CEncodeArgs& args)
+{
+    args.Reset();
+    if (!IsExistingFile(inputPath))
+        return false;
+    args.inputPath = inputPath;
+
+    if (inputInfo.audioStreams.size() > 1 || inputInfo.videoStreams.size() > 1) {
+        args.map1File = 0;
+        args.map1Stream = inputInfo.firstVideo;
+        args.map2File = 0;
+        args.map2Stream = inputInfo.firstAudio;
+    }
+
+    const int length = inputInfo.GetDurationMs();
+    if (flags & ITEM_CLIP) {
+        if (clipStart <= 0 || clipStart >= length)
+            clipStart = 0;
+        if (clipStart > 0)
+            args.start = clipStart;
+        if (clipEnd <= 0 || clipEnd > length)
+            clipEnd = length;
+        // An end before the start leaves a negative length: the output runs to the end.
+        if (clipEnd < length)
+            args.duration = clipEnd - clipStart;
+    }
+
+    if ((flags & ITEM_SIZELIMIT) && sizeLimit > 0)
+        args.maxSize = sizeLimit;
+
+    if (flags & ITEM_CROP) {
+        cropRect.left = RaiseToEven(cropRect.left);
+        cropRect.top = RaiseToEven(cropRect.top);
+        cropRect.right = RaiseToEven(cropRect.right);
+        cropRect.bottom = RaiseToEven(cropRect.bottom);
+        if (cropRect.HasMargin())
+            args.crop = cropRect;
+    }
+
+    const bool replaceAudio = (flags & ITEM_AUDIO) && IsExistingFile(audioPath);
+    if (replaceAudio) {
+        args.input2Path = audioPath;
+        args.map1File = 0;
+        args.map1Stream = inputInfo.firstVideo;
+        args.map2File = 1;
+        args.map2Stream = audioInfo.firstAudio;
+        // A longer audio file never lengthens the output.
+        if (args.duration <= 0)
+            args.duration = length - args.start;
+    }
+
+    if (flags & ITEM_METADATA) {
+        args.title = title;
+        args.author = author;
+        args.copyright = copyright;
+        args.comment = comment;
+        args.album = album;
+        args.year = year;
+        args.track = track;
+    }
+
+    VIDEOVALUES videoValues;
+    const STREAMINFO* video = inputInfo.GetFirstVideoStream();
+    if (video) {
+        videoValues.frameRateNum = video->video.frameRateNum;
+        videoValues.frameRateDen = video->video.frameRateDen;
+        videoValues.bitRate = video->video.bitRate;
+        videoValues.width = video->video.width;
+        videoValues.height = video->video.height;
+    }
+    AUDIOVALUES audioValues;
+    const STREAMINFO* audio =
+        replaceAudio ? audioInfo.GetFirstAudioStream() : inputInfo.GetFirstAudioStream();
+    if (audio) {
+        audioValues.sampleRate = audio->audio.sampleRate;
+        audioValues.bitRate = audio->audio.bitRate;
+        audioValues.channels = audio->audio.channels;
+    }
+    if (!preset || !preset->m_pFormat ||
+        !preset->m_pFormat->ApplyToOutput(args, *preset, video ? &videoValues : nullptr,
+                                          audio ? &audioValues : nullptr))
+        return false;
+
+    args.outputPath = outputPath;
+    args.overwrite = true;
+    return true;
+}
+
+void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPreset* runPreset)
+{
+    const QString folder = sameAsInput ? GetFolderPart(inputPath) : outputFolder;
+    const QString extension =
+        runPreset && runPreset->m_pFormat ? runPreset->m_pFormat->m_strExt : QString();
+    outputPath = JoinPath(folder, GetBaseName(inputPath) + extension);
+    preset = runPreset;
+    state = ITEMSTATE_WAITING;
+}

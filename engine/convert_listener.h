@@ -1,0 +1,52 @@
+#pragma once
+// CConvertListener: what a front end (the wizard's Step 3, morvane-cli) hears from a
+// conversion. The first group comes from the encoder engine's progress callback; the
+// second from the conversion run. Everything is called on the conversion thread; a
+// front end with windows hands it on to its UI thread (blocking where it must answer).
+#include <cstdint>
+
+#include <QString>
+
+class CConvertItem;
+
+// Answers to the question before an existing output is replaced.
+enum class OverwriteAnswer {
+    Yes,      // replace this file
+    YesToAll, // replace this and every later file without asking
+    No,       // keep this file (the item is skipped)
+    NoToAll,  // keep this and every later existing file without asking (also Cancel)
+};
+
+// Sub-codes of OnProgress and OnStatus.
+constexpr int PROGRESS_TOTAL = 1;
+constexpr int PROGRESS_POSITION = 2;
+constexpr int STATUS_TEXT = 1;
+constexpr int STATUS_ERROR = 4;
+
+class CConvertListener
+{
+public:
+    virtual ~CConvertListener() = default;
+
+    // Engine progress; results are returned to the engine (0 = go on).
+    virtual int OnBegin() { return 0; }
+    virtual int OnEnd() { return 0; }
+    // PROGRESS_TOTAL with the total, then PROGRESS_POSITION with positions up to it.
+    virtual int OnProgress(int /*code*/, int64_t /*value*/) { return 0; }
+    // STATUS_TEXT: what the engine is doing; STATUS_ERROR: a text the user must see.
+    virtual int OnStatus(int /*code*/, const QString& /*text*/) { return 0; }
+    // Nonzero stops the engine's current run.
+    virtual int IsCancelled() { return 0; }
+
+    // The output of item exists and the policy is to ask. Without an answer, keep it.
+    virtual OverwriteAnswer AskOverwrite(const CConvertItem& /*item*/)
+    {
+        return OverwriteAnswer::No;
+    }
+    // The run starts converting the item at row (state image "converting").
+    virtual void OnItemStarted(int /*row*/, CConvertItem& /*item*/) {}
+    // The item at row got its outcome (item.state); errorText says why it failed, when
+    // it failed for a reason the run or the engine could name.
+    virtual void OnItemFinished(int /*row*/, CConvertItem& /*item*/, const QString& /*errorText*/)
+    {}
+};

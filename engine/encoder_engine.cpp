@@ -1,0 +1,189 @@
+#include "engine/encoder_engine.h"
+
+#include <cstring>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "engine/convert_listener.h"
+#include "engine/encode_args.h"
+#include "engine/media_info.h"
+
+namespace {
+
+// Hands the engine's progress calls to the listener given as context.
+int ProgressCallback(int code, uint16_t subCode, intptr_t value, void* context)
+{
+    auto* listener = static_cast<CConvertListener*>(context);
+    if (!listener)
+        return 1;
+    switch (code) {
+    case VXE_PROGRESS_BEGIN:
+        return listener->OnBegin();
+    case VXE_PROGRESS_END:
+        return listener->OnEnd();
+    case VXE_PROGRESS_POSITION:
+        return listener->OnProgress(subCode, static_cast<int64_t>(value));
+    case VXE_PROGRESS_STATUS: {
+        const char* text = reinterpret_cast<const char*>(value);
+        return listener->OnStatus(subCode, text ? QString::fromUtf8(text) : QString());
+    }
+    case VXE_PROGRESS_CANCEL:
+        return listener->IsCancelled();
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+CEncoderEngine::~CEncoderEngine()
+{
+    Detach();
+}
+
+bool CEncoderEngine::Attach(const QString& path)
+{
+    std::lock_guard lock(m_lock);
+    m_errorText.clear();
+    if (m_library.IsLoaded()) {
+        Send(VXE_MSG_RELEASE, 0, 0);
+        m_library.Unload();
+    }
+    const auto result = m_library.Load(path, VXE_ENTRY_NAME);
+    if (result != CEngineLibrary::LoadResult::Loaded) {
+        if (result == CEngineLibrary::LoadResult::NotLoaded)
+            m_errorText = m_library.GetErrorText();
+        return false;
+    }
+
+    ENGINEINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.size = sizeof info;
+    const bool initialised =
+        Send(VXE_MSG_INIT, reinterpret_cast<intptr_t>(&info), 1) == 0 && info.interfaceVersion == 1;
+    int32_t slot = 0;
+    if (!initialised || Send(VXE_MSG_START, reinterpret_cast<intptr_t>(&slot), 0) != 0) {
+        m_library.Unload();
+        return false;
+    }
+    return true;
+}
+
+void CEncoderEngine::Detach()
+{
+    std::lock_guard lock(m_lock);
+    if (m_library.IsLoaded()) {
+        Send(VXE_MSG_RELEASE, 0, 0);
+        m_library.Unload();
+    }
+}
+
+bool CEncoderEngine::IsAttached() const
+{
+    std::lock_guard lock(m_lock);
+    return m_library.IsLoaded();
+}
+
+int CEncoderEngine::Send(int code, intptr_t argument1, intptr_t argument2)
+{
+    return m_library.Call<VEXOENCODERPROC>(code, argument1, argument2);
+}
+
+bool CEncoderEngine::Reload()
+{
+    if (m_library.IsLoaded()) {
+        Send(VXE_MSG_RELEASE, 0, 0);
+        m_library.Unload();
+    }
+    return m_library.Reload() == CEngineLibrary::LoadResult::Loaded;
+}
+
+int CEncoderEngine::Call(int code, intptr_t argument1, intptr_t argument2)
+{
+    std::lock_guard lock(m_lock);
+    return Send(code, argument1, argument2);
+}
+
+int CEncoderEngine::RunCommand(const QString& commandText, CConvertListener* listener)
+{
+    std::lock_guard lock(m_lock);
+    if (!Reload())
+        return -1;
+    const QByteArray text = commandText.toUtf8();
+    CONVERTREQUEST request;
+    request.commandText = text.constData();
+    request.progress = listener ? &ProgressCallback : nullptr;
+    request.context = listener;
+    return Send(VXE_MSG_CONVERT, 0, reinterpret_cast<intptr_t>(&request));
+}
+
+int CEncoderEngine::Convert(const CEncodeArgs& args, CConvertListener* listener)
+{
+    QString text;
+    if (!BuildCommandLine(args, text))
+        return -1;
+    return RunCommand(text, listener);
+}
+
+int CEncoderEngine::GrabFrame(const QString& videoPath, const QString& imagePath, int ms)
+{
+    return Convert(MakeFrameGrabArgs(videoPath, imagePath, ms), nullptr);
+}
+
+int CEncoderEngine::QueryFile(const QString& path, int& caps)
+{
+    std::lock_guard lock(m_lock);
+    caps = 0;
+    if (!Reload())
+        return -1;
+    const QByteArray name = QFile::encodeName(path);
+    return Send(VXE_MSG_FILECAPS, reinterpret_cast<intptr_t>(name.constData()),
+                reinterpret_cast<intptr_t>(&caps));
+}
+
+int CEncoderEngine::GetFileCaps(const QString& path)
+{
+    int caps = 0;
+    const int result = QueryFile(path, caps);
+    if (result == -1 && !IsAttached())
+        return -1;
+    return result == 0 ? caps : 0;
+}
+
+int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
+{
+    std::lock_guard lock(m_lock);
+    if (!Reload())
+        return -1;
+    const QByteArray name = QFile::encodeName(path);
+    PROBEREQUEST request;
+    request.record = &record;
+    request.setStreamTable = &CMediaInfo::SetStreamTable;
+    return Send(VXE_MSG_PROBE, reinterpret_cast<intptr_t>(name.constData()),
+                reinterpret_cast<intptr_t>(&request));
+}
+
+int CEncoderEngine::Probe(const QString& path, CMediaInfo& info)
+{
+    std::lock_guard lock(m_lock);
+    if (!Reload())
+        return -1;
+    info.Clear();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return 0;
+    const QByteArray name = QFile::encodeName(path);
+    PROBEREQUEST request;
+    request.record = &info.record;
+    request.setStreamTable = &CMediaInfo::SetStreamTable;
+    if (Send(VXE_MSG_PROBE, reinterpret_cast<intptr_t>(name.constData()),
+             reinterpret_cast<intptr_t>(&request)) != 0)
+        return 0;
+    info.IndexStreams();
+    return 1;
+}
+
+bool CEncoderEngine::BuildCommandLine(const CEncodeArgs& args, QString& text)
+{
+    return ::BuildCommandLine(args, text);
+}

@@ -1,0 +1,170 @@
+#include "engine/input_list.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include "engine/convert_item.h"
+#include "engine/encoder_engine.h"
+#include "engine/file_filter.h"
+#include "engine/playlist.h"
+#include "engine/shared_functions.h"
+
+CInputList::CInputList(CEncoderEngine& engine) : m_engine(engine)
+{}
+
+CInputList::~CInputList() = default;
+
+void CInputList::Reject(const QString& path, InputRejection reason)
+{
+    if (m_observer)
+        m_observer->OnPathRejected(path, reason);
+}
+
+int CInputList::AddPaths(const QStringList& paths, bool includeSubfolders,
+                         const QString& defaultFilter)
+{
+    int added = 0;
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            added += AddFolder(path, defaultFilter, includeSubfolders);
+        else
+            added += AddPath(path);
+    }
+    return added;
+}
+
+int CInputList::AddPath(const QString& path)
+{
+    if (IsPlaylistFile(path))
+        return AddPlaylist(path);
+    return AddFile(path) >= 0 ? 1 : 0;
+}
+
+int CInputList::AddFile(const QString& path)
+{
+    // Only regular files are offered to the engine: opening a pipe or a device could
+    // block for ever. Items keep absolute paths, so outputs never depend on the
+    // current folder.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        Reject(path, InputRejection::NotFound);
+        return -1;
+    }
+    const QString absolutePath = info.absoluteFilePath();
+
+    const int caps = m_engine.GetFileCaps(absolutePath);
+    if (caps < 0) {
+        Reject(path, InputRejection::EngineUnavailable);
+        return -1;
+    }
+    if (!(caps & VXE_CAPS_VIDEO)) {
+        Reject(path, InputRejection::NoVideo);
+        return -1;
+    }
+    auto item = std::make_unique<CConvertItem>();
+    if (!item->Load(absolutePath, m_engine)) {
+        Reject(path, InputRejection::NotProbed);
+        return -1;
+    }
+    m_items.push_back(std::move(item));
+    const int row = GetCount() - 1;
+    if (m_observer)
+        m_observer->OnItemAdded(row, *m_items.back());
+    return row;
+}
+
+int CInputList::AddPlaylist(const QString& path)
+{
+    std::unique_ptr<CPlaylist> playlist = CreatePlaylist(path);
+    if (!playlist || !playlist->Load(path)) {
+        Reject(path, InputRejection::UnreadablePlaylist);
+        return 0;
+    }
+    const QDir playlistFolder = QFileInfo(path).absoluteDir();
+    int added = 0;
+    for (const QString& entry : playlist->entries) {
+        const QString entryPath =
+            entry.isEmpty() || QDir::isAbsolutePath(entry) ? entry : playlistFolder.filePath(entry);
+        if (AddFile(entryPath) >= 0)
+            ++added;
+    }
+    return added;
+}
+
+int CInputList::AddFolder(const QString& folder, const QString& filterText, bool includeSubfolders)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable()) {
+        Reject(folder, InputRejection::UnreadableFolder);
+        return 0;
+    }
+    const CFileFilter filter(filterText);
+    QSet<QString> visited;
+    return WalkFolder(folder, filter, includeSubfolders, visited);
+}
+
+int CInputList::WalkFolder(const QString& folder, const CFileFilter& filter, bool includeSubfolders,
+                           QSet<QString>& visited)
+{
+    // A folder reached again through a link is walked once, so link loops end.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || visited.contains(canonical))
+        return 0;
+    visited.insert(canonical);
+
+    int added = 0;
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        const QString path = JoinPath(folder, entry.fileName());
+        if (entry.isDir()) {
+            if (includeSubfolders)
+                added += WalkFolder(path, filter, includeSubfolders, visited);
+        } else if (filter.Matches(path)) {
+            added += AddPath(path);
+        }
+    }
+    return added;
+}
+
+CConvertItem* CInputList::GetItem(int row) const
+{
+    return row >= 0 && row < GetCount() ? m_items[size_t(row)].get() : nullptr;
+}
+
+QList<CConvertItem*> CInputList::GetItems() const
+{
+    QList<CConvertItem*> items;
+    items.reserve(GetCount());
+    for (const auto& item : m_items)
+        items.append(item.get());
+    return items;
+}
+
+int CInputList::IndexOf(const CConvertItem* item) const
+{
+    for (int row = 0; row < GetCount(); ++row) {
+        if (m_items[size_t(row)].get() == item)
+            return row;
+    }
+    return -1;
+}
+
+void CInputList::Remove(int row)
+{
+    if (row >= 0 && row < GetCount())
+        m_items.erase(m_items.begin() + row);
+}
+
+void CInputList::Remove(const CConvertItem* item)
+{
+    Remove(IndexOf(item));
+}
+
+void CInputList::Clear()
+{
+    m_items.clear();
+}

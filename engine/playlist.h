@@ -1,0 +1,30 @@
+#pragma once
+// CPlaylist: the entries of a playlist file, in order. CM3uPlaylist and CPlsPlaylist read
+// and write the two formats.
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+class CPlaylist
+{
+public:
+    virtual ~CPlaylist() = default;
+
+    // Replaces the entries by those of the file; false when it cannot be read.
+    virtual bool Load(const QString& path) = 0;
+    // Writes the entries; false when the file cannot be written (an existing file is
+    // then left as it was).
+    virtual bool Save(const QString& path) = 0;
+    // Appends an entry; returns its index.
+    virtual int Add(const QString& entry);
+    virtual void Clear();
+
+    QStringList entries;
+};
+
+// True when the path's extension is ".m3u" or ".pls", letter case ignored.
+bool IsPlaylistFile(const QString& path);
+
+// The playlist object for the path's extension (".m3u" or ".pls"), or null for any other.
+std::unique_ptr<CPlaylist> CreatePlaylist(const QString& path);
