@@ -1,0 +1,50 @@
+#pragma once
+// Audio encoders behind one small interface: FFmpeg's own, and the AMR encoders of
+// opencore-amrnb and vo-amrwbenc, which Debian's FFmpeg does not include.
+#include "av_handles.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexo {
+
+struct AudioEncoderSettings
+{
+    int sampleRate = 0;
+    AVChannelLayout layout = {};
+    AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
+    int64_t bitRate = 0; // 0: the encoder's default
+    bool globalHeader = false;
+};
+
+class AudioEncoder
+{
+public:
+    virtual ~AudioEncoder() = default;
+
+    virtual AVCodecID Id() const = 0;
+    virtual std::string Name() const = 0;
+
+    // Sample formats, rates and layouts the encoder accepts; empty when any will do.
+    virtual std::vector<AVSampleFormat> SampleFormats() const = 0;
+    virtual std::vector<int> SampleRates() const = 0;
+    virtual std::vector<AVChannelLayout> Layouts() const = 0;
+
+    virtual bool Open(const AudioEncoderSettings& settings, std::string& error) = 0;
+    // Samples per frame the encoder needs (0: any number).
+    virtual int FrameSize() const = 0;
+    // The send/receive pair of FFmpeg: null flushes; EAGAIN and EOF mean "no more output".
+    virtual int Send(const AVFrame* frame) = 0;
+    virtual int Receive(AVPacket* packet) = 0;
+    // Time base of the packets' timestamps.
+    virtual AVRational TimeBase() const = 0;
+    virtual int FillParameters(AVCodecParameters* parameters) const = 0;
+};
+
+// Finds the encoder for an engine codec name ("libfaac", "libamr_nb", "vorbis", ...) or a
+// codec id; null with an error text when there is none.
+std::unique_ptr<AudioEncoder> CreateAudioEncoder(const std::string& engineName, AVCodecID id,
+                                                 std::string& error);
+
+} // namespace vexo

@@ -1,0 +1,64 @@
+#pragma once
+// Splitting the command text of message 201 into arguments, and reading those arguments
+// into the options of one conversion.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexo {
+
+// Splits by the rule written in vexoencoder.h (blanks separate, double quotes group, `\"`
+// and `\\` escape inside quotes). Returns false with an error text for an open quote.
+bool SplitCommandText(std::string_view text, std::vector<std::string>& tokens, std::string& error);
+
+struct InputSpec
+{
+    std::string path;
+    int64_t offsetUs = 0; // -itsoffset given before this -i
+};
+
+struct StreamMap
+{
+    int file = -1;
+    int stream = -1;
+};
+
+// Everything one conversion is asked to do; 0 / empty / -1 mean "not given".
+struct EncodeOptions
+{
+    std::vector<InputSpec> inputs;
+    std::vector<StreamMap> maps;
+    int64_t startUs = 0;
+    int64_t durationUs = 0;
+    int64_t maxSize = 0;
+    int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+    std::string title, author, copyright, comment, album;
+    int year = 0;
+    int track = -1;
+    std::string format;
+    bool noVideo = false;
+    std::string pixelFormat;
+    std::string videoCodec;
+    bool videoCodecGiven = false; // "-vcodec" present (an empty name is still a choice)
+    int width = 0, height = 0;
+    int frameRateNum = 0, frameRateDen = 0;
+    int64_t videoBitRate = 0;
+    bool noAudio = false;
+    std::string audioCodec;
+    int channels = 0;
+    int sampleRate = 0;
+    int64_t audioBitRate = 0;
+    bool overwrite = false;
+    std::string outputPath;
+};
+
+// Reads the tokens (the first is the program name) into options. Every value is checked
+// against sane limits here, so the conversion never sees an absurd size, rate or time.
+bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& options,
+                        std::string& error);
+
+// "hh:mm:ss.mmm", "mm:ss", or plain seconds with an optional fraction; false when malformed.
+bool ParseTimeText(std::string_view text, int64_t& microseconds);
+
+} // namespace vexo

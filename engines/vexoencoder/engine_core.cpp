@@ -1,0 +1,58 @@
+#include "engine_core.h"
+
+#include "media_probe.h"
+#include "transcoder.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+int Initialize(ENGINEINFO* info, intptr_t version)
+{
+    if (!info || info->size != int32_t(sizeof(ENGINEINFO)) || version != 1)
+        return VXE_E_INVALID;
+    info->interfaceVersion = 1;
+    info->engineVersion = VXE_VERSION;
+    std::strncpy(info->name, "VexoEncoder1", sizeof info->name - 1);
+    return VXE_OK;
+}
+
+int Dispatch(int code, intptr_t argument1, intptr_t argument2)
+{
+    switch (code) {
+    case VXE_MSG_INIT:
+        return Initialize(reinterpret_cast<ENGINEINFO*>(argument1), argument2);
+    case VXE_MSG_START:
+        if (!argument1)
+            return VXE_E_INVALID;
+        *reinterpret_cast<int32_t*>(argument1) = VXE_VERSION;
+        return VXE_OK;
+    case VXE_MSG_RELEASE:
+        return VXE_OK; // nothing outlives a call
+    case VXE_MSG_CONVERT:
+        return vexo::RunConversion(reinterpret_cast<const CONVERTREQUEST*>(argument2));
+    case VXE_MSG_FILECAPS:
+        return vexo::QueryFileCaps(reinterpret_cast<const char*>(argument1),
+                                   reinterpret_cast<int*>(argument2));
+    case VXE_MSG_PROBE:
+        return vexo::ProbeFile(reinterpret_cast<const char*>(argument1),
+                               reinterpret_cast<const PROBEREQUEST*>(argument2));
+    default:
+        return VXE_E_INVALID;
+    }
+}
+
+} // namespace
+
+int VexoEncoderCore(int code, intptr_t argument1, intptr_t argument2)
+{
+    // No exception may cross into the program.
+    try {
+        return Dispatch(code, argument1, argument2);
+    } catch (const std::bad_alloc&) {
+        return VXE_E_NOMEMORY;
+    } catch (...) {
+        return VXE_E_FAILED;
+    }
+}

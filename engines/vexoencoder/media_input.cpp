@@ -1,0 +1,130 @@
+#include "media_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace vexo {
+namespace {
+
+// Formats that a converter should not take as media: the text "video" demuxer would
+// turn any .txt or .nfo file into a video stream.
+bool IsRejectedFormat(const AVInputFormat* format)
+{
+    return std::strcmp(format->name, "tty") == 0;
+}
+
+} // namespace
+
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+MediaInput::~MediaInput()
+{
+    Close();
+}
+
+void MediaInput::Close()
+{
+    if (m_context)
+        avformat_close_input(&m_context);
+    if (m_io && m_ownsUrl) {
+        avio_closep(&m_io);
+    } else if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+}
+
+bool MediaInput::Open(const std::string& path, std::string& error)
+{
+    Close();
+    const std::string quoted = "\"" + FileNameOf(path) + "\"";
+    struct stat info = {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+        error = "Cannot open " + quoted + ": " + std::strerror(path.empty() ? ENOENT : errno) + ".";
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = "Cannot open " + quoted + ": it is a folder, not a media file.";
+        return false;
+    }
+    if (info.st_size == 0) {
+        error = "Cannot read " + quoted + ": the file is empty.";
+        return false;
+    }
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVIOContext* io = nullptr;
+    const std::string url = "file:" + path;
+    const int result = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        error = "Cannot open " + quoted + ": " + ErrorText(result) + ".";
+        return false;
+    }
+    const bool opened = OpenIo(io, path, error);
+    m_ownsUrl = true;
+    return opened;
+}
+
+bool MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& error)
+{
+    Close();
+    m_io = io;
+    m_ownsUrl = false;
+    const std::string quoted = "\"" + FileNameOf(name) + "\"";
+    const AVInputFormat* format = nullptr;
+    const int score = av_probe_input_buffer2(m_io, &format, name.c_str(), nullptr, 0, 0);
+    // A low score is a guess from a few stray bytes that look like a frame header.
+    if (score < 0 || !format || score < AVPROBE_SCORE_RETRY || IsRejectedFormat(format)) {
+        error = "Cannot read " + quoted + ": it is not a media file the engine knows.";
+        return false;
+    }
+    m_context = avformat_alloc_context();
+    if (!m_context) {
+        error = "Not enough memory to open " + quoted + ".";
+        return false;
+    }
+    m_context->pb = m_io;
+    m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = avformat_open_input(&m_context, name.c_str(), format, &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        m_context = nullptr; // freed by avformat_open_input
+        error = "Cannot read " + quoted + ": " + ErrorText(result) + ".";
+        return false;
+    }
+    result = avformat_find_stream_info(m_context, nullptr);
+    if (result < 0) {
+        error = "Cannot read " + quoted + ": " + ErrorText(result) + ".";
+        return false;
+    }
+    return true;
+}
+
+int64_t MediaInput::FileSize() const
+{
+    return m_io ? std::max<int64_t>(avio_size(m_io), 0) : 0;
+}
+
+bool MediaInput::IsVideo(const AVStream* stream)
+{
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+           !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+           stream->codecpar->codec_id != AV_CODEC_ID_NONE;
+}
+
+bool MediaInput::IsAudio(const AVStream* stream)
+{
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+           stream->codecpar->codec_id != AV_CODEC_ID_NONE;
+}
+
+} // namespace vexo

@@ -1,0 +1,173 @@
+#include "media_probe.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace vexo {
+namespace {
+
+// A crafted file can claim any number of streams; the table never grows past this.
+constexpr unsigned kMaxStreams = 4096;
+
+int32_t ClampToInt(int64_t value)
+{
+    if (value < 0)
+        return 0;
+    return value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : int32_t(value);
+}
+
+// A container tag, falling back to the first stream that has it (Ogg keeps its comments
+// on the stream).
+const char* FindTag(const AVFormatContext* context, const char* key)
+{
+    if (const AVDictionaryEntry* entry = av_dict_get(context->metadata, key, nullptr, 0))
+        return entry->value;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        if (const AVDictionaryEntry* entry =
+                av_dict_get(context->streams[i]->metadata, key, nullptr, 0))
+            return entry->value;
+    }
+    return nullptr;
+}
+
+const char* FindFirstTag(const AVFormatContext* context, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        if (const char* value = FindTag(context, key))
+            return value;
+    }
+    return nullptr;
+}
+
+// The leading number of a tag such as "2009-05-01" or "3/12"; fallback when there is none.
+int LeadingNumber(const char* text, int fallback)
+{
+    if (!text)
+        return fallback;
+    while (*text == ' ')
+        ++text;
+    if (*text < '0' || *text > '9')
+        return fallback;
+    long value = 0;
+    for (; *text >= '0' && *text <= '9' && value < 100000000; ++text)
+        value = value * 10 + (*text - '0');
+    return int(value);
+}
+
+AVRational StreamFrameRate(const AVStream* stream)
+{
+    AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = stream->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        return {0, 0};
+    av_reduce(&rate.num, &rate.den, rate.num, rate.den, std::numeric_limits<int32_t>::max());
+    return rate;
+}
+
+} // namespace
+
+void CopyText(char* field, size_t fieldSize, const char* text)
+{
+    if (fieldSize == 0)
+        return;
+    size_t length = text ? std::strlen(text) : 0;
+    if (length >= fieldSize) {
+        length = fieldSize - 1;
+        // Step back over UTF-8 continuation bytes so no character is cut in half.
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    if (length)
+        std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setStreamTable)
+{
+    const AVFormatContext* context = input.Context();
+    CopyText(record->formatName, sizeof record->formatName, context->iformat->name);
+    record->fileSize = input.FileSize();
+    record->duration = context->duration > 0 ? context->duration : 0;
+    record->bitRate = ClampToInt(context->bit_rate);
+
+    CopyText(record->title, sizeof record->title, FindTag(context, "title"));
+    CopyText(record->author, sizeof record->author, FindFirstTag(context, {"author", "artist"}));
+    CopyText(record->copyright, sizeof record->copyright, FindTag(context, "copyright"));
+    CopyText(record->comment, sizeof record->comment,
+             FindFirstTag(context, {"comment", "description"}));
+    CopyText(record->album, sizeof record->album, FindTag(context, "album"));
+    CopyText(record->extraTag, sizeof record->extraTag, FindTag(context, "genre"));
+    record->year = LeadingNumber(FindFirstTag(context, {"date", "year"}), 0);
+    record->track = LeadingNumber(FindTag(context, "track"), -1);
+
+    const int count = int(std::min(context->nb_streams, kMaxStreams));
+    record->streamCount = 0;
+    if (setStreamTable) {
+        if (setStreamTable(record, count) != 0)
+            return VXE_E_NOMEMORY;
+        if (count > 0 && !record->streams)
+            return VXE_E_NOMEMORY;
+    }
+    if (!record->streams)
+        return VXE_OK;
+    record->streamCount = count;
+    for (int i = 0; i < count; ++i) {
+        const AVStream* stream = context->streams[i];
+        const AVCodecParameters* parameters = stream->codecpar;
+        STREAMINFO& info = record->streams[i];
+        CopyText(info.codecName, sizeof info.codecName, avcodec_get_name(parameters->codec_id));
+        if (MediaInput::IsVideo(stream)) {
+            info.type = STREAM_VIDEO;
+            const AVRational rate = StreamFrameRate(stream);
+            info.video.frameRateNum = rate.num;
+            info.video.frameRateDen = rate.den;
+            info.video.bitRate = ClampToInt(parameters->bit_rate);
+            info.video.width = ClampToInt(parameters->width);
+            info.video.height = ClampToInt(parameters->height);
+        } else if (MediaInput::IsAudio(stream)) {
+            info.type = STREAM_AUDIO;
+            info.audio.sampleRate = ClampToInt(parameters->sample_rate);
+            info.audio.bitRate = ClampToInt(parameters->bit_rate);
+            info.audio.channels = ClampToInt(parameters->ch_layout.nb_channels);
+        } else {
+            info.type = STREAM_OTHER;
+        }
+    }
+    return VXE_OK;
+}
+
+int ProbeFile(const char* path, const PROBEREQUEST* request)
+{
+    if (!path || !request || !request->record)
+        return VXE_E_INVALID;
+    MediaInput input;
+    std::string error;
+    if (!input.Open(path, error))
+        return VXE_E_FAILED;
+    return FillProbe(input, request->record, request->setStreamTable);
+}
+
+int QueryFileCaps(const char* path, int* caps)
+{
+    if (!path || !caps)
+        return VXE_E_INVALID;
+    MediaInput input;
+    std::string error;
+    if (!input.Open(path, error))
+        return VXE_E_FAILED;
+    int bits = 0;
+    const AVFormatContext* context = input.Context();
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        if (MediaInput::IsAudio(context->streams[i]))
+            bits |= VXE_CAPS_AUDIO;
+        if (MediaInput::IsVideo(context->streams[i]))
+            bits |= VXE_CAPS_VIDEO;
+    }
+    *caps = bits;
+    return VXE_OK;
+}
+
+} // namespace vexo

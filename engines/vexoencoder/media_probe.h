@@ -1,0 +1,20 @@
+#pragma once
+// Messages 202 and 203: what a file holds, without converting it.
+#include "media_input.h"
+#include "vexoencoder.h"
+
+namespace vexo {
+
+// 202: sets VXE_CAPS_AUDIO / VXE_CAPS_VIDEO for the file.
+int QueryFileCaps(const char* path, int* caps);
+
+// 203: fills the record and its stream table.
+int ProbeFile(const char* path, const PROBEREQUEST* request);
+
+// Fills the record from an opened input (shared by 203 and the fuzz target).
+int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setStreamTable);
+
+// Copies a UTF-8 text into a fixed field, cut at a character boundary, zero-terminated.
+void CopyText(char* field, size_t fieldSize, const char* text);
+
+} // namespace vexo

@@ -1,0 +1,231 @@
+/*
+ * VexoEncoder1: Morvane's encoder engine, a shared library with one exported entry point.
+ *
+ *     int VexoEncoder(int code, intptr_t argument1, intptr_t argument2);
+ *
+ * The program loads VexoEncoder1.so with dlopen, looks up "VexoEncoder" and sends it the
+ * message codes below. Every code returns 0 for success and a nonzero VXE_E_* value for
+ * failure. All texts (paths, command text, names, tags, status and error texts) are UTF-8.
+ *
+ * Messages
+ *   101 VXE_MSG_INIT     argument1: ENGINEINFO* (size = 48, rest zero), argument2: 1.
+ *                        Fills the record; `interfaceVersion` becomes 1.
+ *   102 VXE_MSG_START    argument1: int32_t* slot, argument2: 0. Writes the engine version
+ *                        (VXE_VERSION) into the slot.
+ *   103 VXE_MSG_RELEASE  0, 0. Sent before every unload; nothing to release, since the
+ *                        engine keeps no state between calls.
+ *   201 VXE_MSG_CONVERT  argument1: 0, argument2: CONVERTREQUEST*. Runs the command text
+ *                        synchronously; progress arrives through the callback, if any.
+ *   202 VXE_MSG_FILECAPS argument1: const char* path, argument2: int* caps (zeroed by the
+ *                        caller). Sets VXE_CAPS_AUDIO / VXE_CAPS_VIDEO without decoding the
+ *                        whole file.
+ *   203 VXE_MSG_PROBE    argument1: const char* path, argument2: PROBEREQUEST*. Fills the
+ *                        MEDIAPROBE (zeroed by the caller) and, through the stream-table
+ *                        callback, its STREAMINFO table.
+ *
+ * Command text of 201
+ *   Tokens are separated by blanks (spaces and tabs). Double quotes group: blanks inside
+ *   them belong to the token, and the quotes themselves are removed ("" is an empty token).
+ *   Inside double quotes a backslash before `"` or `\` escapes it: `\"` is a quote and `\\`
+ *   a backslash. A backslash before any other character, and every backslash outside
+ *   quotes, is an ordinary character. So a file named  a" -y "b.flv  is written
+ *   "a\" -y \"b.flv" and reaches the engine as one path. An unterminated quote is an error.
+ *
+ *   The first token is the program name ("encoder") and is ignored. Options:
+ *     -i PATH (once or twice)   -itsoffset TIME (before the second -i)   -map F:S (twice)
+ *     -ss TIME   -t TIME   -fs BYTES   -cropleft/-croptop/-cropright/-cropbottom N
+ *     -title/-author/-copyright/-comment/-album TEXT   -year N   -track N
+ *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -r NUM/DEN   -b BITS
+ *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -y   OUTPUT-PATH (last, no option)
+ *   TIME is "hh:mm:ss.mmm" (or plain seconds). Any other token is an error.
+ *   The output is written to a temporary file beside the target and renamed over it only
+ *   when the conversion succeeded; without -y an existing target is an error.
+ *
+ * Threading
+ *   The engine keeps no mutable global state: every call starts fresh, and calls made on
+ *   different threads at the same time never share anything. Calls block until done.
+ *   Callbacks are made synchronously on the calling thread, before the call returns. A
+ *   callback must not unload the library.
+ */
+#ifndef VEXOENCODER_H
+#define VEXOENCODER_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define VXE_EXPORT __declspec(dllexport)
+#else
+#define VXE_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Library file and entry point. */
+#define VXE_LIBRARY_NAME "VexoEncoder1.so"
+#define VXE_ENTRY_NAME "VexoEncoder"
+
+/* Engine version reported by 102: major << 16 | minor << 8 | patch. */
+#define VXE_VERSION 0x010000
+
+/* Message codes. */
+#define VXE_MSG_INIT 101
+#define VXE_MSG_START 102
+#define VXE_MSG_RELEASE 103
+#define VXE_MSG_CONVERT 201
+#define VXE_MSG_FILECAPS 202
+#define VXE_MSG_PROBE 203
+
+/* Results (0 is success). */
+#define VXE_OK 0
+#define VXE_E_FAILED (-1)    /* the operation failed; 201 gave an error text */
+#define VXE_E_INVALID (-2)   /* unknown code or bad argument */
+#define VXE_E_CANCELLED (-3) /* 201 stopped because the callback asked for it */
+#define VXE_E_NOMEMORY (-4)  /* an allocation failed (also the stream-table callback) */
+
+/* Capability bits of 202. */
+#define VXE_CAPS_AUDIO 0x1
+#define VXE_CAPS_VIDEO 0x2
+
+/* Progress callback codes and sub-codes (201). */
+#define VXE_PROGRESS_BEGIN 101    /* sub-code 0, value 0 */
+#define VXE_PROGRESS_END 102      /* sub-code 0, value 0 */
+#define VXE_PROGRESS_POSITION 103 /* sub-code 1: total, 2: position; value in ms */
+#define VXE_PROGRESS_STATUS 201   /* sub-code 1: status text, 4: error text; value const char* */
+#define VXE_PROGRESS_CANCEL 202   /* sub-code 0, value 0; a nonzero result stops the run */
+
+#define VXE_POSITION_TOTAL 1
+#define VXE_POSITION_CURRENT 2
+#define VXE_STATUS_TEXT 1
+#define VXE_STATUS_ERROR 4
+
+/* Stream types of STREAMINFO.type; every other value is a stream the program ignores. */
+#define STREAM_OTHER 0
+#define STREAM_AUDIO 1
+#define STREAM_VIDEO 2
+
+/* 101: filled by the engine. The caller sets `size` to 48 and zeroes the rest. */
+typedef struct ENGINEINFO
+{
+    int32_t size;             /* 48 */
+    int32_t interfaceVersion; /* 1 */
+    int32_t engineVersion;    /* VXE_VERSION */
+    int32_t reserved;
+    char name[32]; /* "VexoEncoder1", zero-terminated */
+} ENGINEINFO;
+
+/* One stream of a probed file, in stream-index order (96 bytes). */
+typedef struct STREAMINFO
+{
+    int32_t type;       /* STREAM_AUDIO, STREAM_VIDEO or another value */
+    char codecName[64]; /* zero-terminated */
+    union {
+        struct
+        {
+            int32_t frameRateNum; /* 0 when unknown */
+            int32_t frameRateDen;
+            int32_t bitRate; /* bit/s, 0 when unknown */
+            int32_t width;   /* pixels */
+            int32_t height;
+        } video;
+        struct
+        {
+            int32_t sampleRate; /* Hz */
+            int32_t bitRate;    /* bit/s, 0 when unknown */
+            int32_t channels;
+            int32_t unused1;
+            int32_t unused2;
+        } audio;
+    };
+    int64_t reserved;
+} STREAMINFO;
+
+/* What 203 reports about a file. The caller zeroes it before the call. */
+typedef struct MEDIAPROBE
+{
+    char formatName[64]; /* container format name, zero-terminated */
+    int64_t reserved1;
+    int64_t fileSize; /* bytes */
+    int64_t reserved2;
+    int64_t duration; /* microseconds */
+    int32_t bitRate;  /* bit/s */
+    int32_t streamCount;
+    STREAMINFO* streams; /* set through the stream-table callback */
+    char title[512];
+    char author[512];
+    char copyright[512];
+    char comment[512];
+    char album[512];
+    char extraTag[32]; /* the genre tag */
+    int32_t year;      /* 0 when the file has none */
+    int32_t track;     /* -1 when the file has none */
+    int32_t reserved3;
+    int32_t reserved4;
+} MEDIAPROBE;
+
+/*
+ * Stream-table callback of 203, provided by the program: frees the record's old table,
+ * stores a zeroed table of `count` STREAMINFO in record->streams (none when count <= 0)
+ * and returns 0, or -1 without memory. The program owns and frees the table. The engine
+ * sets record->streamCount itself.
+ */
+typedef int (*STREAMTABLEPROC)(MEDIAPROBE* record, int count);
+
+/*
+ * Progress callback of 201: (code, sub-code, value, context), codes VXE_PROGRESS_*. Text
+ * values are const char* valid during the call only. `context` is the request's context.
+ * Return 1 for codes the listener does not handle; for VXE_PROGRESS_CANCEL nonzero stops.
+ */
+typedef int (*PROGRESSPROC)(int code, uint16_t subCode, intptr_t value, void* context);
+
+/* Argument 2 of 201. */
+typedef struct CONVERTREQUEST
+{
+    const char* commandText;
+    PROGRESSPROC progress; /* may be null */
+    void* context;         /* handed back to every progress call */
+} CONVERTREQUEST;
+
+/* Argument 2 of 203. */
+typedef struct PROBEREQUEST
+{
+    MEDIAPROBE* record;
+    STREAMTABLEPROC setStreamTable;
+} PROBEREQUEST;
+
+/* The entry point and its pointer type for dlsym. */
+typedef int (*VEXOENCODERPROC)(int code, intptr_t argument1, intptr_t argument2);
+VXE_EXPORT int VexoEncoder(int code, intptr_t argument1, intptr_t argument2);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+/* The records cross the library boundary: keep their layout fixed (LP64). */
+#if defined(__cplusplus)
+#define VXE_STATIC_ASSERT static_assert
+#else
+#define VXE_STATIC_ASSERT _Static_assert
+#endif
+VXE_STATIC_ASSERT(sizeof(ENGINEINFO) == 48, "ENGINEINFO is 48 bytes");
+VXE_STATIC_ASSERT(sizeof(STREAMINFO) == 96, "STREAMINFO is 96 bytes");
+VXE_STATIC_ASSERT(offsetof(STREAMINFO, codecName) == 4, "STREAMINFO layout");
+VXE_STATIC_ASSERT(offsetof(STREAMINFO, video.frameRateNum) == 68, "STREAMINFO layout");
+VXE_STATIC_ASSERT(offsetof(STREAMINFO, audio.channels) == 76, "STREAMINFO layout");
+VXE_STATIC_ASSERT(offsetof(STREAMINFO, video.height) == 84, "STREAMINFO layout");
+VXE_STATIC_ASSERT(offsetof(STREAMINFO, reserved) == 88, "STREAMINFO layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, fileSize) == 72, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, duration) == 88, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, bitRate) == 96, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, streamCount) == 100, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, streams) == 104, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, title) == 112, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, extraTag) == 2672, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, year) == 2704, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, track) == 2708, "MEDIAPROBE layout");
+VXE_STATIC_ASSERT(sizeof(MEDIAPROBE) == 2720, "MEDIAPROBE is 2720 bytes");
+#undef VXE_STATIC_ASSERT
+
+#endif /* VEXOENCODER_H */

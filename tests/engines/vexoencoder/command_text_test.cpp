@@ -1,0 +1,116 @@
+// The command-text rule shared with the program's BuildCommandLine, and the option checks.
+#include "command_text.h"
+
+#include <gtest/gtest.h>
+
+using vexo::EncodeOptions;
+using vexo::ParseEncodeOptions;
+using vexo::SplitCommandText;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> tokens;
+    std::string error;
+    EXPECT_TRUE(SplitCommandText(text, tokens, error)) << text << ": " << error;
+    return tokens;
+}
+
+TEST(CommandText, SplitsByBlanksQuotesAndEscapes)
+{
+    using Tokens = std::vector<std::string>;
+    const struct
+    {
+        const char* text;
+        Tokens tokens;
+    } cases[] = {
+        {" encoder -i \"/a b/c.flv\" -y", {"encoder", "-i", "/a b/c.flv", "-y"}},
+        // a name that tries to smuggle in an option stays one path
+        {R"( -i "/m/a\" -y \"b.flv")", {"-i", "/m/a\" -y \"b.flv"}},
+        {R"("back\\slash" "C:\dir\x")", {"back\\slash", "C:\\dir\\x"}},
+        {R"(out\x a\\b)", {"out\\x", "a\\\\b"}},
+        {"\"\" x", {"", "x"}},
+        {"ab\"c d\"e", {"abc de"}},
+        {"\t  lots \t of\n blanks  ", {"lots", "of", "blanks"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Split(c.text), c.tokens) << c.text;
+}
+
+TEST(CommandText, UnclosedQuoteIsAnError)
+{
+    std::vector<std::string> tokens;
+    std::string error;
+    EXPECT_FALSE(SplitCommandText(" -i \"/a.flv -y", tokens, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(SplitCommandText(R"(-i "ends with escaped quote\")", tokens, error));
+}
+
+TEST(CommandText, ReadsEveryOption)
+{
+    EncodeOptions options;
+    std::string error;
+    const auto tokens =
+        Split(R"( encoder -i "/in.flv" -itsoffset 00:00:01.500 -i "/audio.mp3" -map 0:0 -map 1:0)"
+              R"( -ss 00:01:05.000 -t 00:00:02.250 -fs 102400 -cropleft 2 -croptop 4 -cropright 6)"
+              R"( -cropbottom 8 -title "T i" -author A -copyright C -comment "c \"q\"" -album Al)"
+              R"( -year 2009 -track 3 -f mp4 -pix_fmt rgb24 -vcodec mpeg4 -s 320x240 -r 30000/1001)"
+              R"( -b 572000 -acodec libfaac -ac 2 -ar 44100 -ab 128000 -y "/out.mp4")");
+    ASSERT_TRUE(ParseEncodeOptions(tokens, options, error)) << error;
+    ASSERT_EQ(options.inputs.size(), 2u);
+    EXPECT_EQ(options.inputs[0].offsetUs, 0);
+    EXPECT_EQ(options.inputs[1].path, "/audio.mp3");
+    EXPECT_EQ(options.inputs[1].offsetUs, 1500000);
+    ASSERT_EQ(options.maps.size(), 2u);
+    EXPECT_EQ(options.maps[1].file, 1);
+    EXPECT_EQ(options.startUs, 65000000);
+    EXPECT_EQ(options.durationUs, 2250000);
+    EXPECT_EQ(options.maxSize, 102400);
+    EXPECT_EQ(options.cropLeft + options.cropTop + options.cropRight + options.cropBottom, 20);
+    EXPECT_EQ(options.title, "T i");
+    EXPECT_EQ(options.comment, "c \"q\"");
+    EXPECT_EQ(options.year, 2009);
+    EXPECT_EQ(options.track, 3);
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.frameRateNum, 30000);
+    EXPECT_EQ(options.frameRateDen, 1001);
+    EXPECT_EQ(options.audioBitRate, 128000);
+    EXPECT_TRUE(options.overwrite);
+    EXPECT_EQ(options.outputPath, "/out.mp4");
+}
+
+TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
+{
+    const char* cases[] = {
+        " encoder -i /a.flv -vf scale=1:1 /b.flv", // unknown option
+        " encoder -i /a.flv -s 100000x100 /b.flv", // absurd size
+        " encoder -i /a.flv -s 0x0 /b.flv",
+        " encoder -i /a.flv -r 0/1 /b.flv", // absurd rates
+        " encoder -i /a.flv -r 100000/1 /b.flv",
+        " encoder -i /a.flv -ar 5 /b.flv",
+        " encoder -i /a.flv -ac 99 /b.flv",
+        " encoder -i /a.flv -b -5 /b.flv",
+        " encoder -i /a.flv -ss -00:00:01 /b.flv",
+        " encoder -i /a.flv -ss 00:99:00.000 /b.flv",
+        " encoder -i /a.flv -t 0 /b.flv",
+        " encoder -i /a.flv -fs 0 /b.flv",
+        " encoder -i /a.flv -map 2:0 -map 0:1 /b.flv",
+        " encoder -i /a.flv -i /b.mp3 -i /c.mp3 /b.flv", // three inputs
+        " encoder -i /a.flv -itsoffset 1 /b.flv",        // offset without an input
+        " encoder -i /a.flv /b.flv /c.flv",              // two outputs
+        " encoder -i /a.flv -y",                         // no output
+        " encoder /b.flv",                               // no input
+        " encoder -i /a.flv -an -vn /b.flv",             // nothing left
+        " encoder -i /a.flv -b",                         // value missing
+    };
+    for (const char* text : cases) {
+        EncodeOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseEncodeOptions(Split(text), options, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+} // namespace

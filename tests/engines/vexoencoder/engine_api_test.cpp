@@ -1,0 +1,458 @@
+// The engine's C API: handshake, probing, and the behaviours of a conversion.
+#include "engine_client.h"
+#include "process.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace morvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Q(const fs::path& path)
+{
+    return QuoteArgument(path.string());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Names of the files in a folder (a temporary file left behind shows up here).
+std::vector<std::string> FolderContents(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The mean colour of an image file, loaded by content as the crop dialog loads it.
+QColor MeanColor(const fs::path& path, QSize* size = nullptr)
+{
+    QImage image(QString::fromStdString(path.string()));
+    if (size)
+        *size = image.size();
+    if (image.isNull())
+        return {};
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    }
+    const double n = double(image.width()) * image.height();
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+// Loudest sample level (dB) of the first audio stream between two times.
+double MaxVolume(const fs::path& path, double from, double length)
+{
+    const auto result =
+        RunProgram({"ffmpeg", "-hide_banner", "-nostats", "-ss", std::to_string(from), "-t",
+                    std::to_string(length), "-i", path.string(), "-vn", "-af", "volumedetect", "-f",
+                    "null", "-"});
+    const size_t at = result.errors.find("max_volume:");
+    if (at == std::string::npos)
+        return -1000;
+    const std::string value = result.errors.substr(at + 11, 12);
+    return value.find("inf") != std::string::npos ? -1000 : std::atof(value.c_str());
+}
+
+class EngineApi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(engine.Loaded()) << engine.LoadError();
+        source = StandardSource("mp4");
+        ASSERT_FALSE(source.empty());
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = MakeTempFolder(std::string("api_") + info->name());
+    }
+    EngineClient engine;
+    std::string source;
+    fs::path folder;
+};
+
+TEST_F(EngineApi, HandshakeAndUnknownCodes)
+{
+    EXPECT_NE(engine.Call(999, 0, 0), 0);
+    EXPECT_NE(engine.Call(VXE_MSG_CONVERT, 0, 0), 0); // no request
+    EXPECT_NE(engine.Call(VXE_MSG_PROBE, intptr_t(source.c_str()), 0), 0);
+}
+
+TEST_F(EngineApi, ProbeReportsContainerStreamsAndTags)
+{
+    const fs::path tagged = folder / "tagged.mp4";
+    ASSERT_TRUE(GenerateMedia(tagged.string(), {"-i",        source,
+                                                "-c",        "copy",
+                                                "-metadata", "title=Ünïcode title",
+                                                "-metadata", "artist=An Author",
+                                                "-metadata", "album=Album",
+                                                "-metadata", "date=2009",
+                                                "-metadata", "track=7",
+                                                "-metadata", "comment=A comment",
+                                                "-metadata", "copyright=(c) me",
+                                                "-metadata", "genre=Jazz"}));
+    const ProbeResult probe = engine.Probe(tagged.string());
+    ASSERT_EQ(probe.result, 0);
+    EXPECT_STREQ(probe.record.formatName, Probe(tagged.string(), "format=format_name").c_str());
+    EXPECT_EQ(probe.record.fileSize, int64_t(fs::file_size(tagged)));
+    EXPECT_NEAR(probe.record.duration / 1e6, 3.0, 0.05);
+    EXPECT_GT(probe.record.bitRate, 0);
+    EXPECT_STREQ(probe.record.title, "Ünïcode title");
+    EXPECT_STREQ(probe.record.author, "An Author");
+    EXPECT_STREQ(probe.record.album, "Album");
+    EXPECT_STREQ(probe.record.comment, "A comment");
+    EXPECT_STREQ(probe.record.copyright, "(c) me");
+    EXPECT_STREQ(probe.record.extraTag, "Jazz");
+    EXPECT_EQ(probe.record.year, 2009);
+    EXPECT_EQ(probe.record.track, 7);
+    ASSERT_EQ(probe.streams.size(), 2u);
+    const STREAMINFO& video = probe.streams[0];
+    const STREAMINFO& audio = probe.streams[1];
+    EXPECT_EQ(video.type, STREAM_VIDEO);
+    EXPECT_STREQ(video.codecName, "h264");
+    EXPECT_EQ(video.video.frameRateNum, 25);
+    EXPECT_EQ(video.video.frameRateDen, 1);
+    EXPECT_EQ(video.video.width, 640);
+    EXPECT_EQ(video.video.height, 480);
+    EXPECT_GT(video.video.bitRate, 0);
+    EXPECT_EQ(audio.type, STREAM_AUDIO);
+    EXPECT_STREQ(audio.codecName, "aac");
+    EXPECT_EQ(audio.audio.sampleRate, 48000);
+    EXPECT_EQ(audio.audio.channels, 2);
+    EXPECT_GT(audio.audio.bitRate, 0);
+
+    // No tags: no year, no track.
+    const ProbeResult plain = engine.Probe(source);
+    EXPECT_EQ(plain.record.year, 0);
+    EXPECT_EQ(plain.record.track, -1);
+}
+
+TEST_F(EngineApi, CapsTellAudioAndVideo)
+{
+    const fs::path audioOnly = folder / "tone.mp3";
+    const fs::path videoOnly = folder / "picture.avi";
+    ASSERT_TRUE(GenerateMedia(audioOnly.string(), {"-f", "lavfi", "-i", "sine=duration=1"}));
+    ASSERT_TRUE(GenerateMedia(videoOnly.string(), {"-f", "lavfi", "-i", "testsrc=duration=1"}));
+    const struct
+    {
+        std::string path;
+        int caps;
+    } cases[] = {{source, VXE_CAPS_AUDIO | VXE_CAPS_VIDEO},
+                 {audioOnly.string(), VXE_CAPS_AUDIO},
+                 {videoOnly.string(), VXE_CAPS_VIDEO}};
+    for (const auto& c : cases) {
+        int caps = -1;
+        EXPECT_EQ(engine.Caps(c.path, &caps), 0) << c.path;
+        EXPECT_EQ(caps, c.caps) << c.path;
+    }
+}
+
+TEST_F(EngineApi, ClipStartsAccuratelyAndReportsProgress)
+{
+    const fs::path output = folder / "clip.flv";
+    const ConvertReport report =
+        engine.Convert(" encoder -i " + Q(source) +
+                       " -ss 00:00:01.000 -t 00:00:01.500 -f flv -vcodec flv -r 25/1"
+                       " -b 400000 -acodec libmp3lame -ac 2 -ar 22050 -ab 96000 -y " +
+                       Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_NEAR(std::atof(Probe(output.string(), "format=duration").c_str()), 1.5, 0.1);
+
+    // 101 first, 102 last; the total before any position; positions rise to the total.
+    ASSERT_GE(report.codes.size(), 4u);
+    EXPECT_EQ(report.codes.front(), VXE_PROGRESS_BEGIN);
+    EXPECT_EQ(report.codes.back(), VXE_PROGRESS_END);
+    EXPECT_EQ(report.total, 1500);
+    ASSERT_FALSE(report.positions.empty());
+    EXPECT_TRUE(std::is_sorted(report.positions.begin(), report.positions.end()));
+    EXPECT_EQ(report.positions.back(), 1500);
+    EXPECT_EQ(report.status, "source.mp4");
+    EXPECT_TRUE(report.error.empty());
+    EXPECT_GT(report.cancelPolls, 0);
+}
+
+TEST_F(EngineApi, FrameGrabWritesThePictureAtTheTime)
+{
+    // The engine's grab at 1.2 s must show the frame ffmpeg decodes there (the source has a
+    // key frame only at the start, so this needs decoding up to the time, not a key frame).
+    const fs::path grab = folder / "frame.tmp";
+    const fs::path reference = folder / "reference.png";
+    const ConvertReport report =
+        engine.Convert(" encoder -i " + Q(source) +
+                       " -ss 00:00:01.200 -t 00:00:01.000 -f image2 -r 1/1 -y " + Q(grab));
+    ASSERT_EQ(report.result, 0) << report.error;
+    ASSERT_TRUE(GenerateMedia(reference.string(), {"-ss", "1.2", "-i", source, "-frames:v", "1"}));
+    QImage ours(QString::fromStdString(grab.string()));
+    QImage theirs(QString::fromStdString(reference.string()));
+    ASSERT_FALSE(ours.isNull());
+    ASSERT_EQ(ours.size(), QSize(640, 480));
+    ASSERT_EQ(ours.size(), theirs.size());
+    ours = ours.convertToFormat(QImage::Format_RGB888);
+    theirs = theirs.convertToFormat(QImage::Format_RGB888);
+    double difference = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x)
+            difference += std::abs(qGray(ours.pixel(x, y)) - qGray(theirs.pixel(x, y)));
+    }
+    EXPECT_LT(difference / (640 * 480), 2.0);
+}
+
+TEST_F(EngineApi, SizeLimitStopsBeforeTheLimitWithAValidFile)
+{
+    const fs::path output = folder / "limited.mp4";
+    const int64_t limit = 200000;
+    const ConvertReport report = engine.Convert(
+        " encoder -i " + Q(source) + " -fs " + std::to_string(limit) +
+        " -f mp4 -vcodec mpeg4 -s 640x480 -r 25/1 -b 2500000 -acodec libfaac -ac 2 -ar 44100"
+        " -ab 128000 -y " +
+        Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_LE(int64_t(fs::file_size(output)), limit);
+    EXPECT_GT(int64_t(fs::file_size(output)), limit / 2);
+    const double duration = std::atof(Probe(output.string(), "format=duration").c_str());
+    EXPECT_GT(duration, 0.2);
+    EXPECT_LT(duration, 2.9);
+    EXPECT_EQ(engine.Probe(output.string()).result, 0);
+}
+
+TEST_F(EngineApi, CropComesOffBeforeScaling)
+{
+    // Red picture with a 100-pixel blue band on the left and an 80-pixel one at the bottom.
+    const fs::path banded = folder / "banded.mp4";
+    ASSERT_TRUE(GenerateMedia(banded.string(), {"-f", "lavfi", "-i",
+                                                "color=c=blue:size=640x480:rate=25:duration=1,"
+                                                "drawbox=x=100:y=0:w=540:h=400:color=red:t=fill",
+                                                "-pix_fmt", "yuv420p"}));
+    const struct
+    {
+        std::string size; // "" keeps the cropped size
+        QSize expected;
+    } cases[] = {{"", QSize(540, 400)}, {" -s 320x240", QSize(320, 240)}};
+    for (const auto& c : cases) {
+        const fs::path output = folder / "cropped.avi";
+        const fs::path grab = folder / "cropped.tmp";
+        ConvertReport report = engine.Convert(" encoder -i " + Q(banded) +
+                                              " -cropleft 100 -cropbottom 80 -f avi -vcodec mpeg4" +
+                                              c.size + " -r 25/1 -b 2000000 -y " + Q(output));
+        ASSERT_EQ(report.result, 0) << report.error;
+        report = engine.Convert(" encoder -i " + Q(output) +
+                                " -t 00:00:01.000 -f image2 -r 1/1 -y " + Q(grab));
+        ASSERT_EQ(report.result, 0) << report.error;
+        QSize size;
+        const QColor color = MeanColor(grab, &size);
+        EXPECT_EQ(size, c.expected);
+        EXPECT_GT(color.red(), 200) << c.size; // no blue band left
+        EXPECT_LT(color.blue(), 40) << c.size;
+    }
+}
+
+TEST_F(EngineApi, ReplacementAudioWithOffset)
+{
+    const fs::path picture = folder / "silent.avi";
+    const fs::path tone = folder / "tone.wav";
+    ASSERT_TRUE(
+        GenerateMedia(picture.string(), {"-f", "lavfi", "-i", "testsrc=duration=3:rate=25"}));
+    ASSERT_TRUE(GenerateMedia(
+        tone.string(), {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=22050:duration=5"}));
+    const fs::path output = folder / "dubbed.mp4";
+    const ConvertReport report = engine.Convert(
+        " encoder -i " + Q(picture) + " -itsoffset 00:00:01.000 -i " + Q(tone) +
+        " -map 0:0 -map 1:0 -t 00:00:03.000 -f mp4 -vcodec mpeg4 -r 25/1 -acodec libfaac -y " +
+        Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_EQ(Probe(output.string(), "stream=sample_rate", "a:0"), "22050");
+    EXPECT_EQ(Probe(output.string(), "stream=channels", "a:0"), "1");
+    EXPECT_NEAR(std::atof(Probe(output.string(), "format=duration").c_str()), 3.0, 0.2);
+    EXPECT_LT(MaxVolume(output, 0.0, 0.9), -50.0); // the offset is silence
+    EXPECT_GT(MaxVolume(output, 1.2, 1.5), -20.0); // then the replacement track
+}
+
+TEST_F(EngineApi, MetadataBecomesContainerTags)
+{
+    const std::string title = "Title with \"quotes\" -y and blanks";
+    const fs::path output = folder / "tagged.mp4";
+    const ConvertReport report =
+        engine.Convert(" encoder -i " + Q(source) + " -title " + QuoteArgument(title) +
+                       " -author " + QuoteArgument("Zoë Author") + " -copyright " +
+                       QuoteArgument("(c) 2009") + " -comment " + QuoteArgument("back\\slash") +
+                       " -album Album -year 2009 -track 4 -f mp4 -vcodec mpeg4"
+                       " -acodec libfaac -y " +
+                       Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    const ProbeResult probe = engine.Probe(output.string());
+    EXPECT_EQ(probe.record.title, title);
+    EXPECT_STREQ(probe.record.author, "Zoë Author");
+    EXPECT_STREQ(probe.record.copyright, "(c) 2009");
+    EXPECT_STREQ(probe.record.comment, "back\\slash");
+    EXPECT_STREQ(probe.record.album, "Album");
+    EXPECT_EQ(probe.record.year, 2009);
+    EXPECT_EQ(probe.record.track, 4);
+    EXPECT_EQ(Probe(output.string(), "format_tags=title"), title);
+    EXPECT_EQ(Probe(output.string(), "format_tags=artist"), "Zoë Author");
+}
+
+TEST_F(EngineApi, HostileFileNamesStayOnePath)
+{
+    const fs::path input = folder / "a\" -y \"b.flv";
+    const fs::path output = folder / "out \\\" c.flv";
+    fs::copy_file(StandardSource("flv"), input);
+    const ConvertReport report =
+        engine.Convert(" encoder -i " + Q(input) + " -t 00:00:00.500 -f flv -y " + Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(report.status, input.filename().string());
+}
+
+TEST_F(EngineApi, OverwriteOnlyWithY)
+{
+    const fs::path output = folder / "existing.flv";
+    WriteFile(output, "earlier file");
+    const std::string command = " encoder -i " + Q(source) + " -t 00:00:00.500 -f flv";
+    ConvertReport report = engine.Convert(command + " " + Q(output));
+    EXPECT_NE(report.result, 0);
+    EXPECT_NE(report.error.find("already exists"), std::string::npos) << report.error;
+    EXPECT_EQ(ReadFile(output), "earlier file");
+    EXPECT_EQ(FolderContents(folder), std::vector<std::string>{"existing.flv"});
+
+    report = engine.Convert(command + " -y " + Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_EQ(Probe(output.string(), "format=format_name"), "flv");
+}
+
+TEST_F(EngineApi, CancelLeavesNoFileAndKeepsTheEarlierOne)
+{
+    const fs::path longSource = folder / "long.avi";
+    ASSERT_TRUE(GenerateMedia(longSource.string(),
+                              {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=30",
+                               "-c:v", "mpeg4", "-q:v", "5"}));
+    const fs::path output = folder / "target.mp4";
+    WriteFile(output, "earlier file");
+
+    std::atomic<bool> cancel{false};
+    std::chrono::steady_clock::time_point requested;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        requested = std::chrono::steady_clock::now();
+        cancel = true;
+    });
+    const ConvertReport report =
+        engine.Convert(" encoder -i " + Q(longSource) +
+                           " -f mp4 -vcodec libx264 -s 1280x720 -r 25/1 -b 2000000 -y " + Q(output),
+                       &cancel);
+    const auto returned = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_EQ(report.result, VXE_E_CANCELLED);
+    EXPECT_EQ(report.codes.back(), VXE_PROGRESS_END);
+    EXPECT_EQ(ReadFile(output), "earlier file");
+    EXPECT_EQ(FolderContents(folder), (std::vector<std::string>{"long.avi", "target.mp4"}));
+    // Half a second is the target; the bound leaves room for a busy machine.
+    const auto latency =
+        std::chrono::duration_cast<std::chrono::milliseconds>(returned - requested).count();
+    RecordProperty("cancel_latency_ms", int(latency));
+    EXPECT_LT(latency, 1500);
+}
+
+TEST_F(EngineApi, BadInputsFailWithAnErrorText)
+{
+    const fs::path empty = folder / "empty.flv";
+    const fs::path text = folder / "notes.txt";
+    const fs::path random = folder / "random.flv";
+    const fs::path truncated = folder / "truncated.mp4";
+    WriteFile(empty, "");
+    WriteFile(text, "Just some notes.\nNothing to see here.\n");
+    std::string bytes(200000, '\0');
+    std::mt19937 generator(7);
+    for (char& c : bytes)
+        c = char(generator());
+    WriteFile(random, bytes);
+    const std::string whole = ReadFile(source);
+    WriteFile(truncated, whole.substr(0, whole.size() / 2));
+    const fs::path outputs = MakeTempFolder("bad_outputs");
+
+    for (const fs::path& input : {folder / "missing.flv", empty, text, random, truncated}) {
+        int caps = 0;
+        EXPECT_NE(engine.Caps(input.string(), &caps), 0) << input;
+        EXPECT_NE(engine.Probe(input.string()).result, 0) << input;
+        const ConvertReport report =
+            engine.Convert(" encoder -i " + Q(input) + " -f flv -y " + Q(outputs / "out.flv"));
+        EXPECT_NE(report.result, 0) << input;
+        EXPECT_NE(report.error.find(input.filename().string()), std::string::npos) << report.error;
+    }
+    EXPECT_TRUE(fs::is_empty(outputs));
+
+    // Absurd values, and a folder nobody may write into (root may write almost anywhere,
+    // but not into /proc).
+    const fs::path locked = MakeTempFolder("locked");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path unwritable = geteuid() == 0 ? fs::path("/proc") : locked;
+    const std::string in = " encoder -i " + Q(source);
+    for (const std::string& command :
+         {in + " -s 99999x99999 -y " + Q(outputs / "a.flv"),
+          in + " -r 1000000/1 -y " + Q(outputs / "a.flv"),
+          in + " -f flv -acodec libmp3lame -ar 8000 -y " + Q(outputs / "a.flv"), // not in FLV
+          in + " -f nosuchformat -y " + Q(outputs / "a.flv"),
+          in + " -cropleft 400 -cropright 400 -y " + Q(outputs / "a.flv"),
+          in + " -f flv -y " + Q(unwritable / "a.flv"),
+          in + " -f flv -y " + Q(outputs / "no" / "such" / "folder.flv")}) {
+        const ConvertReport report = engine.Convert(command);
+        EXPECT_NE(report.result, 0) << command;
+        EXPECT_FALSE(report.error.empty()) << command;
+    }
+    EXPECT_TRUE(fs::is_empty(outputs));
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(EngineApi, FullDiskFailsAndCleansUp)
+{
+    // A file-size limit in a child process makes every write past 64 KB fail, as a full
+    // disk does.
+    const fs::path output = folder / "full.avi";
+    const std::string command =
+        " encoder -i " + Q(source) + " -f avi -vcodec mpeg4 -b 4000000 -y " + Q(output);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {65536, 65536};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EngineClient inChild;
+        const ConvertReport report = inChild.Convert(command);
+        _exit(report.result != 0 && !report.error.empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::is_empty(folder)) << FolderContents(folder).size();
+}
+
+} // namespace
+} // namespace morvane::test
