@@ -21,8 +21,10 @@ packages=(
     libnautilus-extension-dev
     # tests: unit tests, test media and an independent probe, real windows
     libgtest-dev libgmock-dev ffmpeg xvfb xauth
-    # screenshots of real windows under Xvfb
-    scrot
+    # screenshots of real windows under Xvfb, and the keys and clicks that set them up
+    scrot xdotool
+    # a private session bus for the screen-saver test of the player
+    dbus-daemon
 )
 
 missing=()

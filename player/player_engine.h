@@ -1,0 +1,82 @@
+#pragma once
+// CPlayerEngine: the program's only caller of the player engine library (VexoPlayer2.so).
+// It is loaded once at start-up with its handshake (101, 102); after every playback (201)
+// it is released and loaded again (103, unload, load, without the handshake), so each
+// playback starts from a fresh engine and nothing survives between them.
+//
+// 201 blocks its caller (the player's playback thread) until playback has ended, while
+// the user-interface thread keeps sending stop, pause, seek and property calls. A shared
+// lock lets those calls run alongside 201 but never while the library is being swapped;
+// a notification that calls back from inside 201 runs without taking it again.
+#include <cstdint>
+#include <shared_mutex>
+
+#include <QString>
+
+#include "engine/engine_library.h"
+#include "engines/vexoplayer/vexoplayer.h"
+
+class CPlayback;
+
+// What one playback plays: the file, the replacement audio, the video target and the
+// crop rectangle. Reset before every playback.
+struct PLAYERARGS
+{
+    QString path;
+    QString audioPath;
+    // The video target given after "-wid": the address of a VIDEOTARGET, pointer-wide so
+    // that it holds an address on 64-bit systems; 0 for no video output.
+    intptr_t window = 0;
+    int cropX = -1;
+    int cropY = -1;
+    int cropWidth = -1;
+    int cropHeight = -1;
+
+    void Reset() { *this = PLAYERARGS(); }
+};
+
+class CPlayerEngine
+{
+public:
+    CPlayerEngine() = default;
+    CPlayerEngine(const CPlayerEngine&) = delete;
+    CPlayerEngine& operator=(const CPlayerEngine&) = delete;
+    virtual ~CPlayerEngine();
+
+    // Loads the library at path and runs the handshake (101 must report interface 2, 102
+    // must succeed). On failure nothing stays loaded; GetErrorText() then holds the
+    // loader's text when the library itself could not be loaded.
+    virtual bool Attach(const QString& path);
+    // Stops a running playback, releases (103) and unloads the library.
+    virtual void Detach();
+    bool IsAttached() const;
+    const QString& GetErrorText() const { return m_errorText; }
+
+    // Sends a message to the loaded library; -1 while none is loaded.
+    virtual int Call(int code, void* argument1, intptr_t argument2);
+
+    // Plays args with listener receiving the notifications (201), then reloads the
+    // library. The engine's result, or -1 when no library is loaded.
+    virtual int Play(const PLAYERARGS& args, CPlayback* listener);
+    int Pause(bool pause);
+    int Stop();
+    int Seek(double seconds, int mode);
+    int GetProperty(int id, void* result);
+    int SetProperty(int id, intptr_t value);
+
+    // The command line of 201 for args.
+    virtual QString BuildCommandLine(const PLAYERARGS& args) const;
+
+private:
+    int Send(int code, void* argument1, intptr_t argument2) const;
+
+    mutable std::shared_mutex m_lock; // exclusive only while the library is swapped
+    CEngineLibrary m_library;
+    QString m_errorText;
+};
+
+// The file name of the player engine library.
+QString GetPlayerLibraryName();
+
+// The number after "-colorkey": the COLORREF of the video window's background, RGB(16, 0, 16).
+constexpr int kVideoColorKey = 0x100010;

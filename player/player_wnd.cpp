@@ -1,0 +1,674 @@
+#include "player/player_wnd.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include "controls/seek_slider_ctrl.h"
+#include "controls/volume_slider_ctrl.h"
+#include "engine/app_settings.h"
+#include "engine/convert_item.h"
+#include "player/player_observer.h"
+#include "player/screen_saver_switch.h"
+#include "player/time_display.h"
+#include "player/video_area.h"
+#include "resources/resource_images.h"
+#include "wizard/cmd_ui.h"
+#include "wizard/command_ids.h"
+#include "wizard/idle_updater.h"
+
+namespace {
+
+// Posted by the playback thread when its play call has returned; carries the result.
+class CPlaybackEndedEvent : public QEvent
+{
+public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x0591);
+    explicit CPlaybackEndedEvent(int result) : QEvent(kType), m_result(result) {}
+    int m_result;
+};
+
+// Control ids the notification headers carry.
+constexpr int IDC_POSITION_SLIDER = 1121;
+constexpr int IDC_VOLUME_SLIDER = 1056;
+
+// Fixed parts of the layout, in pixels.
+constexpr int kBottomHeight = 59; // time display, position slider and toolbars
+constexpr int kTimeHeight = 15;
+constexpr int kSliderHeight = 19;
+constexpr int kBarHeight = 25;
+constexpr int kVolumeWidth = 52;
+constexpr int kToolBarIndent = 4;
+
+// How long Stop waits between two stop requests: one sent before the thread reached the
+// engine's play call finds nothing to stop.
+constexpr int kStopRepeatMs = 100;
+
+QString ButtonText(int command)
+{
+    switch (command) {
+    case ID_PLAYER_PLAY:
+        return QStringLiteral("Play");
+    case ID_PLAYER_PREVIEW:
+        return QStringLiteral("Preview");
+    case ID_PLAYER_PLAY_INPUT:
+        return QStringLiteral("Play Input");
+    case ID_PLAYER_PAUSE:
+        return QStringLiteral("Pause");
+    case ID_PLAYER_STOP:
+        return QStringLiteral("Stop");
+    case ID_PLAYER_SET_START:
+        return QStringLiteral("Set Starting Position");
+    case ID_PLAYER_SET_END:
+        return QStringLiteral("Set Ending Position");
+    case ID_INPUT_CROP:
+        return QStringLiteral("Crop Video");
+    case ID_PLAYER_MUTE:
+        return QStringLiteral("Mute");
+    case ID_PLAYER_UNMUTE:
+        return QStringLiteral("Unmute");
+    default:
+        return QString();
+    }
+}
+
+int Milliseconds(double seconds)
+{
+    const double milliseconds = seconds * 1000.0;
+    if (!(milliseconds > 0))
+        return 0;
+    return int(std::min(milliseconds, double(INT_MAX)));
+}
+
+const CAppSettings& DefaultSettings()
+{
+    static const CAppSettings defaults;
+    return defaults;
+}
+
+} // namespace
+
+CPlayerWnd::CPlayerWnd(CPlayerEngine* engine, const CAppSettings* settings)
+    : CPropertyPage(QStringLiteral("Player")), m_pEngineToAttach(engine),
+      m_pSettings(settings ? settings : &DefaultSettings())
+{
+    // the video is shown at its own size unless it does not fit
+    SetZoom(100);
+}
+
+CPlayerWnd::~CPlayerWnd()
+{
+    EndPlaybackThread();
+    if (m_pScreenSaver)
+        m_pScreenSaver->Restore();
+    CIdleUpdater::Instance().Unregister(this);
+}
+
+bool CPlayerWnd::Create(int mode, QWidget* parent)
+{
+    if (IsCreated())
+        return true;
+    m_nMode = mode == MODE_OUTPUT ? MODE_OUTPUT : MODE_INPUT;
+    setParent(parent);
+    if (!parent)
+        setWindowTitle(GetTitle());
+    if (!CPropertyPage::Create())
+        return false;
+    show();
+    return true;
+}
+
+QToolBar* CPlayerWnd::CreateToolBar(int toolbarId)
+{
+    const QList<int> commands = CResourceImages::ToolbarCommands(toolbarId);
+    if (commands.isEmpty())
+        return nullptr;
+    auto* bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // flat on the window's own background
+    bar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    for (const int command : commands) {
+        if (command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        const QString text = ButtonText(command);
+        QAction* action = CreateCommandAction(command, text, bar);
+        action->setIcon(CResourceImages::CommandIcon(command));
+        action->setToolTip(text); // the text shows as tooltip only
+        bar->addAction(action);
+    }
+    return bar;
+}
+
+int CPlayerWnd::OnCreate()
+{
+    m_pTransportBar = CreateToolBar(RES_TOOLBAR_PLAYER);
+    m_pMuteBar = CreateToolBar(RES_TOOLBAR_MUTE);
+    if (!m_pTransportBar || !m_pMuteBar)
+        return -1;
+    m_pScreenSaver = new CScreenSaverSwitch(this);
+
+    // volume and mute start from the settings; changes made here stay with this window
+    SetEngine(m_pEngineToAttach);
+    SetVolume(m_pSettings->Volume);
+    SetMute(m_pSettings->Mute);
+    RegisterCommands();
+    return 0;
+}
+
+bool CPlayerWnd::OnInitDialog()
+{
+    m_pTimeDisplay =
+        new CTimeDisplay(CTimeDisplay::TDS_SHOWRANGE | CTimeDisplay::TDS_TOPLINE, this);
+    m_pTimeDisplay->setFocusPolicy(Qt::TabFocus);
+    m_pVideoArea = new CVideoArea(this);
+    m_pVideoArea->setFocusPolicy(Qt::TabFocus);
+    m_pVideoArea->SetPlayback(this);
+    m_pPositionSlider = new CSeekSliderCtrl(this);
+    m_pPositionSlider->SetCtrlId(IDC_POSITION_SLIDER);
+    m_pVolumeSlider = new CVolumeSliderCtrl(this);
+    m_pVolumeSlider->SetCtrlId(IDC_VOLUME_SLIDER);
+    m_pVolumeSlider->setToolTip(QStringLiteral("Volume"));
+
+    m_pPositionSlider->SetBackColor(m_crSliderBack);
+    m_pVolumeSlider->SetBackColor(m_crSliderBack);
+    RemoveButtonsByMode();
+    Layout();
+
+    m_pPositionSlider->SetThumbLength(32);
+    m_pVolumeSlider->SetThumbLength(16);
+    m_pPositionSlider->SetRange(0, 0);
+    m_pPositionSlider->SetSelection(0, 0);
+    m_pPositionSlider->SetLineSize(1000);
+    m_pPositionSlider->SetPageSize(10000);
+    m_pPositionSlider->setEnabled(false);
+    m_pVolumeSlider->SetRange(0, 100);
+    m_pVolumeSlider->SetPos(GetVolume());
+
+    connect(m_pPositionSlider, &CClickSliderCtrl::SliderNotify, this,
+            &CPlayerWnd::OnPositionSliderNotify);
+    connect(m_pVolumeSlider, &CClickSliderCtrl::SliderNotify, this,
+            &CPlayerWnd::OnVolumeSliderNotify);
+
+    WatchDoubleClicks(this);
+    UpdateToolBars();
+    return true;
+}
+
+void CPlayerWnd::RemoveButtonsByMode()
+{
+    const auto remove = [](QToolBar* bar, QAction* action) {
+        if (!action)
+            return;
+        bar->removeAction(action);
+        delete action;
+    };
+    if (m_nMode == MODE_INPUT) {
+        remove(m_pTransportBar, GetCommandAction(ID_PLAYER_PLAY));
+    } else {
+        const QList<QAction*> actions = m_pTransportBar->actions();
+        if (actions.size() > 5 && actions[5]->isSeparator())
+            remove(m_pTransportBar, actions[5]);
+        for (const int id :
+             {ID_PLAYER_PREVIEW, ID_PLAYER_SET_START, ID_PLAYER_SET_END, ID_INPUT_CROP})
+            remove(m_pTransportBar, GetCommandAction(id));
+        // no clip marks in Step 4
+        m_pPositionSlider->SetSliderStyle(m_pPositionSlider->GetSliderStyle() &
+                                          ~CClickSliderCtrl::StyleEnableSelRange);
+        m_pTimeDisplay->ModifyStyle(CTimeDisplay::TDS_SHOWRANGE, 0);
+    }
+    m_pTransportBar->setContentsMargins(kToolBarIndent, 0, 0, 0);
+    m_pMuteBar->setContentsMargins(0, 0, 0, 0);
+}
+
+void CPlayerWnd::RegisterCommands()
+{
+    const auto hasItem = [this](CCmdUI& cmdUI) { cmdUI.Enable(m_pItem != nullptr); };
+    const auto playing = [this](CCmdUI& cmdUI) { cmdUI.Enable(IsPlaying()); };
+    const auto running = [this](CCmdUI& cmdUI) { cmdUI.Enable(!IsStopped()); };
+
+    if (m_nMode == MODE_OUTPUT) {
+        OnCommand(ID_PLAYER_PLAY, [this] { OnPlayCommand(PLAY_OUTPUT); });
+        OnUpdateCommandUI(ID_PLAYER_PLAY, hasItem);
+    } else {
+        OnCommand(ID_PLAYER_PREVIEW, [this] { OnPlayCommand(PLAY_PREVIEW); });
+        OnUpdateCommandUI(ID_PLAYER_PREVIEW, hasItem);
+        OnCommand(ID_PLAYER_SET_START, [this] { OnSetStartingPosition(); });
+        OnUpdateCommandUI(ID_PLAYER_SET_START, running);
+        OnCommand(ID_PLAYER_SET_END, [this] { OnSetEndingPosition(); });
+        OnUpdateCommandUI(ID_PLAYER_SET_END, running);
+    }
+    OnCommand(ID_PLAYER_PLAY_INPUT, [this] { OnPlayCommand(PLAY_INPUT); });
+    OnUpdateCommandUI(ID_PLAYER_PLAY_INPUT, hasItem);
+    OnCommand(ID_PLAYER_PAUSE, [this] { Pause(true); });
+    OnUpdateCommandUI(ID_PLAYER_PAUSE, playing);
+    OnCommand(ID_PLAYER_STOP, [this] {
+        Stop();
+        if (m_pObserver)
+            m_pObserver->OnPlayStopped();
+    });
+    OnUpdateCommandUI(ID_PLAYER_STOP, running);
+
+    OnCommand(ID_PLAYER_MUTE, [this] { OnMuteCommand(true); });
+    OnCommand(ID_PLAYER_UNMUTE, [this] { OnMuteCommand(false); });
+    // only the button that applies is shown
+    OnUpdateCommandUI(ID_PLAYER_MUTE, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(true);
+        if (cmdUI.m_pAction)
+            cmdUI.m_pAction->setVisible(!GetMute());
+    });
+    OnUpdateCommandUI(ID_PLAYER_UNMUTE, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(true);
+        if (cmdUI.m_pAction)
+            cmdUI.m_pAction->setVisible(GetMute());
+    });
+}
+
+QAction* CPlayerWnd::GetCommandAction(int id) const
+{
+    for (QToolBar* bar : {m_pTransportBar, m_pMuteBar}) {
+        if (!bar)
+            continue;
+        for (QAction* action : bar->actions()) {
+            if (GetCommandId(action) == id)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+void CPlayerWnd::UpdateToolBars()
+{
+    OnIdleUpdateCmdUI(true);
+}
+
+void CPlayerWnd::OnIdleUpdateCmdUI(bool disableIfNoHandler)
+{
+    // commands without a handler here are asked of the page that hosts the player
+    if (m_pTransportBar)
+        UpdateActions(m_pTransportBar->actions(), disableIfNoHandler);
+    if (m_pMuteBar)
+        UpdateActions(m_pMuteBar->actions(), disableIfNoHandler);
+}
+
+CCommandTarget* CPlayerWnd::GetNextCommandTarget() const
+{
+    return parentWidget() ? FindCommandTarget(parentWidget()) : nullptr;
+}
+
+QSize CPlayerWnd::sizeHint() const
+{
+    // the 301 x 198 dialog units of the player's template at the UI font
+    return QSize(452, 322);
+}
+
+void CPlayerWnd::Layout()
+{
+    if (!m_pVideoArea)
+        return;
+    const int width = this->width();
+    const int height = this->height();
+    const int videoHeight = std::max(0, height - kBottomHeight);
+    m_pVideoArea->setGeometry(0, 0, width, videoHeight);
+    m_pVideoArea->show();
+    m_pTimeDisplay->setGeometry(0, height - kBottomHeight, width, kTimeHeight);
+    m_pPositionSlider->setGeometry(0, height - kBottomHeight + kTimeHeight, width, kSliderHeight);
+
+    const int barTop = height - kBarHeight;
+    const int transportRight = m_pTransportBar->sizeHint().width();
+    m_pTransportBar->setGeometry(0, barTop, transportRight, kBarHeight);
+    const int muteWidth = m_pMuteBar->sizeHint().width();
+    if (transportRight <= width - muteWidth - kVolumeWidth) {
+        m_pMuteBar->setGeometry(width - muteWidth - kVolumeWidth, barTop, muteWidth, kBarHeight);
+        m_pVolumeSlider->setGeometry(width - kVolumeWidth, barTop, kVolumeWidth, kBarHeight);
+    } else {
+        m_pMuteBar->setGeometry(transportRight, barTop, muteWidth, kBarHeight);
+        m_pVolumeSlider->setGeometry(transportRight + muteWidth, barTop, kVolumeWidth, kBarHeight);
+    }
+}
+
+void CPlayerWnd::resizeEvent(QResizeEvent* event)
+{
+    CPropertyPage::resizeEvent(event);
+    if (IsCreated() && width() > 0 && height() > 0 && !isMinimized())
+        Layout();
+}
+
+void CPlayerWnd::showEvent(QShowEvent* event)
+{
+    // standing alone, the window runs its own command updates when the loop goes idle
+    if (isWindow())
+        CIdleUpdater::Instance().Register(this);
+    CPropertyPage::showEvent(event);
+}
+
+void CPlayerWnd::hideEvent(QHideEvent* event)
+{
+    CIdleUpdater::Instance().Unregister(this);
+    CPropertyPage::hideEvent(event);
+}
+
+void CPlayerWnd::WatchDoubleClicks(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    const auto children = widget->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->installEventFilter(this);
+}
+
+bool CPlayerWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // the page opens its settings after this event is done with
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (CCommandTarget* page = GetNextCommandTarget())
+                    page->ExecuteCommand(ID_ITEM_SETTINGS);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    return CPropertyPage::eventFilter(watched, event);
+}
+
+bool CPlayerWnd::event(QEvent* event)
+{
+    if (event->type() == CPlaybackEndedEvent::kType) {
+        OnPlaybackEnded();
+        return true;
+    }
+    if (event->type() == CKickIdleEvent::kType) {
+        if (IsCreated())
+            OnIdleUpdateCmdUI(true);
+        return true;
+    }
+    return CPropertyPage::event(event);
+}
+
+void CPlayerWnd::SetItem(CConvertItem* item)
+{
+    Stop();
+    m_pItem = item;
+    if (m_pPositionSlider) {
+        m_pPositionSlider->setEnabled(false);
+        m_pPositionSlider->update();
+    }
+    RefreshDisplay(m_nMode);
+}
+
+void CPlayerWnd::RefreshDisplay(int playType)
+{
+    if (!m_pPositionSlider)
+        return;
+    if (!m_pItem) {
+        m_pPositionSlider->SetRange(0, 0);
+        m_pPositionSlider->SetSelection(0, 0, true);
+        m_pTimeDisplay->SetLength(0);
+        m_pTimeDisplay->SetPosition(0);
+        m_pTimeDisplay->SetStartMark(0);
+        m_pTimeDisplay->SetEndMark(0);
+        return;
+    }
+    if (playType == PLAY_OUTPUT) {
+        const int duration = m_pItem->outputInfo.GetDurationMs();
+        m_pPositionSlider->SetRange(0, duration, true);
+        m_pTimeDisplay->SetLength(duration);
+        m_pTimeDisplay->SetPosition(0);
+        return;
+    }
+    const int duration = m_pItem->inputInfo.GetDurationMs();
+    m_pPositionSlider->SetRange(0, duration);
+    const int start = m_pItem->clipStart;
+    const int end = m_pItem->clipEnd > 0 ? m_pItem->clipEnd : duration;
+    m_pPositionSlider->SetSelection(start, end, true);
+    m_pTimeDisplay->SetLength(duration);
+    // a paused playback keeps showing where it stands
+    if (IsStopped())
+        m_pTimeDisplay->SetPosition(0);
+    m_pTimeDisplay->SetStartMark(m_pPositionSlider->GetSelStart());
+    m_pTimeDisplay->SetEndMark(m_pPositionSlider->GetSelEnd());
+}
+
+void CPlayerWnd::OnPlayCommand(int playType)
+{
+    if (IsPaused() && m_nPlayType == playType)
+        Pause(false);
+    else
+        PlayItem(playType);
+}
+
+void CPlayerWnd::PlayItem(int playType)
+{
+    if (!m_pItem || !m_pVideoArea)
+        return;
+    // the running playback ends (and its thread is gone) before the arguments change
+    if (m_pPlaybackThread) {
+        Stop();
+        if (m_pPlaybackThread)
+            return;
+    }
+
+    m_nPlayType = playType;
+    m_args.Reset();
+    m_args.window = m_pVideoArea->GetVideoTargetHandle();
+    m_pVideoArea->SetCropMargins(QMargins());
+    const CConvertItem& item = *m_pItem;
+    switch (playType) {
+    case PLAY_OUTPUT:
+        m_args.path = item.outputPath;
+        break;
+    case PLAY_PREVIEW:
+        // the crop and the replacement audio apply; the clip range does not
+        m_args.path = item.inputPath;
+        if (item.flags & ITEM_CROP) {
+            const CROPRECT& crop = item.cropRect;
+            const STREAMINFO* video = item.inputInfo.GetFirstVideoStream();
+            if (video) {
+                m_args.cropX = crop.left;
+                m_args.cropY = crop.top;
+                m_args.cropWidth = video->video.width - crop.right - crop.left;
+                m_args.cropHeight = video->video.height - crop.bottom - crop.top;
+            }
+            m_pVideoArea->SetCropMargins(QMargins(crop.left, crop.top, crop.right, crop.bottom));
+        }
+        if (item.flags & ITEM_AUDIO)
+            m_args.audioPath = item.audioPath;
+        break;
+    case PLAY_INPUT:
+    default:
+        m_args.path = item.inputPath;
+        break;
+    }
+
+    QThread* thread = QThread::create([this] {
+        const int result = Play();
+        QCoreApplication::postEvent(this, new CPlaybackEndedEvent(result));
+    });
+    if (thread) {
+        m_pPlaybackThread = thread;
+        thread->start(QThread::NormalPriority);
+    }
+    RefreshDisplay(playType);
+}
+
+int CPlayerWnd::Stop()
+{
+    const int result = CPlayback::Stop();
+    // a Stop further up the stack is already waiting for this thread
+    if (!m_pPlaybackThread || m_pStopLoop)
+        return result;
+
+    QEventLoop loop;
+    m_pStopLoop = &loop;
+    QTimer repeat;
+    connect(&repeat, &QTimer::timeout, this, [this] { CPlayback::Stop(); });
+    repeat.start(kStopRepeatMs);
+    // input waits until the playback is gone; notifications, timers and painting go on
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_pStopLoop = nullptr;
+    return result;
+}
+
+void CPlayerWnd::OnPlaybackEnded()
+{
+    if (!m_pPlaybackThread)
+        return;
+    m_pPlaybackThread->wait();
+    delete m_pPlaybackThread;
+    m_pPlaybackThread = nullptr;
+    if (m_pStopLoop)
+        m_pStopLoop->quit();
+}
+
+void CPlayerWnd::EndPlaybackThread()
+{
+    if (!m_pPlaybackThread)
+        return;
+    // no events are served here: the window is going away, and the engine returns from
+    // its play call soon after a stop request
+    CPlayback::Stop();
+    while (!m_pPlaybackThread->wait(kStopRepeatMs))
+        CPlayback::Stop();
+    delete m_pPlaybackThread;
+    m_pPlaybackThread = nullptr;
+}
+
+void CPlayerWnd::OnSetStartingPosition()
+{
+    const int position = m_pPositionSlider->GetPos();
+    m_pPositionSlider->SetSelStart(position, true);
+    if (position > 0 && m_pItem) {
+        m_pItem->flags |= ITEM_CLIP;
+        m_pItem->clipStart = position;
+        RefreshDisplay(m_nMode);
+    }
+}
+
+void CPlayerWnd::OnSetEndingPosition()
+{
+    const int position = m_pPositionSlider->GetPos();
+    m_pPositionSlider->SetSelEnd(position, true);
+    if (position < m_pPositionSlider->GetRangeMax() && m_pItem) {
+        m_pItem->flags |= ITEM_CLIP;
+        m_pItem->clipEnd = position;
+        RefreshDisplay(m_nMode);
+    }
+}
+
+void CPlayerWnd::OnMuteCommand(bool mute)
+{
+    SetMute(mute);
+    UpdateToolBars();
+}
+
+void CPlayerWnd::OnPositionSliderNotify(const NMSLIDERINFO& info)
+{
+    switch (info.hdr.code) {
+    case SLN_THUMBDROP:
+        Seek(info.pos * 0.001, VXP_SEEK_FROM_START);
+        break;
+    case SLN_THUMBTRACK:
+        m_pTimeDisplay->SetPosition(info.pos);
+        break;
+    default:
+        break;
+    }
+}
+
+void CPlayerWnd::OnVolumeSliderNotify(const NMSLIDERINFO& info)
+{
+    // the slider reports clicks and keys too, so the volume follows every way it moves
+    if ((info.hdr.code == SLN_THUMBTRACK || info.hdr.code == SLN_THUMBDROP) && GetEngine())
+        SetVolume(info.pos);
+}
+
+bool CPlayerWnd::IsScreenSaverSwitchOn() const
+{
+    return m_pSettings->DisableScreenSaver;
+}
+
+void CPlayerWnd::OnStarted()
+{
+    CPlayback::OnStarted();
+    QMetaObject::invokeMethod(
+        this, [this] { OnStartedUI(); }, Qt::QueuedConnection);
+}
+
+void CPlayerWnd::OnStopped()
+{
+    CPlayback::OnStopped();
+    QMetaObject::invokeMethod(
+        this, [this] { OnStoppedUI(); }, Qt::QueuedConnection);
+}
+
+void CPlayerWnd::OnPosition(double seconds)
+{
+    m_lastPosition = seconds;
+    // one update in flight at a time; it shows the latest position
+    if (!m_bPositionPending.exchange(true))
+        QMetaObject::invokeMethod(
+            this, [this] { OnPositionUI(); }, Qt::QueuedConnection);
+}
+
+void CPlayerWnd::OnPaused(bool paused)
+{
+    CPlayback::OnPaused(paused);
+    QMetaObject::invokeMethod(
+        this, [this] { OnPausedUI(); }, Qt::QueuedConnection);
+}
+
+void CPlayerWnd::OnStartedUI()
+{
+    m_pVideoArea->LayoutVideo();
+    m_pPositionSlider->SetRangeSeconds(GetLength());
+    m_pPositionSlider->update();
+    m_pTimeDisplay->SetLength(Milliseconds(GetLength()));
+    m_pPositionSlider->setEnabled(true);
+    if (IsScreenSaverSwitchOn())
+        m_pScreenSaver->Disable();
+    if (m_pObserver)
+        m_pObserver->OnPlayStarted();
+    m_pVideoArea->ShowVideo(true);
+    UpdateToolBars();
+}
+
+void CPlayerWnd::OnStoppedUI()
+{
+    m_pPositionSlider->SetPos(0);
+    m_pPositionSlider->setEnabled(false);
+    m_pScreenSaver->Restore();
+    if (m_pObserver)
+        m_pObserver->OnPlayStopped();
+    m_pVideoArea->ShowVideo(false);
+    UpdateToolBars();
+}
+
+void CPlayerWnd::OnPositionUI()
+{
+    m_bPositionPending = false;
+    if (m_pPositionSlider->IsThumbDragging())
+        return;
+    const double seconds = m_lastPosition;
+    m_pPositionSlider->SetPosSeconds(seconds);
+    m_pTimeDisplay->SetPosition(Milliseconds(seconds));
+}
+
+void CPlayerWnd::OnPausedUI()
+{
+    if (m_pObserver)
+        m_pObserver->OnPlayPaused();
+    UpdateToolBars();
+}
