@@ -2,17 +2,15 @@
 
 #include "catalog/media_catalog.h"
 
-namespace {
-
-// A field never holds the separators, so every record stays one line of fixed columns
-// (preset names come from the user's store and may hold anything).
-QString Field(QString text)
+QString ToFieldText(QString text)
 {
     text.replace(u'\t', u' ');
     text.replace(u'\n', u' ');
     text.replace(u'\r', u' ');
     return text;
 }
+
+namespace {
 
 QString CarriesText(const CFileFormat& format)
 {
@@ -32,9 +30,9 @@ QStringList ListFormats(const CMediaCatalog& catalog)
     QStringList lines;
     for (const auto& group : catalog.m_pGroups) {
         for (const auto& format : group->m_pFormats) {
-            lines.append(QStringList{Field(group->m_strName), Field(format->m_strName),
-                                     Field(format->m_strId), Field(format->m_strExt),
-                                     Field(format->m_strEngineFormat), CarriesText(*format)}
+            lines.append(QStringList{ToFieldText(group->m_strName), ToFieldText(format->m_strName),
+                                     ToFieldText(format->m_strId), ToFieldText(format->m_strExt),
+                                     ToFieldText(format->m_strEngineFormat), CarriesText(*format)}
                              .join(u'\t'));
         }
     }
@@ -52,11 +50,11 @@ QStringList ListPresets(const CMediaCatalog& catalog, const CFileFormat* onlyFor
             for (int index = 0; index < format->GetPresetCount(); ++index) {
                 const CPreset& preset = *format->GetPreset(index);
                 lines.append(QStringList{
-                    Field(group->m_strName), Field(format->m_strName), QString::number(index),
-                    Field(preset.GetName()),
+                    ToFieldText(group->m_strName), ToFieldText(format->m_strName),
+                    QString::number(index), ToFieldText(preset.GetName()),
                     preset.IsFavorite() ? QStringLiteral("1") : QStringLiteral("0"),
                     index == format->m_nDefaultPreset ? QStringLiteral("1") : QStringLiteral("0"),
-                    Field(preset.GetSummary())}
+                    ToFieldText(preset.GetSummary())}
                                  .join(u'\t'));
             }
         }

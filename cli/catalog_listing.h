@@ -6,6 +6,11 @@
 class CMediaCatalog;
 class CFileFormat;
 
+// The text with tabs and line breaks made blanks, so a field never holds the separators and
+// every record stays one line of fixed columns (preset names come from the user's store and
+// may hold anything).
+QString ToFieldText(QString text);
+
 // One line per format: group, display name, id, extension, engine format, carries.
 QStringList ListFormats(const CMediaCatalog& catalog);
 // One line per preset of every format, or of onlyFormat when given: group, format display

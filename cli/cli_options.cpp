@@ -1,5 +1,9 @@
 #include "cli/cli_options.h"
 
+#include <climits>
+
+#include <QRegularExpression>
+
 namespace {
 
 // "--name=value" splits into name and value; other arguments have no inline value.
@@ -11,15 +15,167 @@ void SplitInlineValue(const QString& argument, QString& name, QString& value, bo
     value = hasValue ? argument.mid(equals + 1) : QString();
 }
 
+// Options that take a value; short forms are given as their long names.
+QString LongName(const QString& name)
+{
+    if (name == QLatin1String("-f"))
+        return QStringLiteral("--format");
+    if (name == QLatin1String("-p"))
+        return QStringLiteral("--preset");
+    if (name == QLatin1String("-o"))
+        return QStringLiteral("--output");
+    if (name == QLatin1String("-s"))
+        return QStringLiteral("--subfolders");
+    if (name == QLatin1String("-h"))
+        return QStringLiteral("--help");
+    return name;
+}
+
+bool TakesValue(const QString& longName)
+{
+    static const QStringList names = {
+        QStringLiteral("--format"), QStringLiteral("--preset"),     QStringLiteral("--output"),
+        QStringLiteral("--filter"), QStringLiteral("--clip"),       QStringLiteral("--crop"),
+        QStringLiteral("--audio"),  QStringLiteral("--size-limit"), QStringLiteral("--title"),
+        QStringLiteral("--author"), QStringLiteral("--copyright"),  QStringLiteral("--comment"),
+        QStringLiteral("--album"),  QStringLiteral("--year"),       QStringLiteral("--track"),
+        QStringLiteral("--probe")};
+    return names.contains(longName);
+}
+
+// A time as "[[hh:]mm:]ss[.fff]" or plain seconds ("12.5"), in milliseconds; false when
+// the text is not a time or does not fit.
+bool ParseClipTime(const QString& text, int& milliseconds)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(?:(\d{1,6}):)?(?:(\d{1,6}):)?(\d{1,9})(?:\.(\d{0,3})\d*)?$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    // With one ":" the first number is minutes, with two it is hours.
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    if (match.hasCaptured(2)) {
+        hours = match.captured(1).toLongLong();
+        minutes = match.captured(2).toLongLong();
+    } else if (match.hasCaptured(1)) {
+        minutes = match.captured(1).toLongLong();
+    }
+    const int64_t seconds = match.captured(3).toLongLong();
+    const QString fraction = (match.captured(4) + QStringLiteral("000")).left(3);
+    const int64_t total = ((hours * 60 + minutes) * 60 + seconds) * 1000 + fraction.toLongLong();
+    if (total > INT_MAX)
+        return false;
+    milliseconds = static_cast<int>(total);
+    return true;
+}
+
+bool ParseNonNegative(const QString& text, int64_t maximum, int64_t& value)
+{
+    static const QRegularExpression digits(QStringLiteral(R"(^\d{1,18}$)"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    value = text.toLongLong();
+    return value <= maximum;
+}
+
 } // namespace
+
+bool CCliOptions::Fail(const QString& message)
+{
+    m_strError = message;
+    return false;
+}
 
 bool CCliOptions::SetCommand(Command command, const QString& option)
 {
-    if (m_command != Command::None && m_command != command) {
-        m_strError = QStringLiteral("%1 cannot be combined with another command").arg(option);
-        return false;
-    }
+    if (m_command != Command::None && m_command != command)
+        return Fail(QStringLiteral("%1 cannot be combined with another command").arg(option));
     m_command = command;
+    return true;
+}
+
+bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
+{
+    if (name == QLatin1String("--probe")) {
+        if (!SetCommand(Command::Probe, name))
+            return false;
+        if (value.isEmpty())
+            return Fail(QStringLiteral("--probe needs a file"));
+        m_strProbePath = value;
+        return true;
+    }
+
+    if (m_strFirstConvertOption.isEmpty())
+        m_strFirstConvertOption = name;
+
+    if (name == QLatin1String("--format")) {
+        if (value.isEmpty())
+            return Fail(QStringLiteral("--format needs a format name"));
+        m_strFormat = value;
+    } else if (name == QLatin1String("--preset")) {
+        if (value.isEmpty())
+            return Fail(QStringLiteral("--preset needs a preset name"));
+        m_strPreset = value;
+    } else if (name == QLatin1String("--output")) {
+        if (value.isEmpty())
+            return Fail(QStringLiteral("--output needs a folder"));
+        m_strOutputFolder = value;
+    } else if (name == QLatin1String("--filter")) {
+        m_filter = value;
+    } else if (name == QLatin1String("--clip")) {
+        // START-END; either side may be left out ("10-", "-1:30").
+        const qsizetype dash = value.indexOf(u'-');
+        const QString start = dash >= 0 ? value.left(dash) : QString();
+        const QString end = dash >= 0 ? value.mid(dash + 1) : QString();
+        int startMs = 0;
+        int endMs = 0;
+        if (dash < 0 || (start.isEmpty() && end.isEmpty()) ||
+            (!start.isEmpty() && !ParseClipTime(start, startMs)) ||
+            (!end.isEmpty() && !ParseClipTime(end, endMs)))
+            return Fail(QStringLiteral("--clip needs START-END, such as 10-1:30 or 0:05.5-"));
+        if (!end.isEmpty() && endMs <= startMs)
+            return Fail(QStringLiteral("--clip: the end must come after the start"));
+        m_bClip = true;
+        m_nClipStart = startMs;
+        m_nClipEnd = endMs;
+    } else if (name == QLatin1String("--crop")) {
+        const QStringList parts = value.split(u',');
+        bool valid = parts.size() == 4;
+        for (int n = 0; valid && n < 4; ++n) {
+            int64_t margin = 0;
+            valid = ParseNonNegative(parts[n].trimmed(), 100000, margin);
+            m_crop[n] = static_cast<int>(margin);
+        }
+        if (!valid)
+            return Fail(
+                QStringLiteral("--crop needs four margins in pixels: LEFT,TOP,RIGHT,BOTTOM"));
+        m_bCrop = true;
+    } else if (name == QLatin1String("--audio")) {
+        if (value.isEmpty())
+            return Fail(QStringLiteral("--audio needs a file"));
+        m_strAudioPath = value;
+    } else if (name == QLatin1String("--size-limit")) {
+        int64_t kilobytes = 0;
+        if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
+            return Fail(QStringLiteral("--size-limit needs a size in KB greater than 0"));
+        m_nSizeLimitKB = kilobytes;
+    } else if (name == QLatin1String("--year") || name == QLatin1String("--track")) {
+        int64_t number = 0;
+        if (!ParseNonNegative(value, INT_MAX, number))
+            return Fail(QStringLiteral("%1 needs a number").arg(name));
+        (name == QLatin1String("--year") ? m_year : m_track) = static_cast<int>(number);
+    } else if (name == QLatin1String("--title")) {
+        m_title = value;
+    } else if (name == QLatin1String("--author")) {
+        m_author = value;
+    } else if (name == QLatin1String("--copyright")) {
+        m_copyright = value;
+    } else if (name == QLatin1String("--comment")) {
+        m_comment = value;
+    } else if (name == QLatin1String("--album")) {
+        m_album = value;
+    }
     return true;
 }
 
@@ -40,61 +196,130 @@ bool CCliOptions::Parse(const QStringList& arguments)
         QString value;
         bool hasValue = false;
         SplitInlineValue(argument, name, value, hasValue);
+        name = LongName(name);
 
-        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-            if (hasValue) {
-                m_strError = QStringLiteral("%1 takes no value").arg(name);
-                return false;
+        if (TakesValue(name)) {
+            // The next argument is the value whatever it looks like ("--title -x-").
+            if (!hasValue) {
+                if (i + 1 >= arguments.size())
+                    return Fail(QStringLiteral("%1 needs a value").arg(argument));
+                value = arguments[++i];
             }
-            if (!SetCommand(Command::Help, name)) {
+            if (!ParseValueOption(name, value))
                 return false;
-            }
+            continue;
+        }
+
+        const bool isFlag =
+            name == QLatin1String("--help") || name == QLatin1String("--list-formats") ||
+            name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
+            name == QLatin1String("--skip-existing");
+        if (isFlag && hasValue)
+            return Fail(QStringLiteral("%1 takes no value").arg(name));
+
+        if (name == QLatin1String("--help")) {
+            if (!SetCommand(Command::Help, name))
+                return false;
         } else if (name == QLatin1String("--list-formats")) {
-            if (hasValue) {
-                m_strError = QStringLiteral("%1 takes no value").arg(name);
+            if (!SetCommand(Command::ListFormats, name))
                 return false;
-            }
-            if (!SetCommand(Command::ListFormats, name)) {
-                return false;
-            }
         } else if (name == QLatin1String("--list-presets")) {
-            if (!SetCommand(Command::ListPresets, name)) {
+            if (!SetCommand(Command::ListPresets, name))
                 return false;
-            }
             // The format is optional: an inline value, or the next argument when it is not
             // an option.
             if (!hasValue && i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-')) {
                 value = arguments[++i];
                 hasValue = true;
             }
-            if (hasValue && value.isEmpty()) {
-                m_strError = QStringLiteral("%1 needs a format name").arg(name);
-                return false;
-            }
+            if (hasValue && value.isEmpty())
+                return Fail(QStringLiteral("%1 needs a format name").arg(name));
             m_strListFormat = value;
+        } else if (name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
+                   name == QLatin1String("--skip-existing")) {
+            if (m_strFirstConvertOption.isEmpty())
+                m_strFirstConvertOption = name;
+            if (name == QLatin1String("--subfolders")) {
+                m_bSubfolders = true;
+                continue;
+            }
+            const Existing existing =
+                name == QLatin1String("--overwrite") ? Existing::Overwrite : Existing::Skip;
+            if (m_existing != Existing::Ask && m_existing != existing)
+                return Fail(QStringLiteral("--overwrite and --skip-existing exclude each other"));
+            m_existing = existing;
         } else {
-            m_strError = QStringLiteral("unknown option '%1'").arg(argument);
-            return false;
+            return Fail(QStringLiteral("unknown option '%1'").arg(argument));
         }
     }
+    return Validate();
+}
+
+bool CCliOptions::Validate()
+{
+    if (m_command == Command::None && !m_paths.isEmpty())
+        m_command = Command::Convert;
+    if (m_command != Command::Convert) {
+        if (!m_paths.isEmpty())
+            return Fail(QStringLiteral("unexpected argument '%1'").arg(m_paths.first()));
+        if (!m_strFirstConvertOption.isEmpty()) {
+            return Fail(
+                m_command == Command::None
+                    ? QStringLiteral("%1 needs files to convert").arg(m_strFirstConvertOption)
+                    : QStringLiteral("%1 only applies to a conversion")
+                          .arg(m_strFirstConvertOption));
+        }
+    }
+    if (m_command == Command::None)
+        return Fail(QStringLiteral("nothing to do"));
     return true;
 }
 
 QString CCliOptions::HelpText()
 {
     return QStringLiteral(
-        "Usage: morvane-cli [OPTION]...\n"
-        "Morvane's command-line front end.\n"
+        "Usage: morvane-cli [OPTION]... PATH...\n"
+        "  or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]\n"
+        "Converts video files with Morvane's formats and presets. PATH is a file, a folder\n"
+        "or an .m3u/.pls playlist; files without a video stream are left out.\n"
         "\n"
-        "  --list-formats          list the output formats, one per line:\n"
+        "  -f, --format NAME       output format by name or id (see --list-formats);\n"
+        "                          default: the catalog's default format\n"
+        "  -p, --preset NAME       preset by name or index (see --list-presets);\n"
+        "                          default: the format's default preset\n"
+        "  -o, --output DIR        output folder, created when missing;\n"
+        "                          default: each input's own folder\n"
+        "  -s, --subfolders        walk folders into their subfolders\n"
+        "      --filter PATTERNS   which files of a folder to take, patterns separated by\n"
+        "                          ';' and matched against the full path (\"*.flv;*.mp4\");\n"
+        "                          default: the program's default filter setting\n"
+        "      --overwrite         replace existing outputs without asking\n"
+        "      --skip-existing     keep existing outputs without asking\n"
+        "                          (default: ask on a terminal, keep them otherwise;\n"
+        "                          answers: y = yes, n = no, a = all, N = none,\n"
+        "                          c = cancel, which keeps this and later outputs)\n"
+        "      --clip START-END    convert only this part, times as [[h:]m:]s[.ms];\n"
+        "                          either side may be left out\n"
+        "      --crop L,T,R,B      pixels to cut from the left, top, right and bottom\n"
+        "      --audio FILE        take the audio from FILE\n"
+        "      --size-limit KB     stop each output at this size\n"
+        "      --title TEXT, --author TEXT, --copyright TEXT, --comment TEXT,\n"
+        "      --album TEXT, --year N, --track N\n"
+        "                          write metadata (other tags are kept from the input)\n"
+        "      --probe FILE        print the information of a media file, one\n"
+        "                          \"name<TAB>value\" line per row\n"
+        "      --list-formats      list the output formats, one per line:\n"
         "                          group, name, id, extension, engine format, carries\n"
-        "  --list-presets [FORMAT] list the presets of every format, or of the format\n"
+        "      --list-presets [FORMAT]\n"
+        "                          list the presets of every format, or of the format\n"
         "                          named by its name or id, one per line: group, format,\n"
         "                          index, name, favorite (1/0), default (1/0), summary\n"
         "  -h, --help              show this help and exit\n"
         "\n"
-        "Fields are separated by tabs. The presets are read from the user's preset store,\n"
-        "which morvane-cli never changes.\n"
+        "Fields are separated by tabs. The presets and settings are read from the user's\n"
+        "store, which morvane-cli never changes. Ctrl+C cancels the file being converted\n"
+        "(no partial output is left) and the files after it.\n"
         "\n"
-        "Exit status: 0 on success, 2 when the command line is not understood.\n");
+        "Exit status: 0 when every file was converted, 1 when any failed or was skipped,\n"
+        "2 when the command line is not understood, 130 when cancelled with Ctrl+C.\n");
 }

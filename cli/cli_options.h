@@ -1,13 +1,18 @@
 #pragma once
 // CCliOptions: what morvane-cli was asked to do, parsed from its arguments. Anything it
 // does not understand is a usage error (exit code 2).
+#include <cstdint>
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
 class CCliOptions
 {
 public:
-    enum class Command { None, Help, ListFormats, ListPresets };
+    enum class Command { None, Help, ListFormats, ListPresets, Probe, Convert };
+    // What happens to an output that exists already.
+    enum class Existing { Ask, Overwrite, Skip };
 
     // Parses the arguments without the program name; false with m_strError on a usage error.
     bool Parse(const QStringList& arguments);
@@ -16,9 +21,42 @@ public:
 
     Command m_command = Command::None;
     QString m_strListFormat; // FORMAT of --list-presets; empty for all formats
-    QStringList m_paths;     // arguments that are not options
+    QString m_strProbePath;  // FILE of --probe
+    QStringList m_paths;     // arguments that are not options: the inputs of a conversion
     QString m_strError;
+
+    // Conversion settings; they apply to every input.
+    QString m_strFormat;       // display name or id; empty for the catalog's default format
+    QString m_strPreset;       // preset name or index; empty for the format's default preset
+    QString m_strOutputFolder; // empty for each input's own folder
+    bool m_bSubfolders = false;
+    std::optional<QString> m_filter; // none: the DefaultFilter setting
+    Existing m_existing = Existing::Ask;
+    bool m_bClip = false;
+    int m_nClipStart = 0; // ms
+    int m_nClipEnd = 0;   // ms from the start of the file; 0 for the end
+    bool m_bCrop = false;
+    int m_crop[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    QString m_strAudioPath;
+    int64_t m_nSizeLimitKB = 0; // 0 for none
+    std::optional<QString> m_title;
+    std::optional<QString> m_author;
+    std::optional<QString> m_copyright;
+    std::optional<QString> m_comment;
+    std::optional<QString> m_album;
+    std::optional<int> m_year;
+    std::optional<int> m_track;
+
+    bool HasMetadata() const
+    {
+        return m_title || m_author || m_copyright || m_comment || m_album || m_year || m_track;
+    }
 
 private:
     bool SetCommand(Command command, const QString& option);
+    bool Fail(const QString& message);
+    bool ParseValueOption(const QString& name, const QString& value);
+    bool Validate();
+
+    QString m_strFirstConvertOption; // the first option that only a conversion takes
 };

@@ -1,35 +1,50 @@
 // morvane-cli: Morvane's command-line front end.
-#include <cstdio>
-
 #include <QCoreApplication>
 
 #include "catalog/app_catalog.h"
 #include "cli/catalog_listing.h"
+#include "cli/cli_console.h"
+#include "cli/cli_converter.h"
 #include "cli/cli_options.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
-
-void Write(FILE* stream, const QString& text)
+int UsageError(const CCliConsole& console, const QString& message)
 {
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stream);
+    console.Err(QStringLiteral("morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
+                    .arg(message));
+    return CLI_EXIT_USAGE;
 }
 
-int UsageError(const QString& message)
+void WriteLines(const CCliConsole& console, const QStringList& lines)
 {
-    Write(stderr,
-          QStringLiteral("morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
-              .arg(message));
-    return kExitUsage;
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    console.Out(text);
 }
 
-void WriteLines(const QStringList& lines)
+int ListCatalog(const CCliOptions& options, const CCliConsole& console)
 {
-    for (const QString& line : lines) {
-        Write(stdout, line + u'\n');
+    // The store is read but never written: the user's presets belong to the program.
+    CAppCatalog catalog;
+    catalog.SetReadOnly(true);
+    catalog.Init(CAppCatalog::GetStoreFolder());
+
+    if (options.m_command == CCliOptions::Command::ListFormats) {
+        WriteLines(console, ListFormats(catalog));
+        return CLI_EXIT_OK;
     }
+    const CFileFormat* format = nullptr;
+    if (!options.m_strListFormat.isEmpty()) {
+        format = FindFormatByUserText(catalog, options.m_strListFormat);
+        if (!format) {
+            return UsageError(console, QStringLiteral("unknown format '%1' (see --list-formats)")
+                                           .arg(options.m_strListFormat));
+        }
+    }
+    WriteLines(console, ListPresets(catalog, format));
+    return CLI_EXIT_OK;
 }
 
 } // namespace
@@ -40,41 +55,24 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Zembrin"));
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
 
+    const CCliConsole console;
     CCliOptions options;
-    if (!options.Parse(QCoreApplication::arguments().mid(1))) {
-        return UsageError(options.m_strError);
-    }
-    if (!options.m_paths.isEmpty()) {
-        return UsageError(QStringLiteral("unexpected argument '%1'").arg(options.m_paths.first()));
-    }
+    if (!options.Parse(QCoreApplication::arguments().mid(1)))
+        return UsageError(console, options.m_strError);
+
     switch (options.m_command) {
     case CCliOptions::Command::None:
-        return UsageError(QStringLiteral("nothing to do"));
+        return UsageError(console, QStringLiteral("nothing to do"));
     case CCliOptions::Command::Help:
-        Write(stdout, CCliOptions::HelpText());
-        return 0;
+        console.Out(CCliOptions::HelpText());
+        return CLI_EXIT_OK;
     case CCliOptions::Command::ListFormats:
     case CCliOptions::Command::ListPresets:
-        break;
+        return ListCatalog(options, console);
+    case CCliOptions::Command::Probe:
+        return CCliConverter(options, console).Probe();
+    case CCliOptions::Command::Convert:
+        return CCliConverter(options, console).Convert();
     }
-
-    // The store is read but never written: the user's presets belong to the program.
-    CAppCatalog catalog;
-    catalog.SetReadOnly(true);
-    catalog.Init(CAppCatalog::GetStoreFolder());
-
-    if (options.m_command == CCliOptions::Command::ListFormats) {
-        WriteLines(ListFormats(catalog));
-        return 0;
-    }
-    const CFileFormat* format = nullptr;
-    if (!options.m_strListFormat.isEmpty()) {
-        format = FindFormatByUserText(catalog, options.m_strListFormat);
-        if (!format) {
-            return UsageError(QStringLiteral("unknown format '%1' (see --list-formats)")
-                                  .arg(options.m_strListFormat));
-        }
-    }
-    WriteLines(ListPresets(catalog, format));
-    return 0;
+    return CLI_EXIT_USAGE;
 }

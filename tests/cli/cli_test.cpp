@@ -150,12 +150,29 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"--list-presets="},
         {"--list-formats", "--list-presets"},
         {"--list-formats", "extra"},
-        {"some-file.flv"},
+        {"--format"},
+        {"-o", "out"},
+        {"--title", "x"},
+        {"--probe", "a.flv", "b.flv"},
+        {"--probe", "a.flv", "--overwrite"},
+        {"--list-formats", "-o", "out"},
+        {"--overwrite", "--skip-existing", "a.flv"},
+        {"--clip", "5-2", "a.flv"},
+        {"--clip", "-", "a.flv"},
+        {"--clip", "1:2:3:4-", "a.flv"},
+        {"--crop", "1,2,3", "a.flv"},
+        {"--crop", "1,2,3,-4", "a.flv"},
+        {"--size-limit", "0", "a.flv"},
+        {"--year", "1999a", "a.flv"},
+        {"--subfolders=yes", "a.flv"},
+        // Checked against the catalog, before any input is looked at.
+        {"-f", "Betamax", "a.flv"},
+        {"-f", "FLV", "-p", "No Such Preset", "a.flv"},
     };
     for (auto arguments : cases) {
         arguments.insert(arguments.begin(), Cli());
         const auto result = RunProgram(arguments);
-        EXPECT_EQ(result.exitCode, 2) << arguments.size();
+        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(arguments) << result.errors;
         EXPECT_TRUE(result.output.empty());
         EXPECT_NE(result.errors.find("morvane-cli: "), std::string::npos);
         EXPECT_NE(result.errors.find("--help"), std::string::npos);
@@ -163,6 +180,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
     const auto help = RunProgram({Cli(), "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--list-presets [FORMAT]"), std::string::npos);
+    EXPECT_NE(help.output.find("--skip-existing"), std::string::npos);
 }
 
 } // namespace

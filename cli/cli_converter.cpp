@@ -1,0 +1,382 @@
+#include "cli/cli_converter.h"
+
+#include <atomic>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "catalog/app_catalog.h"
+#include "cli/catalog_listing.h"
+#include "cli/cli_console.h"
+#include "cli/cli_options.h"
+#include "cli/cli_progress.h"
+#include "engine/app_settings.h"
+#include "engine/convert_item.h"
+#include "engine/convert_run.h"
+#include "engine/engine_host.h"
+#include "engine/media_info.h"
+
+namespace {
+
+// The run that Ctrl+C stops, and the signal that stopped it. The handler only stores:
+// the run's stop request is a lock-free atomic.
+std::atomic<CConvertRun*> g_run{nullptr};
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signalNumber)
+{
+    g_stopSignal = signalNumber;
+    if (CConvertRun* run = g_run.load())
+        run->RequestStop();
+}
+
+// Routes Ctrl+C (and a polite kill) to the run while it exists. A second Ctrl+C ends the
+// program at once, as the handler resets itself.
+class CStopSignals
+{
+public:
+    explicit CStopSignals(CConvertRun& run)
+    {
+        g_stopSignal = 0;
+        g_run.store(&run);
+        struct sigaction action
+        {
+        };
+        action.sa_handler = OnStopSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_oldInterrupt);
+        sigaction(SIGTERM, &action, &m_oldTerminate);
+    }
+    ~CStopSignals()
+    {
+        sigaction(SIGINT, &m_oldInterrupt, nullptr);
+        sigaction(SIGTERM, &m_oldTerminate, nullptr);
+        g_run.store(nullptr);
+    }
+    CStopSignals(const CStopSignals&) = delete;
+    CStopSignals& operator=(const CStopSignals&) = delete;
+
+private:
+    struct sigaction m_oldInterrupt
+    {
+    };
+    struct sigaction m_oldTerminate
+    {
+    };
+};
+
+QString AbsolutePath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+CCliConverter::CCliConverter(const CCliOptions& options, const CCliConsole& console)
+    : m_options(options), m_console(console)
+{}
+
+int CCliConverter::UsageError(const QString& message) const
+{
+    m_console.Err(
+        QStringLiteral("morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
+            .arg(message));
+    return CLI_EXIT_USAGE;
+}
+
+bool CCliConverter::LoadEngines(CEngineHost& host)
+{
+    // The engines beside this program; GetInstallDir is not used since it may write the
+    // settings. The store is opened read-only.
+    if (host.LoadEngines(QCoreApplication::applicationDirPath(), CAppCatalog::GetStoreFolder(),
+                         true))
+        return true;
+    QString text = QStringLiteral("morvane-cli: cannot load the encoder engine");
+    if (!host.GetErrorText().isEmpty())
+        text += QStringLiteral(": ") + host.GetErrorText();
+    m_console.Err(text + u'\n');
+    return false;
+}
+
+QString CCliConverter::RejectionText(const QString& path, InputRejection reason)
+{
+    switch (reason) {
+    case InputRejection::NotFound:
+        return QFileInfo::exists(path) ? QStringLiteral("not a regular file")
+                                       : QStringLiteral("no such file");
+    case InputRejection::EngineUnavailable:
+        return QStringLiteral("the encoder engine is not available");
+    case InputRejection::NoVideo:
+        return QStringLiteral("no video stream");
+    case InputRejection::NotProbed:
+        return QStringLiteral("not a media file the engine can read");
+    case InputRejection::UnreadablePlaylist:
+        return QStringLiteral("the playlist cannot be read");
+    case InputRejection::UnreadableFolder:
+        return QStringLiteral("the folder cannot be read");
+    }
+    return QString();
+}
+
+void CCliConverter::OnPathRejected(const QString& path, InputRejection reason)
+{
+    const QString text = RejectionText(path, reason);
+    // A folder walk meets files that are no videos as a matter of course (the wizard drops
+    // them silently); they are mentioned, not counted as failures.
+    if (m_inFolderWalk &&
+        (reason == InputRejection::NoVideo || reason == InputRejection::NotProbed)) {
+        m_console.Err(QStringLiteral("morvane-cli: ignoring '%1': %2\n").arg(path, text));
+        return;
+    }
+    m_console.Err(QStringLiteral("morvane-cli: '%1': %2\n").arg(path, text));
+    m_notAdded.append({path, text});
+}
+
+CPreset* CCliConverter::ChoosePreset(CEngineHost& host, int& exitCode)
+{
+    const CAppCatalog& catalog = *host.GetCatalog();
+    CFileFormat* format = nullptr;
+    if (m_options.m_strFormat.isEmpty()) {
+        if (const CFormatGroup* group = catalog.GetDefaultGroup())
+            format = group->GetDefaultFormat();
+    } else {
+        format = FindFormatByUserText(catalog, m_options.m_strFormat);
+        if (!format) {
+            exitCode = UsageError(QStringLiteral("unknown format '%1' (see --list-formats)")
+                                      .arg(m_options.m_strFormat));
+            return nullptr;
+        }
+    }
+    if (!format) {
+        m_console.Err(QStringLiteral("morvane-cli: the catalog has no default format\n"));
+        exitCode = CLI_EXIT_FAILED;
+        return nullptr;
+    }
+
+    CPreset* preset = nullptr;
+    const QString& name = m_options.m_strPreset;
+    if (name.isEmpty()) {
+        preset = format->GetDefaultPreset();
+    } else {
+        // By name, exactly, then ignoring letter case; then by the index --list-presets
+        // shows.
+        for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+            for (int index = 0; !preset && index < format->GetPresetCount(); ++index) {
+                if (format->GetPreset(index)->GetName().compare(name, sensitivity) == 0)
+                    preset = format->GetPreset(index);
+            }
+        }
+        bool isNumber = false;
+        const int index = name.toInt(&isNumber);
+        if (!preset && isNumber)
+            preset = format->GetPreset(index);
+        if (!preset) {
+            exitCode = UsageError(QStringLiteral("format '%1' has no preset '%2' (see "
+                                                 "--list-presets)")
+                                      .arg(format->m_strName, name));
+            return nullptr;
+        }
+    }
+    if (!preset) {
+        m_console.Err(
+            QStringLiteral("morvane-cli: format '%1' has no presets\n").arg(format->m_strName));
+        exitCode = CLI_EXIT_FAILED;
+    }
+    return preset;
+}
+
+bool CCliConverter::ApplySettings(CConvertItem& item, CEncoderEngine& engine)
+{
+    if (m_options.m_bClip) {
+        item.flags |= ITEM_CLIP;
+        item.clipStart = m_options.m_nClipStart;
+        // No end given: to the end of the file.
+        item.clipEnd = m_options.m_nClipEnd > 0 ? m_options.m_nClipEnd : 0;
+    }
+    if (m_options.m_bCrop) {
+        item.cropRect = {m_options.m_crop[0], m_options.m_crop[1], m_options.m_crop[2],
+                         m_options.m_crop[3]};
+        item.flags |= item.cropRect.HasMargin() ? ITEM_CROP : 0;
+    }
+    if (m_options.m_nSizeLimitKB > 0) {
+        item.flags |= ITEM_SIZELIMIT;
+        item.sizeLimit = m_options.m_nSizeLimitKB * 1024;
+    }
+    if (!m_options.m_strAudioPath.isEmpty() &&
+        !item.SetAudioFile(AbsolutePath(m_options.m_strAudioPath), engine))
+        return false;
+    if (m_options.HasMetadata()) {
+        // Tags not given keep what the input file holds.
+        item.flags |= ITEM_METADATA;
+        item.title = m_options.m_title.value_or(item.title);
+        item.author = m_options.m_author.value_or(item.author);
+        item.copyright = m_options.m_copyright.value_or(item.copyright);
+        item.comment = m_options.m_comment.value_or(item.comment);
+        item.album = m_options.m_album.value_or(item.album);
+        item.year = m_options.m_year.value_or(item.year);
+        item.track = m_options.m_track.value_or(item.track);
+    }
+    return true;
+}
+
+int CCliConverter::Convert()
+{
+    CAppSettings settings;
+    settings.Load();
+    CEngineHost host;
+    if (!LoadEngines(host))
+        return CLI_EXIT_FAILED;
+    CEncoderEngine& engine = host.GetEncoder();
+
+    int exitCode = CLI_EXIT_FAILED;
+    CPreset* preset = ChoosePreset(host, exitCode);
+    if (!preset)
+        return exitCode;
+
+    // The replacement audio is checked once, before any file is probed.
+    if (!m_options.m_strAudioPath.isEmpty()) {
+        const QString audioPath = AbsolutePath(m_options.m_strAudioPath);
+        CMediaInfo audioInfo;
+        QString problem;
+        if (!QFileInfo(audioPath).isFile())
+            problem = QStringLiteral("no such file");
+        else if (engine.Probe(audioPath, audioInfo) <= 0)
+            problem = QStringLiteral("not a media file the engine can read");
+        else if (audioInfo.firstAudio < 0)
+            problem = QStringLiteral("no audio stream");
+        if (!problem.isEmpty()) {
+            m_console.Err(QStringLiteral("morvane-cli: --audio '%1': %2\n")
+                              .arg(m_options.m_strAudioPath, problem));
+            return CLI_EXIT_FAILED;
+        }
+    }
+
+    const QString filter = m_options.m_filter.value_or(settings.DefaultFilter);
+    CInputList inputs(engine);
+    inputs.SetObserver(this);
+    for (const QString& path : m_options.m_paths) {
+        m_inFolderWalk = !path.isEmpty() && QFileInfo(path).isDir();
+        const int added = inputs.AddPaths({path}, m_options.m_bSubfolders, filter);
+        if (m_inFolderWalk && added == 0 && QFileInfo(path).isReadable()) {
+            m_console.Err(QStringLiteral("morvane-cli: no video file in '%1' matches '%2'\n")
+                              .arg(path, filter));
+        }
+    }
+    m_inFolderWalk = false;
+
+    for (int row = 0; row < inputs.GetCount(); ++row) {
+        if (!ApplySettings(*inputs.GetItem(row), engine)) {
+            m_console.Err(QStringLiteral("morvane-cli: --audio '%1' cannot be read\n")
+                              .arg(m_options.m_strAudioPath));
+            return CLI_EXIT_FAILED;
+        }
+    }
+    if (inputs.GetCount() == 0) {
+        m_console.Err(QStringLiteral("morvane-cli: no files to convert\n"));
+        return CLI_EXIT_FAILED;
+    }
+
+    const QString outputFolder = m_options.m_strOutputFolder.isEmpty()
+                                     ? QString()
+                                     : AbsolutePath(m_options.m_strOutputFolder);
+    CConvertRun run(engine);
+    CCliProgress progress(m_console, run);
+    run.SetListener(&progress);
+    run.PrepareRun(inputs.GetItems(), outputFolder, outputFolder.isEmpty(),
+                   m_options.m_existing == CCliOptions::Existing::Overwrite, preset);
+    if (m_options.m_existing == CCliOptions::Existing::Skip ||
+        (m_options.m_existing == CCliOptions::Existing::Ask && !m_console.IsInputTerminal()))
+        run.SetOverwritePolicy(OVERWRITE_NONE);
+
+    {
+        // Prepared first: preparing clears a stop request, and a Ctrl+C from now on must
+        // count.
+        CStopSignals stopSignals(run);
+        // The worker starts with the stop signals blocked, so they reach this thread and
+        // never interrupt the engine's file calls.
+        sigset_t stopSet;
+        sigset_t previous;
+        sigemptyset(&stopSet);
+        sigaddset(&stopSet, SIGINT);
+        sigaddset(&stopSet, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSet, &previous);
+        std::thread worker([&run] { run.ConvertAll(); });
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        worker.join();
+    }
+
+    const CONVERTSUMMARY summary = run.GetSummary();
+    QString text = QStringLiteral("Summary: %1 done, %2 failed, %3 skipped")
+                       .arg(summary.done)
+                       .arg(summary.failed)
+                       .arg(summary.skipped);
+    if (summary.stopped || summary.notConverted > 0)
+        text += QStringLiteral(", %1 not converted (cancelled)").arg(summary.notConverted);
+    if (!m_notAdded.isEmpty())
+        text += QStringLiteral(", %1 not added").arg(m_notAdded.size());
+    text += u'\n';
+    if (summary.failed > 0) {
+        text += QStringLiteral("Failed:\n");
+        for (int row = 0; row < run.GetRowCount(); ++row) {
+            const CConvertItem* item = run.GetItem(row);
+            if (item->state != ITEMSTATE_ERROR)
+                continue;
+            const QString reason = run.GetErrorText(row);
+            text += QStringLiteral("  %1: %2\n")
+                        .arg(item->inputPath,
+                             reason.isEmpty() ? QStringLiteral("the conversion failed.") : reason);
+        }
+    }
+    if (summary.notConverted > 0) {
+        text += QStringLiteral("Not converted:\n");
+        for (int row = 0; row < run.GetRowCount(); ++row) {
+            if (run.GetItem(row)->state == ITEMSTATE_WAITING)
+                text += QStringLiteral("  %1\n").arg(run.GetItem(row)->inputPath);
+        }
+    }
+    if (!m_notAdded.isEmpty()) {
+        text += QStringLiteral("Not added:\n");
+        for (const auto& [path, reason] : m_notAdded)
+            text += QStringLiteral("  %1: %2\n").arg(path, reason);
+    }
+    m_console.Out(text);
+
+    if (summary.stopped)
+        return 128 + (g_stopSignal ? static_cast<int>(g_stopSignal) : SIGINT);
+    return summary.done == run.GetRowCount() && m_notAdded.isEmpty() ? CLI_EXIT_OK
+                                                                     : CLI_EXIT_FAILED;
+}
+
+int CCliConverter::Probe()
+{
+    const QString path = AbsolutePath(m_options.m_strProbePath);
+    // Only regular files reach the engine: a pipe or a device could block it.
+    if (!QFileInfo(path).isFile()) {
+        m_console.Err(
+            QStringLiteral("morvane-cli: '%1': %2\n")
+                .arg(m_options.m_strProbePath, RejectionText(path, InputRejection::NotFound)));
+        return CLI_EXIT_FAILED;
+    }
+    CEngineHost host;
+    if (!LoadEngines(host))
+        return CLI_EXIT_FAILED;
+    CMediaInfo info;
+    const int result = host.GetEncoder().Probe(path, info);
+    if (result <= 0) {
+        m_console.Err(QStringLiteral("morvane-cli: '%1': %2\n")
+                          .arg(m_options.m_strProbePath,
+                               RejectionText(path, result < 0 ? InputRejection::EngineUnavailable
+                                                              : InputRejection::NotProbed)));
+        return CLI_EXIT_FAILED;
+    }
+    QString text;
+    for (const INFOROW& row : info.GetInformationRows())
+        text += ToFieldText(row.name) + u'\t' + ToFieldText(row.value) + u'\n';
+    m_console.Out(text);
+    return CLI_EXIT_OK;
+}

@@ -1,0 +1,192 @@
+#include "cli/cli_progress.h"
+
+#include <algorithm>
+
+#include "cli/cli_console.h"
+#include "engine/convert_item.h"
+#include "engine/convert_run.h"
+#include "engine/shared_functions.h"
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+
+QString Counter(int row, int rowCount)
+{
+    return QStringLiteral("[%1/%2]").arg(row + 1).arg(rowCount);
+}
+
+// Keeps the start and the end of a long name, which tell files apart best.
+QString Elide(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (text.size() <= width)
+        return text;
+    if (width <= 3)
+        return text.left(width);
+    const int head = (width - 3) / 2;
+    return text.left(head) + QStringLiteral("...") + text.right(width - 3 - head);
+}
+
+} // namespace
+
+CCliProgress::CCliProgress(const CCliConsole& console, const CConvertRun& run)
+    : m_console(console), m_run(run)
+{}
+
+QString CCliProgress::FormatTimeLeft(int64_t milliseconds)
+{
+    const int64_t seconds = (std::max<int64_t>(milliseconds, 0) + 999) / 1000;
+    if (seconds >= 3600) {
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString CCliProgress::FormatBar(int row, int rowCount, const QString& name, int percent,
+                                const QString& timeLeft, int width)
+{
+    percent = std::clamp(percent, 0, 100);
+    const QString head = Counter(row, rowCount) + u' ';
+    const QString tail = QStringLiteral(" %1% %2 left")
+                             .arg(percent, 3)
+                             .arg(timeLeft.isEmpty() ? QStringLiteral("-:--") : timeLeft);
+    // One column stays free so the terminal never wraps the line.
+    const int room = width - 1 - static_cast<int>(head.size() + tail.size());
+    const int barWidth = std::clamp(room / 2, 10, 40);
+    const int nameWidth = std::max(room - barWidth - 3, 0);
+    const int filled = barWidth * percent / 100;
+    const QString bar =
+        QStringLiteral("[%1%2]").arg(QString(filled, u'#'), QString(barWidth - filled, u'-'));
+    QString line = head;
+    if (nameWidth > 0)
+        line += Elide(name, nameWidth).leftJustified(nameWidth) + u' ';
+    return (line + bar + tail).left(std::max(width - 1, 0));
+}
+
+void CCliProgress::Draw(bool force)
+{
+    if (!m_console.IsOutputTerminal() || m_row < 0)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (!force && m_barShown && now - m_lastDrawn < kRedrawInterval)
+        return;
+
+    int percent = 0;
+    QString timeLeft;
+    if (m_total > 0) {
+        const int64_t position = std::clamp<int64_t>(m_position, 0, m_total);
+        // Truncated, as everywhere in the program: 1 of 3 is 33%.
+        percent = static_cast<int>(position * 100 / m_total);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - m_started).count();
+        if (position > 0 && elapsed > 0)
+            timeLeft = FormatTimeLeft(elapsed * (m_total - position) / position);
+    }
+    const QString bar =
+        FormatBar(m_row, m_run.GetRowCount(), m_name, percent, timeLeft, m_console.GetWidth());
+    if (m_barShown && bar == m_lastBar)
+        return;
+    m_console.Out(QStringLiteral("\r") + bar + QStringLiteral("\x1b[K"));
+    m_barShown = true;
+    m_lastBar = bar;
+    m_lastDrawn = now;
+}
+
+void CCliProgress::ClearBar()
+{
+    if (!m_barShown)
+        return;
+    m_console.Out(QStringLiteral("\r\x1b[K"));
+    m_barShown = false;
+}
+
+void CCliProgress::OnItemStarted(int row, CConvertItem& item)
+{
+    m_row = row;
+    m_name = GetFileNamePart(item.inputPath);
+    m_total = 0;
+    m_position = 0;
+    m_started = Clock::now();
+    Draw(true);
+}
+
+int CCliProgress::OnBegin()
+{
+    m_started = Clock::now();
+    return 0;
+}
+
+int CCliProgress::OnProgress(int code, int64_t value)
+{
+    if (code == PROGRESS_TOTAL) {
+        m_total = value;
+        m_position = 0;
+        Draw(true);
+    } else if (code == PROGRESS_POSITION) {
+        const int64_t before = m_total > 0 ? m_position * 100 / m_total : 0;
+        m_position = value;
+        const int64_t after = m_total > 0 ? m_position * 100 / m_total : 0;
+        Draw(after != before);
+    }
+    return 0;
+}
+
+void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& errorText)
+{
+    ClearBar();
+    m_row = -1;
+    const QString counter = Counter(row, m_run.GetRowCount());
+    QString line;
+    switch (item.state) {
+    case ITEMSTATE_DONE:
+        line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
+        break;
+    case ITEMSTATE_SKIPPED:
+        line = QStringLiteral("%1 Skipped %2: '%3' exists")
+                   .arg(counter, item.inputPath, item.outputPath);
+        break;
+    default:
+        line = QStringLiteral("%1 Error   %2: %3")
+                   .arg(counter, item.inputPath,
+                        errorText.isEmpty() ? QStringLiteral("the conversion failed.") : errorText);
+        break;
+    }
+    m_console.Out(line + u'\n');
+}
+
+OverwriteAnswer CCliProgress::AskOverwrite(const CConvertItem& item)
+{
+    // Without a terminal nobody can answer: existing files are kept.
+    if (!m_console.IsInputTerminal())
+        return OverwriteAnswer::No;
+    ClearBar();
+    const auto stopped = [this] { return m_run.IsStopRequested(); };
+    for (;;) {
+        m_console.Err(QStringLiteral("Overwrite '%1'? [y]es, [n]o, [a]ll, [N]one, [c]ancel: ")
+                          .arg(item.outputPath));
+        QString answer;
+        if (!m_console.ReadLine(answer, stopped)) {
+            // End of input or Ctrl+C: keep this file and ask no more.
+            m_console.Err(QStringLiteral("\n"));
+            return OverwriteAnswer::NoToAll;
+        }
+        answer = answer.trimmed();
+        const QString lower = answer.toLower();
+        if (lower == QLatin1String("y") || lower == QLatin1String("yes"))
+            return OverwriteAnswer::Yes;
+        if (answer == QLatin1String("n") || lower == QLatin1String("no"))
+            return OverwriteAnswer::No;
+        if (lower == QLatin1String("a") || lower == QLatin1String("all"))
+            return OverwriteAnswer::YesToAll;
+        // Cancel keeps this and every later existing output, as "None" does.
+        if (answer == QLatin1String("N") || lower == QLatin1String("none") ||
+            lower == QLatin1String("c") || lower == QLatin1String("cancel"))
+            return OverwriteAnswer::NoToAll;
+        m_console.Err(QStringLiteral("Please answer y, n, a, N or c.\n"));
+    }
+}

@@ -1,0 +1,428 @@
+// morvane-cli converting generated media as a user runs it: folders with mixed files,
+// outputs that exist (with and without a terminal), Ctrl+C, awkward names, missing
+// inputs, an output folder that cannot be made, the per-file settings and --probe.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "terminal_run.h"
+#include "test_env.h"
+
+#include "cli/cli_progress.h"
+
+namespace fs = std::filesystem;
+using morvane::test::BinDir;
+using morvane::test::FfprobeValue;
+using morvane::test::GenerateMedia;
+using morvane::test::MakeTempFolder;
+using morvane::test::RunOnTerminal;
+using morvane::test::RunProgram;
+
+namespace {
+
+std::string Cli()
+{
+    return (BinDir() / "morvane-cli").string();
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+double Duration(const fs::path& path)
+{
+    return std::atof(FfprobeValue(path.string(), "format=duration").c_str());
+}
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Media made once for every test: a short video with sound, a sound-only file, a text
+// file and a playlist that names a video in another folder.
+class CliConvertTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_media = new fs::path(MakeTempFolder("media"));
+        const fs::path& media = *s_media;
+        ASSERT_TRUE(GenerateMedia((media / "video.flv").string(),
+                                  {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1",
+                                   "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:v",
+                                   "flv1", "-c:a", "libmp3lame", "-ar", "44100"}));
+        ASSERT_TRUE(GenerateMedia(
+            (media / "tone.wav").string(),
+            {"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=11025:duration=2"}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_media;
+        s_media = nullptr;
+    }
+
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = MakeTempFolder(std::string("case-") + info->name());
+    }
+
+    static fs::path Video() { return *s_media / "video.flv"; }
+    static fs::path Tone() { return *s_media / "tone.wav"; }
+
+    // A folder with a video, a sound-only file, a text file and a playlist naming
+    // ../elsewhere/other.flv.
+    fs::path MakeMixedFolder()
+    {
+        const fs::path source = m_folder / "mixed";
+        fs::create_directories(source);
+        fs::create_directories(m_folder / "elsewhere");
+        fs::copy_file(Video(), source / "video.flv");
+        fs::copy_file(Tone(), source / "tone.wav");
+        fs::copy_file(Video(), m_folder / "elsewhere" / "other.flv");
+        WriteText(source / "notes.txt", "not a video\n");
+        WriteText(source / "list.m3u", "#EXTM3U\n#EXTINF:1,Other\n../elsewhere/other.flv\n");
+        return source;
+    }
+
+    fs::path m_folder;
+    static fs::path* s_media;
+};
+
+fs::path* CliConvertTest::s_media = nullptr;
+
+TEST_F(CliConvertTest, MixedFolderConvertsToThreeFormats)
+{
+    const fs::path source = MakeMixedFolder();
+    struct Case
+    {
+        const char* format;
+        const char* extension;
+        const char* container; // ffprobe's format name
+        bool video;
+    };
+    const Case cases[] = {
+        {"FLV", ".flv", "flv", true}, {"avi", ".avi", "avi", true}, {"MP3", ".mp3", "mp3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const fs::path out = m_folder / "out" / c.format;
+        const auto result = RunProgram(
+            {Cli(), "-f", c.format, "-o", out.string(), "--filter", "*", source.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+        EXPECT_EQ(Entries(out), (std::vector<std::string>{std::string("other") + c.extension,
+                                                          std::string("video") + c.extension}));
+        for (const char* name : {"video", "other"}) {
+            const fs::path output = out / (std::string(name) + c.extension);
+            EXPECT_EQ(FfprobeValue(output.string(), "format=format_name"), c.container);
+            EXPECT_NEAR(Duration(output), 1.0, 0.25);
+            EXPECT_EQ(FfprobeValue(output.string(), "stream=codec_type", "v").empty(), !c.video);
+        }
+        // The files that are no videos are mentioned, and do not make the run fail.
+        EXPECT_NE(result.errors.find("tone.wav': no video stream"), std::string::npos);
+        EXPECT_NE(result.errors.find("notes.txt'"), std::string::npos);
+        EXPECT_NE(result.output.find("Summary: 2 done, 0 failed, 0 skipped"), std::string::npos);
+    }
+    // Without -o each output goes beside its input; an output that would replace its
+    // own input fails and leaves the input whole.
+    const fs::path other = m_folder / "elsewhere" / "other.flv";
+    auto beside = RunProgram({Cli(), "-f", "AVI", "--filter", "*.m3u", source.string()});
+    EXPECT_EQ(beside.exitCode, 0) << beside.errors;
+    EXPECT_NEAR(Duration(m_folder / "elsewhere" / "other.avi"), 1.0, 0.25);
+    const std::string before = ReadText(other);
+    beside = RunProgram({Cli(), "-f", "FLV", "--overwrite", other.string()});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_NE(beside.output.find("is an input of the conversion"), std::string::npos)
+        << beside.output;
+    EXPECT_EQ(ReadText(other), before);
+}
+
+TEST_F(CliConvertTest, ReadsTheDefaultFilterSettingAndWritesNoSettingsOrStore)
+{
+    const fs::path source = MakeMixedFolder();
+    const fs::path config = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Zembrin" / "Morvane.conf";
+    const fs::path store = fs::path(std::getenv("XDG_DATA_HOME")) / "Zembrin" / "Morvane";
+    fs::remove_all(store);
+
+    // The factory default "*.flv" takes the video only.
+    fs::remove(config);
+    auto result =
+        RunProgram({Cli(), "-f", "AVI", "-o", (m_folder / "a").string(), source.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(Entries(m_folder / "a"), std::vector<std::string>{"video.avi"});
+    EXPECT_FALSE(fs::exists(config));
+
+    // The user's filter takes the playlist only, expanded.
+    const std::string settings = "[Settings]\nDefaultFilter=*.m3u\n";
+    WriteText(config, settings);
+    result = RunProgram({Cli(), "-f", "AVI", "-o", (m_folder / "b").string(), source.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(Entries(m_folder / "b"), std::vector<std::string>{"other.avi"});
+    EXPECT_EQ(ReadText(config), settings);
+    EXPECT_EQ(Entries(config.parent_path()), std::vector<std::string>{"Morvane.conf"});
+    EXPECT_FALSE(fs::exists(store));
+    fs::remove(config);
+}
+
+TEST_F(CliConvertTest, ExistingOutputsWithoutATerminal)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        bool replaced;
+    };
+    const Case cases[] = {{{}, false}, {{"--skip-existing"}, false}, {{"--overwrite"}, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path out = m_folder / std::to_string(n++);
+        WriteText(out / "video.avi", "keep me");
+        std::vector<std::string> arguments = {Cli(), "-f", "AVI", "-o", out.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(Video().string());
+        const auto result = RunProgram(arguments);
+        SCOPED_TRACE(result.output + result.errors);
+        if (c.replaced) {
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_NEAR(Duration(out / "video.avi"), 1.0, 0.25);
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(ReadText(out / "video.avi"), "keep me");
+            EXPECT_NE(result.output.find("Skipped"), std::string::npos);
+            EXPECT_NE(result.output.find("0 done, 0 failed, 1 skipped"), std::string::npos);
+        }
+        EXPECT_EQ(Entries(out).size(), 1u); // no temporary file left
+    }
+}
+
+TEST_F(CliConvertTest, OverwriteQuestionOnATerminal)
+{
+    // Three inputs whose outputs exist.
+    const fs::path in = m_folder / "in";
+    fs::create_directories(in);
+    for (const char* name : {"a", "b", "c"})
+        fs::copy_file(Video(), in / (std::string(name) + ".flv"));
+    const auto prepare = [&](const fs::path& out) {
+        for (const char* name : {"a", "b", "c"})
+            WriteText(out / (std::string(name) + ".avi"), "old");
+    };
+    const auto run = [&](const fs::path& out, const std::vector<std::string>& answers) {
+        std::vector<std::pair<std::string, std::string>> steps;
+        for (const std::string& answer : answers)
+            steps.emplace_back("Overwrite '", answer);
+        return RunOnTerminal({Cli(), "-f", "AVI", "-o", out.string(), (in / "a.flv").string(),
+                              (in / "b.flv").string(), (in / "c.flv").string()},
+                             steps);
+    };
+
+    // An unclear answer is asked again; "y" replaces; "N" keeps this and every later
+    // file without asking again.
+    const fs::path some = m_folder / "some";
+    prepare(some);
+    auto result = run(some, {"maybe\n", "y\n", "N\n"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(Count(result.output, "Overwrite '"), 3u) << result.output;
+    EXPECT_NE(result.output.find("Please answer"), std::string::npos);
+    EXPECT_NEAR(Duration(some / "a.avi"), 1.0, 0.25);
+    EXPECT_EQ(ReadText(some / "b.avi"), "old");
+    EXPECT_EQ(ReadText(some / "c.avi"), "old");
+    // The progress bar: percentage, file i/n and time left.
+    EXPECT_NE(result.output.find("[1/3] a.flv"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("100% "), std::string::npos);
+    EXPECT_NE(result.output.find(" left"), std::string::npos);
+
+    // "a" (all) replaces every file after one question.
+    const fs::path all = m_folder / "all";
+    prepare(all);
+    result = run(all, {"a\n"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Count(result.output, "Overwrite '"), 1u);
+    for (const char* name : {"a.avi", "b.avi", "c.avi"})
+        EXPECT_NEAR(Duration(all / name), 1.0, 0.25) << name;
+
+    // "n" keeps only this file; "c" (cancel) keeps this and the later ones.
+    const fs::path mixed = m_folder / "mixed";
+    prepare(mixed);
+    result = run(mixed, {"n\n", "c\n"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(Count(result.output, "Overwrite '"), 2u);
+    EXPECT_NE(result.output.find("0 done, 0 failed, 3 skipped"), std::string::npos);
+}
+
+TEST_F(CliConvertTest, CtrlCCancelsTheCurrentFileAndTheRest)
+{
+    // A clip long enough to be converting when Ctrl+C arrives.
+    const fs::path in = m_folder / "in";
+    fs::create_directories(in);
+    ASSERT_TRUE(GenerateMedia(
+        (in / "long.flv").string(),
+        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=30", "-c:v", "flv1"}));
+    fs::copy_file(Video(), in / "first.flv");
+    fs::copy_file(Video(), in / "third.flv");
+    const fs::path out = m_folder / "out";
+    WriteText(out / "long.mp4", "the user's file");
+
+    const auto result = RunOnTerminal({Cli(), "-f", "Sony PS3 - H.264", "--overwrite", "-o",
+                                       out.string(), (in / "first.flv").string(),
+                                       (in / "long.flv").string(), (in / "third.flv").string()},
+                                      {{"[2/3] long.flv", "\x03"}});
+    EXPECT_EQ(result.exitCode, 130) << result.output;
+    EXPECT_NE(result.output.find("[2/3] Error"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("1 not converted"), std::string::npos) << result.output;
+    // The earlier output is whole, the replaced one untouched, nothing else is left.
+    EXPECT_NEAR(Duration(out / "first.mp4"), 1.0, 0.25);
+    EXPECT_EQ(ReadText(out / "long.mp4"), "the user's file");
+    EXPECT_EQ(Entries(out), (std::vector<std::string>{"first.mp4", "long.mp4"}));
+
+    // Ctrl+C while the question waits for an answer.
+    const auto asked = RunOnTerminal({Cli(), "-f", "Sony PS3 - H.264", "-o", out.string(),
+                                      (in / "long.flv").string(), (in / "third.flv").string()},
+                                     {{"Overwrite '", "\x03"}});
+    EXPECT_EQ(asked.exitCode, 130) << asked.output;
+    EXPECT_EQ(ReadText(out / "long.mp4"), "the user's file");
+    EXPECT_EQ(Entries(out), (std::vector<std::string>{"first.mp4", "long.mp4"}));
+}
+
+TEST_F(CliConvertTest, NamesWithBlanksQuotesAndNonAsciiLetters)
+{
+    const std::string name = "my clip \"quoted\" -y été 日本";
+    const fs::path in = m_folder / "in put";
+    fs::create_directories(in);
+    fs::copy_file(Video(), in / (name + ".flv"));
+    const fs::path out = m_folder / "out dir" / "ünïcödé \"x\"";
+
+    const auto result = RunProgram({Cli(), "-f", "MP4", "-o", out.string(), "--title",
+                                    "a \"title\" -y x", (in / (name + ".flv")).string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_EQ(Entries(out), std::vector<std::string>{name + ".mp4"});
+    EXPECT_NEAR(Duration(out / (name + ".mp4")), 1.0, 0.25);
+    EXPECT_EQ(FfprobeValue((out / (name + ".mp4")).string(), "format_tags=title"),
+              "a \"title\" -y x");
+}
+
+TEST_F(CliConvertTest, MissingInputs)
+{
+    const fs::path out = m_folder / "out";
+    const std::string missing = (m_folder / "missing.flv").string();
+    auto result = RunProgram({Cli(), "-f", "AVI", "-o", out.string(), missing, Video().string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Entries(out), std::vector<std::string>{"video.avi"});
+    EXPECT_NE(result.output.find("1 done, 0 failed, 0 skipped, 1 not added"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(missing + ": no such file"), std::string::npos);
+
+    // Nothing to convert at all; a named file that is no video is not ignored quietly.
+    result = RunProgram({Cli(), "-o", out.string(), missing, Tone().string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("no files to convert"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("tone.wav': no video stream"), std::string::npos);
+}
+
+TEST_F(CliConvertTest, OutputFolderThatCannotBeCreated)
+{
+    // A folder under a regular file cannot be made, even by root.
+    WriteText(m_folder / "file", "x");
+    const std::string folder = (m_folder / "file" / "sub").string();
+    const auto result =
+        RunProgram({Cli(), "-o", folder, Video().string(), (*s_media / "video.flv").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("0 done, 2 failed"), std::string::npos) << result.output;
+    EXPECT_EQ(Count(result.output, "Cannot create the output folder '" + folder + "'"), 4u)
+        << result.output; // each file's line and its summary line
+}
+
+TEST_F(CliConvertTest, PerFileSettingsReachTheOutput)
+{
+    const fs::path out = m_folder / "out";
+    const auto result = RunProgram({Cli(), "-f", "FLV", "-o", out.string(), "--clip", "0.2-0.7",
+                                    "--crop", "11,10,10,10", "--audio", Tone().string(), "--album",
+                                    "An album", "--size-limit", "500", Video().string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+    const std::string output = (out / "video.flv").string();
+    EXPECT_NEAR(Duration(output), 0.5, 0.2);
+    // The replacement audio (11025 Hz) is used, not the video's own (44100 Hz).
+    EXPECT_EQ(FfprobeValue(output, "stream=sample_rate", "a"), "11025");
+    EXPECT_EQ(FfprobeValue(output, "format_tags=album"), "An album");
+
+    // A replacement audio file that cannot be used stops the run before any conversion.
+    const auto bad = RunProgram(
+        {Cli(), "-o", out.string(), "--audio", Video().string() + ".none", Video().string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.errors.find("--audio"), std::string::npos);
+}
+
+TEST_F(CliConvertTest, ProbePrintsTheInformationList)
+{
+    const auto result = RunProgram({Cli(), "--probe", Video().string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::istringstream lines(result.output);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(Count(line, "\t"), 1u) << line;
+        names.push_back(line.substr(0, line.find('\t')));
+    }
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"File Size", "File Format", "Time Length", "Bit Rate"}));
+    EXPECT_NE(result.output.find("Size(WxH)\t160 x 120\n"), std::string::npos);
+    EXPECT_NE(result.output.find("Time Length\t00:00:01"), std::string::npos) << result.output;
+
+    const fs::path text = m_folder / "notes.txt";
+    WriteText(text, "text");
+    for (const std::string& path :
+         {text.string(), (m_folder / "none.flv").string(), m_folder.string()}) {
+        const auto failed = RunProgram({Cli(), "--probe", path});
+        EXPECT_EQ(failed.exitCode, 1) << path;
+        EXPECT_TRUE(failed.output.empty());
+        EXPECT_NE(failed.errors.find(path), std::string::npos);
+    }
+}
+
+TEST(CliProgressTest, BarFitsTheTerminal)
+{
+    const QString longName = QString(200, u'x') + QStringLiteral(".flv");
+    for (const int width : {20, 40, 80, 200}) {
+        for (const QString& name : {QStringLiteral("a.flv"), longName}) {
+            const QString bar =
+                CCliProgress::FormatBar(8, 10, name, 33, QStringLiteral("1:05"), width);
+            EXPECT_LT(bar.size(), width) << width;
+            EXPECT_TRUE(bar.startsWith(QStringLiteral("[9/10] "))) << bar.toStdString();
+            if (width >= 80) {
+                EXPECT_TRUE(bar.endsWith(QStringLiteral(" 33% 1:05 left"))) << bar.toStdString();
+                EXPECT_TRUE(bar.contains(u'#'));
+            }
+        }
+    }
+    EXPECT_EQ(CCliProgress::FormatTimeLeft(0), QStringLiteral("0:00"));
+    EXPECT_EQ(CCliProgress::FormatTimeLeft(59001), QStringLiteral("1:00"));
+    EXPECT_EQ(CCliProgress::FormatTimeLeft(3723000), QStringLiteral("1:02:03"));
+}
+
+} // namespace
