@@ -133,7 +133,8 @@ bool CConvertItem::SetAudioFile(const QString& path, CEncoderEngine& engine)
 {
     audioPath = path;
     flags &= ~ITEM_AUDIO;
-    if (!path.isEmpty() && engine.Probe(path, audioInfo) == 0)
+    // Without the engine (-1) nothing is known about the file either.
+    if (!path.isEmpty() && engine.Probe(path, audioInfo) <= 0)
         return false;
     flags |= ITEM_AUDIO;
     return true;

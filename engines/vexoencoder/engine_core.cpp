@@ -3,8 +3,13 @@
 #include "media_probe.h"
 #include "transcoder.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 
@@ -12,6 +17,11 @@ int Initialize(ENGINEINFO* info, intptr_t version)
 {
     if (!info || info->size != int32_t(sizeof(ENGINEINFO)) || version != 1)
         return VXE_E_INVALID;
+    // Errors reach the program through the progress callback; the libraries' own log
+    // lines (encoder statistics, warnings) would only clutter the host's terminal.
+    // VEXOENCODER_LOG=1 keeps them for debugging.
+    if (!std::getenv("VEXOENCODER_LOG"))
+        av_log_set_level(AV_LOG_QUIET);
     info->interfaceVersion = 1;
     info->engineVersion = VXE_VERSION;
     std::strncpy(info->name, "VexoEncoder1", sizeof info->name - 1);

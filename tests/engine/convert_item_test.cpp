@@ -139,6 +139,11 @@ TEST(ConvertItem, SetAudioFile)
     // An empty path succeeds and the input's own audio is used.
     EXPECT_TRUE(item.SetAudioFile("", engine));
     EXPECT_TRUE(item.flags & ITEM_AUDIO);
+
+    // A file that cannot be probed because the engine is gone is no replacement either.
+    engine.available = false;
+    EXPECT_FALSE(item.SetAudioFile(voice, engine));
+    EXPECT_FALSE(item.flags & ITEM_AUDIO);
 }
 
 TEST(ConvertItem, OutputAssignment)
