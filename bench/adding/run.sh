@@ -5,11 +5,11 @@
 # other work it is steadier than the wall time.
 #   bench/adding/run.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
+build=$(cd "${1:-$(dirname "$0")/../../build}" && pwd)
 cd "$(dirname "$0")/../.."
-build=${1:-build}
 cmake --build "$build" --target vexoencoder cli_adding_bench >/dev/null
 driver="$build/tests/cli_adding_bench"
-export MORVANE_BIN_DIR="$PWD/$build/bin"
+export MORVANE_BIN_DIR="$build/bin"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,11 +7,11 @@
 # reload + probe of a small file (target under 5 ms). The CPU time (user + system) ratio is
 # printed too: on a machine shared with other work it is steadier than the wall time.
 set -euo pipefail
+build=$(cd "${1:-$(dirname "$0")/../../build}" && pwd)
 cd "$(dirname "$0")/../.."
-build=${1:-build}
 cmake --build "$build" --target vexoencoder vexoencoder_bench >/dev/null
 driver="$build/tests/vexoencoder_bench"
-export MORVANE_BIN_DIR="$PWD/$build/bin"
+export MORVANE_BIN_DIR="$build/bin"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

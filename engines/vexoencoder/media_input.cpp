@@ -40,7 +40,7 @@ void MediaInput::Close()
     }
 }
 
-bool MediaInput::Open(const std::string& path, std::string& error)
+bool MediaInput::Open(const std::string& path, std::string& error, bool analyze)
 {
     Close();
     const std::string quoted = "\"" + FileNameOf(path) + "\"";
@@ -67,12 +67,12 @@ bool MediaInput::Open(const std::string& path, std::string& error)
         error = "Cannot open " + quoted + ": " + ErrorText(result) + ".";
         return false;
     }
-    const bool opened = OpenIo(io, path, error);
+    const bool opened = OpenIo(io, path, error, analyze);
     m_ownsUrl = true;
     return opened;
 }
 
-bool MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& error)
+bool MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze)
 {
     Close();
     m_io = io;
@@ -101,6 +101,8 @@ bool MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& e
         error = "Cannot read " + quoted + ": " + ErrorText(result) + ".";
         return false;
     }
+    if (!analyze)
+        return true;
     result = avformat_find_stream_info(m_context, nullptr);
     if (result < 0) {
         error = "Cannot read " + quoted + ": " + ErrorText(result) + ".";

@@ -9,6 +9,8 @@ namespace {
 
 // A crafted file can claim any number of streams; the table never grows past this.
 constexpr unsigned kMaxStreams = 4096;
+// How many packets a capability query reads at most from a file without a stream header.
+constexpr int kCapsPacketLimit = 200;
 
 int32_t ClampToInt(int64_t value)
 {
@@ -156,15 +158,34 @@ int QueryFileCaps(const char* path, int* caps)
         return VXE_E_INVALID;
     MediaInput input;
     std::string error;
-    if (!input.Open(path, error))
+    if (!input.Open(path, error, false))
         return VXE_E_FAILED;
-    int bits = 0;
-    const AVFormatContext* context = input.Context();
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        if (MediaInput::IsAudio(context->streams[i]))
-            bits |= VXE_CAPS_AUDIO;
-        if (MediaInput::IsVideo(context->streams[i]))
-            bits |= VXE_CAPS_VIDEO;
+    AVFormatContext* context = input.Context();
+    const auto kindsFound = [context] {
+        int bits = 0;
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            if (MediaInput::IsAudio(context->streams[i]))
+                bits |= VXE_CAPS_AUDIO;
+            if (MediaInput::IsVideo(context->streams[i]))
+                bits |= VXE_CAPS_VIDEO;
+        }
+        return bits;
+    };
+    int bits = kindsFound();
+    // Containers without a stream header (FLV, MPEG program streams) announce their
+    // streams with the first packets: read a few, without decoding them.
+    if (context->ctx_flags & AVFMTCTX_NOHEADER) {
+        AVPacket* packet = av_packet_alloc();
+        if (!packet)
+            return VXE_E_NOMEMORY;
+        for (int count = 0; count < kCapsPacketLimit && bits != (VXE_CAPS_AUDIO | VXE_CAPS_VIDEO);
+             ++count) {
+            if (av_read_frame(context, packet) < 0)
+                break;
+            av_packet_unref(packet);
+            bits = kindsFound();
+        }
+        av_packet_free(&packet);
     }
     *caps = bits;
     return VXE_OK;

@@ -162,13 +162,22 @@ TEST_F(EngineApi, CapsTellAudioAndVideo)
     const fs::path videoOnly = folder / "picture.avi";
     ASSERT_TRUE(GenerateMedia(audioOnly.string(), {"-f", "lavfi", "-i", "sine=duration=1"}));
     ASSERT_TRUE(GenerateMedia(videoOnly.string(), {"-f", "lavfi", "-i", "testsrc=duration=1"}));
+    // FLV announces its streams only with their first packets.
+    const fs::path flvAudioOnly = folder / "tone.flv";
+    const fs::path flvVideoOnly = folder / "picture.flv";
+    ASSERT_TRUE(GenerateMedia(flvAudioOnly.string(),
+                              {"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame"}));
+    ASSERT_TRUE(GenerateMedia(flvVideoOnly.string(),
+                              {"-f", "lavfi", "-i", "testsrc=duration=1", "-c:v", "flv1"}));
     const struct
     {
         std::string path;
         int caps;
     } cases[] = {{source, VXE_CAPS_AUDIO | VXE_CAPS_VIDEO},
                  {audioOnly.string(), VXE_CAPS_AUDIO},
-                 {videoOnly.string(), VXE_CAPS_VIDEO}};
+                 {videoOnly.string(), VXE_CAPS_VIDEO},
+                 {flvAudioOnly.string(), VXE_CAPS_AUDIO},
+                 {flvVideoOnly.string(), VXE_CAPS_VIDEO}};
     for (const auto& c : cases) {
         int caps = -1;
         EXPECT_EQ(engine.Caps(c.path, &caps), 0) << c.path;
