@@ -13,18 +13,13 @@ QString FixedText(const char* text, size_t size)
     return QString::fromUtf8(text, static_cast<qsizetype>(strnlen(text, size)));
 }
 
+// The catalog's names (Mono, Stereo, 5.1); any other count a file may have as a number.
 QString ChannelsText(int channels)
 {
-    switch (channels) {
-    case 1:
-        return QStringLiteral("Mono");
-    case 2:
-        return QStringLiteral("Stereo");
-    case 6:
-        return QStringLiteral("5.1");
-    default:
-        return channels > 0 ? QString::number(channels) : QString();
-    }
+    const QString name = FormatChannels(channels, false);
+    if (!name.isEmpty() || channels <= 0)
+        return name;
+    return QString::number(channels);
 }
 
 } // namespace
