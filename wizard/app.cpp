@@ -1,0 +1,139 @@
+#include "wizard/app.h"
+
+#include <clocale>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "catalog/app_catalog.h"
+#include "engine/app_paths.h"
+#include "wizard/app_services.h"
+#include "wizard/convert_step1.h"
+#include "wizard/convert_wizard.h"
+#include "wizard/later_steps.h"
+#include "wizard/product_info.h"
+#include "wizard/ui_resources.h"
+
+CWizardApp::CWizardApp(int& argc, char** argv)
+{
+    if (!QCoreApplication::instance())
+        m_pApplication = std::make_unique<QApplication>(argc, argv);
+    m_arguments = QCoreApplication::arguments().mid(1);
+    Construct();
+}
+
+CWizardApp::CWizardApp(const QStringList& arguments) : m_arguments(arguments)
+{
+    Construct();
+}
+
+void CWizardApp::Construct()
+{
+    // the player engine parses numbers with the C library, which must not use the
+    // desktop's decimal comma
+    std::setlocale(LC_NUMERIC, "C");
+    QCoreApplication::setOrganizationName(GetSettingsOrganization());
+    QCoreApplication::setApplicationName(QString::fromUtf8(kProductName));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kProductName));
+    QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
+}
+
+CWizardApp::~CWizardApp()
+{
+    // settings first: nothing below may keep them from being saved
+    if (m_bSettingsLoaded)
+        m_settings.Save();
+    m_pUiResources.reset();
+    m_engineHost.ReleaseCatalog();
+    m_playerEngine.Detach();
+    m_engineHost.GetEncoder().Detach();
+    AppServices() = CAppServices();
+}
+
+QString CWizardApp::GetProgramFilePath() const
+{
+    return m_strProgramFilePath.isEmpty() ? QCoreApplication::applicationFilePath()
+                                          : m_strProgramFilePath;
+}
+
+void CWizardApp::ShowEngineError(const QString& text)
+{
+    QMessageBox::critical(nullptr, QString::fromUtf8(kProductName), text);
+}
+
+bool CWizardApp::LoadEngines(const QString& installDir)
+{
+    QString playerError;
+    const auto loadPlayer = [this, &playerError](const QString& folder) {
+        if (m_playerEngine.Attach(GetEnginePath(folder, GetPlayerLibraryName())))
+            return true;
+        playerError = m_playerEngine.GetErrorText();
+        return false;
+    };
+    if (m_engineHost.LoadEngines(installDir, CAppCatalog::GetStoreFolder(), false, loadPlayer))
+        return true;
+    // only a library that could not be loaded is reported; a missing entry point or a
+    // refused handshake ends start-up silently
+    const QString text =
+        !m_engineHost.GetErrorText().isEmpty() ? m_engineHost.GetErrorText() : playerError;
+    if (!text.isEmpty())
+        ShowEngineError(text);
+    return false;
+}
+
+CWizardComponents CWizardApp::MakeWizardComponents()
+{
+    CWizardComponents components;
+    components.createStep = [](int index) -> std::unique_ptr<CPropertyPageEx2> {
+        if (index == 0)
+            return std::make_unique<CConvertStep1>();
+        return CreateLaterStep(index);
+    };
+    components.addPaths = [](CPropertyPageEx2& firstStep, const QStringList& paths,
+                             bool includeSubfolders) {
+        if (auto* step1 = dynamic_cast<CConvertStep1*>(&firstStep))
+            step1->AddPaths(paths, includeSubfolders);
+    };
+    // the options and presets sheets come with their own parts; until then the wizard
+    // says they are not available
+    return components;
+}
+
+bool CWizardApp::InitInstance()
+{
+    m_pUiResources = std::make_unique<CUiResources>();
+    AppServices().ui = m_pUiResources.get();
+
+    {
+        QSettings store(GetSettingsOrganization(), GetSettingsApplication());
+        m_settings.Load(store);
+    }
+    m_bSettingsLoaded = true;
+    AppServices().settings = &m_settings;
+
+    // a first start stores the install folder at once: the file manager's extension
+    // looks for the program there
+    QString installDir;
+    {
+        QSettings store(GetSettingsOrganization(), GetSettingsApplication());
+        installDir = GetInstallDir(store, GetProgramFilePath());
+    }
+    if (!LoadEngines(installDir))
+        return false;
+    AppServices().engines = &m_engineHost;
+    AppServices().player = &m_playerEngine;
+
+    m_commandLine.Parse(m_arguments);
+
+    CConvertWizard wizard(&m_settings, &m_commandLine, MakeWizardComponents());
+    m_pWizard = &wizard;
+    wizard.DoModal();
+    m_pWizard = nullptr;
+    return true;
+}
+
+int CWizardApp::Run()
+{
+    return InitInstance() ? 0 : 1;
+}

@@ -1,0 +1,725 @@
+#include "wizard/convert_step1.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "catalog/value_text.h"
+#include "controls/system_image_list.h"
+#include "engine/app_settings.h"
+#include "engine/convert_item.h"
+#include "engine/engine_host.h"
+#include "engine/shared_functions.h"
+#include "player/player_wnd.h"
+#include "resources/resource_images.h"
+#include "wizard/accelerator_table.h"
+#include "wizard/add_folder_dlg.h"
+#include "wizard/app.h"
+#include "wizard/app_services.h"
+#include "wizard/cmd_ui.h"
+#include "wizard/command_ids.h"
+#include "wizard/idle_updater.h"
+#include "wizard/menu_resource.h"
+#include "wizard/product_info.h"
+#include "wizard/property_sheet_ex2.h"
+#include "wizard/ui_resources.h"
+
+namespace {
+
+// Room around the controls inside the page, in pixels.
+constexpr int kMargin = 8;
+constexpr int kGap = 4;
+
+QString ButtonText(int command)
+{
+    switch (command) {
+    case ID_INPUT_ADD_FILES:
+        return QStringLiteral("Add Files");
+    case ID_INPUT_ADD_FOLDER:
+        return QStringLiteral("Add Folder");
+    case ID_INPUT_DELETE:
+        return QStringLiteral("Remove");
+    case ID_INPUT_CLEAR:
+        return QStringLiteral("Clear");
+    case ID_ITEM_SETTINGS:
+        return QStringLiteral("Settings");
+    case ID_PLAYER_SHOW_HIDE:
+        return QStringLiteral("Show/Hide Player");
+    default:
+        return QString();
+    }
+}
+
+// "All Files (*.*)|*.*|Flash Videos (*.flv)|*.flv||" as the file dialog's name filters.
+// "*.*" means every file, also one without an extension.
+QStringList NameFilters(const QString& filterText)
+{
+    QStringList filters;
+    const QStringList parts = filterText.split(QLatin1Char('|'));
+    for (int index = 0; index + 1 < parts.size(); index += 2) {
+        if (parts[index].isEmpty())
+            break;
+        QString patterns = parts[index + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns == QLatin1String("*.*"))
+            patterns = QStringLiteral("*");
+        QString name = parts[index];
+        const qsizetype open = name.lastIndexOf(QLatin1String(" ("));
+        if (open >= 0)
+            name.truncate(open);
+        filters << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return filters;
+}
+
+QStringList LocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+CConvertStep1::CConvertStep1()
+    : CSplitPropertyPageEx(tr("Input Settings"),
+                           tr("Add files you want to convert and set conversion options"))
+{
+    setObjectName(QStringLiteral("convertStep1"));
+}
+
+CConvertStep1::~CConvertStep1()
+{
+    // the player goes first: it must never see an item after the items are gone
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
+    if (m_pList) {
+        m_bDeletingRows = true;
+        m_pList->DeleteAllItems();
+    }
+    m_pInputList.reset();
+}
+
+int CConvertStep1::OnCreate()
+{
+    CAppServices& services = AppServices();
+    m_pSettings = services.settings;
+    CEncoderEngine& encoder = services.engines ? services.engines->GetEncoder() : m_noEncoder;
+    m_pInputList = std::make_unique<CInputList>(encoder);
+    m_pInputList->SetObserver(this);
+
+    m_pFileBar = CreateToolBar(RES_TOOLBAR_STEP1);
+    m_pPlayerBar = CreateToolBar(RES_TOOLBAR_PLAYER_PANE);
+    if (!m_pFileBar || !m_pPlayerBar)
+        return -1;
+    m_pFileBar->setObjectName(QStringLiteral("fileToolBar"));
+    m_pFileBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_pPlayerBar->setObjectName(QStringLiteral("playerToolBar"));
+    m_pPlayerBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (QAction* showPlayer = GetCommandAction(ID_PLAYER_SHOW_HIDE))
+        showPlayer->setCheckable(true);
+
+    m_pList = new CSortListCtrl(this);
+    m_pList->setObjectName(QStringLiteral("inputList"));
+
+    m_pPlayer = new CPlayerWnd(services.player, m_pSettings);
+    m_pPlayer->setObjectName(QStringLiteral("player"));
+    if (!m_pPlayer->Create(CPlayerWnd::MODE_INPUT, this)) {
+        // the page works without its player: the list takes the whole width
+        delete m_pPlayer;
+        m_pPlayer = nullptr;
+        m_bPlayerShown = false;
+    } else {
+        m_pPlayer->SetObserver(this);
+    }
+
+    const qreal ratio = devicePixelRatioF();
+    m_stateImages.Add(CResourceImages::ImageStrip(RES_BITMAP_STEP1_STATES, ratio));
+    m_headerImages.Add(CResourceImages::ImageStrip(RES_BITMAP_SORT_ARROWS, ratio));
+    if (m_stateImages.GetImageCount() < 2 || m_headerImages.GetImageCount() < 2)
+        return -1;
+
+    RegisterCommands();
+    return 0;
+}
+
+QToolBar* CConvertStep1::CreateToolBar(int toolbarId)
+{
+    const QList<int> commands = CResourceImages::ToolbarCommands(toolbarId);
+    if (commands.isEmpty())
+        return nullptr;
+    auto* bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setFont(CUiResources::Get().GetNormalFont());
+    bar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    for (const int command : commands) {
+        if (command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        const QString text = ButtonText(command);
+        QAction* action = CreateCommandAction(command, text, bar);
+        action->setIcon(CResourceImages::CommandIcon(command));
+        action->setToolTip(text);
+        bar->addAction(action);
+    }
+    return bar;
+}
+
+void CConvertStep1::RegisterCommands()
+{
+    const auto hasSelection = [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(m_pList && m_pList->GetSelectedCount() > 0);
+    };
+    OnCommand(ID_INPUT_ADD_FILES, [this] { OnAddFiles(); });
+    OnUpdateCommandUI(ID_INPUT_ADD_FILES, [](CCmdUI& cmdUI) { cmdUI.Enable(true); });
+    OnCommand(ID_INPUT_ADD_FOLDER, [this] { OnAddFolder(); });
+    OnUpdateCommandUI(ID_INPUT_ADD_FOLDER, [](CCmdUI& cmdUI) { cmdUI.Enable(true); });
+    OnCommand(ID_INPUT_DELETE, [this] { OnDelete(); });
+    OnUpdateCommandUI(ID_INPUT_DELETE, hasSelection);
+    OnCommand(ID_INPUT_CLEAR, [this] { OnClear(); });
+    OnUpdateCommandUI(ID_INPUT_CLEAR, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(m_pList && m_pList->GetItemCount() > 0);
+    });
+    OnCommand(ID_ITEM_SETTINGS, [this] { OnSettings(); });
+    OnUpdateCommandUI(ID_ITEM_SETTINGS, hasSelection);
+    OnCommand(ID_INPUT_CROP, [this] { OnCrop(); });
+    OnUpdateCommandUI(ID_INPUT_CROP, [this](CCmdUI& cmdUI) {
+        const CConvertItem* item = m_pList ? GetRowItem(m_pList->GetFirstSelected()) : nullptr;
+        cmdUI.Enable(item && item->inputInfo.GetFirstVideoStream() != nullptr);
+    });
+    OnCommand(ID_PLAYER_SHOW_HIDE, [this] { OnShowHidePlayer(); });
+    OnUpdateCommandUI(ID_PLAYER_SHOW_HIDE, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(m_pPlayer != nullptr);
+        cmdUI.SetCheck(m_bPlayerShown ? 1 : 0);
+    });
+
+    // the player's own commands, reached from the context menu and Ctrl+P
+    for (const int id : {int(ID_PLAYER_PREVIEW), int(ID_PLAYER_PLAY_INPUT)}) {
+        OnCommand(id, [this, id] {
+            if (m_pPlayer)
+                m_pPlayer->ExecuteCommand(id);
+        });
+        OnUpdateCommandUI(id, [this](CCmdUI& cmdUI) {
+            if (!m_pPlayer || !m_pPlayer->UpdateCommandUI(cmdUI))
+                cmdUI.Enable(false);
+        });
+    }
+}
+
+bool CConvertStep1::OnInitDialog()
+{
+    CAcceleratorTable::Install(CAcceleratorTable::kInputTable, this, this);
+
+    m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
+                          CItemListCtrl::LVSIL_SMALL);
+    m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->SetStateImageCallback([this](int row) { return GetRowStateImage(row); });
+    m_pList->SetHeaderImageList(&m_headerImages);
+    m_pList->SetCompareFunction(
+        [](quintptr item1, quintptr item2, const CSortListCtrl::SORTPARAM& sort) {
+            return CompareRows(reinterpret_cast<const CConvertItem*>(item1),
+                               reinterpret_cast<const CConvertItem*>(item2), sort);
+        });
+    CreateColumns();
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CConvertStep1::OnSelectionChanged);
+    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        OnRowDoubleClicked(m_pList->indexOfTopLevelItem(item));
+    });
+
+    // files dropped anywhere on the page land here, the list's own area included
+    setAcceptDrops(true);
+    m_pList->setAcceptDrops(false);
+    m_pList->viewport()->setAcceptDrops(false);
+    m_pList->installEventFilter(this);
+    m_pList->viewport()->installEventFilter(this);
+
+    PlaceControls();
+    m_bInitialized = true;
+    UpdateCountCaption();
+    return true;
+}
+
+void CConvertStep1::CreateColumns()
+{
+    m_pList->InsertColumn(0, tr("File"), -1, Qt::AlignLeft, kFileColumnWidth);
+    // wide enough for "00:00:00.000" in the desktop's font, which may be larger than the
+    // font the pixel widths were chosen for
+    const int lengthWidth =
+        std::max(kLengthColumnWidth,
+                 m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
+    m_pList->InsertColumn(1, tr("Length"), -1, Qt::AlignRight, lengthWidth);
+    m_pList->InsertColumn(2, tr("Folder"), -1, Qt::AlignLeft, kFolderColumnWidth);
+}
+
+void CConvertStep1::PlaceControls()
+{
+    // the file buttons across the top, "Show/Hide Player" at the top right; below them the
+    // list on the left and the player on the right, with the splitter's bar between
+    const int width = this->width();
+    const int playerBarWidth = m_pPlayerBar->sizeHint().width();
+    const int barHeight =
+        std::max(m_pFileBar->sizeHint().height(), m_pPlayerBar->sizeHint().height());
+    m_pPlayerBar->setGeometry(width - kMargin - playerBarWidth, kGap, playerBarWidth, barHeight);
+    m_pFileBar->setGeometry(kMargin, kGap, width - 2 * kMargin - playerBarWidth - kGap, barHeight);
+
+    const int top = kGap + barHeight + kGap;
+    const int bottom = std::max(top, height() - kGap);
+    const int right = width - kMargin;
+    const PaneRect rightPane{right - kPlayerWidth, top, right, bottom};
+    const PaneRect leftPane{kMargin, top, rightPane.left - CPaneSplitter::kBarWidth, bottom};
+    int playerWidth = kPlayerWidth;
+    if (m_bInitialized && GetSplitter().GetRightPane().Width() > 0)
+        playerWidth = GetSplitter().GetRightPane().Width();
+    GetSplitter().Init(this, leftPane, -1, kMinListWidth, rightPane, playerWidth, 0);
+}
+
+void CConvertStep1::resizeEvent(QResizeEvent* event)
+{
+    CSplitPropertyPageEx::resizeEvent(event);
+    if (m_bInitialized)
+        PlaceControls();
+}
+
+bool CConvertStep1::OnSetActive()
+{
+    if (CPropertySheetEx2* wizard = GetWizard()) {
+        wizard->SetWizardButtons(PSWIZB_NEXT);
+        wizard->SetNextText(tr("&Next >"));
+    }
+    return CSplitPropertyPageEx::OnSetActive();
+}
+
+bool CConvertStep1::OnKillActive()
+{
+    if (m_pPlayer)
+        m_pPlayer->Stop();
+    return CSplitPropertyPageEx::OnKillActive();
+}
+
+void CConvertStep1::OnIdleUpdateCmdUI(bool disableIfNoHandler)
+{
+    if (m_pFileBar)
+        UpdateActions(m_pFileBar->actions(), disableIfNoHandler);
+    if (m_pPlayerBar)
+        UpdateActions(m_pPlayerBar->actions(), disableIfNoHandler);
+    SendIdleUpdateCmdUI(this, true);
+}
+
+QAction* CConvertStep1::GetCommandAction(int id) const
+{
+    for (QToolBar* bar : {m_pFileBar, m_pPlayerBar}) {
+        if (!bar)
+            continue;
+        for (QAction* action : bar->actions()) {
+            if (GetCommandId(action) == id)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+void CConvertStep1::OnLayout()
+{
+    CSplitPropertyPageEx::OnLayout();
+    CPaneSplitter& splitter = GetSplitter();
+    PaneRect left = splitter.GetLeftPane();
+    PaneRect right = splitter.GetRightPane();
+    if (!m_bPlayerShown && right.Width() <= 0) {
+        // the bar was dropped at the far right: the panel gets its width back, so showing
+        // the player again gives a usable panel
+        right.left = right.right - kPlayerWidth;
+        PaneRect bar = splitter.GetBar();
+        bar.right = right.left;
+        bar.left = bar.right - CPaneSplitter::kBarWidth;
+        left.right = bar.left;
+        splitter.SetRightPane(right);
+        splitter.SetBar(bar);
+        splitter.SetLeftPane(left);
+    }
+    if (!m_pList)
+        return;
+    if (m_bPlayerShown && m_pPlayer) {
+        m_pList->setGeometry(left.ToQRect());
+        m_pPlayer->show();
+    } else {
+        m_pList->setGeometry(QRect(left.left, left.top, right.right - left.left, left.Height()));
+        if (m_pPlayer)
+            m_pPlayer->hide();
+    }
+    if (m_pPlayer)
+        m_pPlayer->setGeometry(right.ToQRect());
+}
+
+void CConvertStep1::OnRightPaneMinimum()
+{
+    // playback goes on behind the hidden panel, as with the bar dropped by hand
+    m_bPlayerShown = false;
+}
+
+void CConvertStep1::OnShowHidePlayer()
+{
+    if (!m_pPlayer)
+        return;
+    m_bPlayerShown = !m_bPlayerShown;
+    if (!m_bPlayerShown)
+        m_pPlayer->Stop();
+    OnLayout();
+}
+
+// ---- adding files
+
+void CConvertStep1::AddPaths(const QStringList& paths, bool includeSubfolders)
+{
+    const QString filter = m_pSettings ? m_pSettings->DefaultFilter : QStringLiteral("*.flv");
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            AddFolder(path, filter, includeSubfolders);
+        else
+            AddPath(path);
+    }
+}
+
+int CConvertStep1::AddPath(const QString& path)
+{
+    if (!m_pInputList)
+        return 0;
+    const int before = m_pList->GetItemCount();
+    m_pInputList->AddPath(path);
+    return m_pList->GetItemCount() - before;
+}
+
+int CConvertStep1::AddFile(const QString& path)
+{
+    if (!m_pInputList)
+        return -1;
+    m_nLastAddedRow = -1;
+    m_pInputList->AddFile(path);
+    return m_nLastAddedRow;
+}
+
+int CConvertStep1::AddPlaylist(const QString& path)
+{
+    return m_pInputList ? m_pInputList->AddPlaylist(path) : 0;
+}
+
+int CConvertStep1::AddFolder(const QString& folder, const QString& filterText,
+                             bool includeSubfolders)
+{
+    return m_pInputList ? m_pInputList->AddFolder(folder, filterText, includeSubfolders) : 0;
+}
+
+void CConvertStep1::OnItemAdded(int, CConvertItem& item)
+{
+    const QString path = item.inputPath;
+    const int row = m_pList->InsertItem(-1, GetFileNamePart(path), GetShellIconIndex(path));
+    m_pList->SetItemText(row, 1, FormatDuration(item.inputInfo.record.duration, false, true, true));
+    m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));
+    m_pList->SetItemData(row, reinterpret_cast<quintptr>(&item));
+    m_pList->EnsureVisible(row);
+    m_pList->setFocus();
+    // rows appear one by one while a long addition blocks the window
+    m_pList->viewport()->repaint();
+    UpdateCountCaption();
+    m_nLastAddedRow = row;
+}
+
+void CConvertStep1::UpdateRow(int row)
+{
+    CConvertItem* item = GetRowItem(row);
+    if (!item)
+        return;
+    const QString path = item->inputPath;
+    m_pList->SetItemImage(row, 0, GetShellIconIndex(path));
+    m_pList->SetItemText(row, 0, GetFileNamePart(path));
+    m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));
+    if (m_pPlayer)
+        m_pPlayer->RefreshDisplay(PLAY_INPUT);
+}
+
+void CConvertStep1::UpdateCountCaption()
+{
+    if (m_pList)
+        m_pList->SetColumnText(0, tr("File (%1)").arg(m_pList->GetItemCount()));
+}
+
+CConvertItem* CConvertStep1::GetRowItem(int row) const
+{
+    if (!m_pList || row < 0 || row >= m_pList->GetItemCount())
+        return nullptr;
+    return reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
+}
+
+int CConvertStep1::FindRow(const CConvertItem* item) const
+{
+    return item && m_pList ? m_pList->FindItemByData(reinterpret_cast<quintptr>(item)) : -1;
+}
+
+QList<CConvertItem*> CConvertStep1::GetInputItems() const
+{
+    QList<CConvertItem*> items;
+    const int count = m_pList ? m_pList->GetItemCount() : 0;
+    for (int row = 0; row < count; ++row)
+        items.append(GetRowItem(row));
+    return items;
+}
+
+// ---- commands
+
+void CConvertStep1::OnAddFiles()
+{
+    QFileDialog dialog(this, tr("Add Files"));
+    dialog.setObjectName(QStringLiteral("addFilesDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = NameFilters(CWizardApp::GetFileFilter());
+    dialog.setNameFilters(filters);
+    // the stored index counts from 1; 0 is the first filter as well
+    const int stored = m_pSettings ? m_pSettings->FilterIndex : 0;
+    dialog.selectNameFilter(filters.value(std::clamp(stored, 1, int(filters.size())) - 1));
+    // the folder of the last files added, else the home folder
+    dialog.setDirectory(QFileInfo(m_strAddFilesFolder).isDir() ? m_strAddFilesFolder
+                                                               : QDir::homePath());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_strAddFilesFolder = dialog.directory().absolutePath();
+    const QStringList paths = dialog.selectedFiles();
+    for (const QString& path : paths)
+        AddPath(path);
+    if (m_pSettings)
+        m_pSettings->FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+}
+
+void CConvertStep1::OnAddFolder()
+{
+    QStringList choices;
+    if (m_pSettings) {
+        for (const QString& entry : m_pSettings->RecentFilters.GetEntries()) {
+            if (entry.isEmpty())
+                break;
+            choices << entry;
+        }
+    }
+    if (choices.isEmpty())
+        choices = CWizardApp::GetFolderFilters().split(QLatin1Char('|'));
+
+    CAddFolderDlg dialog(this);
+    dialog.SetFolder(m_pSettings ? m_pSettings->RecentFolder : QString());
+    dialog.SetFilterChoices(choices);
+    dialog.SetIncludeSubfolders(m_pSettings && m_pSettings->IncludeSubfolders);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString folder = dialog.GetFolder();
+    const QString filter = dialog.GetFilterText();
+    const bool includeSubfolders = dialog.GetIncludeSubfolders();
+    AddFolder(folder, filter, includeSubfolders);
+    if (m_pSettings) {
+        m_pSettings->RecentFolder = folder;
+        m_pSettings->IncludeSubfolders = includeSubfolders;
+        if (!filter.isEmpty())
+            m_pSettings->RecentFilters.Add(filter);
+    }
+}
+
+void CConvertStep1::DeleteRow(int row)
+{
+    CConvertItem* item = GetRowItem(row);
+    if (m_pPlayer && item && m_pPlayer->GetItem() == item)
+        m_pPlayer->SetItem(nullptr);
+    m_pList->DeleteItem(row);
+    if (item && m_pInputList)
+        m_pInputList->Remove(item);
+}
+
+void CConvertStep1::OnDelete()
+{
+    m_bDeletingRows = true;
+    for (int row = m_pList->GetFirstSelected(); row >= 0; row = m_pList->GetFirstSelected())
+        DeleteRow(row);
+    m_bDeletingRows = false;
+    UpdateCountCaption();
+    OnSelectionChanged();
+}
+
+void CConvertStep1::OnClear()
+{
+    m_bDeletingRows = true;
+    while (m_pList->GetItemCount() > 0)
+        DeleteRow(m_pList->GetItemCount() - 1);
+    m_bDeletingRows = false;
+    UpdateCountCaption();
+    OnSelectionChanged();
+}
+
+void CConvertStep1::ShowNotAvailable()
+{
+    QMessageBox::information(this, QString::fromUtf8(kProductName),
+                             tr("This command is not available yet."));
+}
+
+void CConvertStep1::OnSettings()
+{
+    // the input settings sheet comes with its own part
+    if (GetRowItem(m_pList->GetFirstSelected()))
+        ShowNotAvailable();
+}
+
+void CConvertStep1::OnCrop()
+{
+    // the crop dialog comes with its own part
+    const CConvertItem* item = GetRowItem(m_pList->GetFirstSelected());
+    if (item && item->inputInfo.GetFirstVideoStream())
+        ShowNotAvailable();
+}
+
+// ---- selection, player and sorting
+
+void CConvertStep1::OnSelectionChanged()
+{
+    if (m_bDeletingRows || !m_pPlayer)
+        return;
+    CConvertItem* item = GetRowItem(m_pList->GetFirstSelected());
+    m_pPlayer->SetItem(item);
+}
+
+void CConvertStep1::OnRowDoubleClicked(int row)
+{
+    CConvertItem* item = GetRowItem(row);
+    if (!m_pPlayer || !item)
+        return;
+    m_pPlayer->SetItem(item);
+    m_pPlayer->ExecuteCommand(ID_PLAYER_PREVIEW);
+}
+
+int CConvertStep1::GetRowStateImage(int row) const
+{
+    if (!m_pPlayer)
+        return 0;
+    const CConvertItem* item = GetRowItem(row);
+    if (!item || item != m_pPlayer->GetItem())
+        return 0;
+    if (m_pPlayer->IsPlaying())
+        return 1;
+    if (m_pPlayer->IsPaused())
+        return 2;
+    return 0;
+}
+
+void CConvertStep1::RedrawPlayerRow()
+{
+    const int row = m_pPlayer ? FindRow(m_pPlayer->GetItem()) : -1;
+    if (row >= 0)
+        m_pList->RedrawItems(row, row);
+}
+
+void CConvertStep1::OnPlayStarted()
+{
+    RedrawPlayerRow();
+}
+
+void CConvertStep1::OnPlayPaused()
+{
+    RedrawPlayerRow();
+}
+
+void CConvertStep1::OnPlayStopped()
+{
+    RedrawPlayerRow();
+}
+
+int CConvertStep1::CompareRows(const CConvertItem* item1, const CConvertItem* item2,
+                               const CSortListCtrl::SORTPARAM& sort)
+{
+    if (sort.order == CSortListCtrl::SORT_NONE || !item1 || !item2)
+        return 0;
+    int result = 0;
+    switch (sort.column) {
+    case 0:
+        result = QString::compare(GetFileNamePart(item1->inputPath),
+                                  GetFileNamePart(item2->inputPath), Qt::CaseInsensitive);
+        break;
+    case 2:
+        result = QString::compare(GetFolderPart(item1->inputPath), GetFolderPart(item2->inputPath),
+                                  Qt::CaseInsensitive);
+        break;
+    default:
+        // the Length column does not reorder the rows
+        return 0;
+    }
+    return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+}
+
+// ---- context menu and drops
+
+void CConvertStep1::OpenContextMenu(bool fromKeyboard, const QPoint& globalPoint)
+{
+    std::unique_ptr<QMenu> menu(CMenuResource::LoadPopup(QStringLiteral("_Step1_"), this));
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (GetCommandId(action) == ID_PLAYER_PREVIEW)
+            menu->setDefaultAction(action);
+    }
+    TrackPopupMenu(*menu, fromKeyboard ? mapToGlobal(QPoint(5, 5)) : globalPoint);
+}
+
+bool CConvertStep1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && m_pList &&
+        (watched == m_pList || watched == m_pList->viewport())) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        OpenContextMenu(menuEvent->reason() == QContextMenuEvent::Keyboard, menuEvent->globalPos());
+        return true;
+    }
+    return CSplitPropertyPageEx::eventFilter(watched, event);
+}
+
+void CConvertStep1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CConvertStep1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!LocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CConvertStep1::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    // Ctrl held at the drop walks dropped folders into their subfolders
+    const bool includeSubfolders = event->modifiers().testFlag(Qt::ControlModifier);
+    event->acceptProposedAction();
+    if (QWidget* top = window()) {
+        top->raise();
+        top->activateWindow();
+    }
+    // the drop is finished first: probing the files can take a while and the dragging
+    // program must not wait for it
+    QTimer::singleShot(0, this,
+                       [this, paths, includeSubfolders] { AddPaths(paths, includeSubfolders); });
+}

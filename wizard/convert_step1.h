@@ -1,0 +1,138 @@
+#pragma once
+// CConvertStep1: the wizard's first step, the input list. Files come from "Add Files",
+// "Add Folder", playlists, drag and drop and the command line; each accepted file becomes
+// one CConvertItem and one row (file name with its icon, length, folder). The rows sort by
+// header clicks. The player pane on the right plays the selected row's item; the splitter
+// between list and player moves, and the player can be hidden. The page owns the items:
+// an item is deleted with its row.
+#include <memory>
+
+#include <QStringList>
+
+#include "controls/image_list.h"
+#include "controls/sort_list_ctrl.h"
+#include "engine/encoder_engine.h"
+#include "engine/input_list.h"
+#include "player/player_observer.h"
+#include "wizard/input_items_source.h"
+#include "wizard/split_property_page_ex.h"
+
+class QToolBar;
+class CAppSettings;
+class CConvertItem;
+class CPlayerEngine;
+class CPlayerWnd;
+
+class CConvertStep1 : public CSplitPropertyPageEx,
+                      public CInputItemsSource,
+                      public CPlayerObserver,
+                      private CInputListObserver
+{
+    Q_OBJECT
+public:
+    // Column widths and the player pane's widths, in pixels.
+    static constexpr int kFileColumnWidth = 200;
+    static constexpr int kLengthColumnWidth = 80;
+    static constexpr int kFolderColumnWidth = 290;
+    static constexpr int kPlayerWidth = 280;
+    static constexpr int kMinListWidth = 50;
+
+    // Settings, engines and the player engine come from AppServices() when the page is
+    // built; a missing encoder refuses every file.
+    CConvertStep1();
+    ~CConvertStep1() override;
+
+    // Folders are walked with the DefaultFilter setting (into subfolders only with
+    // includeSubfolders); everything else goes to AddPath.
+    void AddPaths(const QStringList& paths, bool includeSubfolders);
+    // A ".m3u" or ".pls" file is read as a playlist; anything else is one file. The number
+    // of rows added.
+    int AddPath(const QString& path);
+    // The new row, or -1 when the file is refused (no video stream, cannot be probed).
+    int AddFile(const QString& path);
+    int AddPlaylist(const QString& path);
+    int AddFolder(const QString& folder, const QString& filterText, bool includeSubfolders);
+    // Shows the row's item afresh (icon, name, folder) and refreshes the player's display.
+    void UpdateRow(int row);
+    void UpdateCountCaption();
+
+    // The items in the rows' order, top to bottom.
+    QList<CConvertItem*> GetInputItems() const override;
+    CConvertItem* GetRowItem(int row) const;
+    // The row's state image: 1 while its item plays, 2 while paused, else 0.
+    int GetRowStateImage(int row) const;
+
+    CSortListCtrl* GetList() const { return m_pList; }
+    CPlayerWnd* GetPlayer() const { return m_pPlayer; }
+    QToolBar* GetFileToolBar() const { return m_pFileBar; }
+    QToolBar* GetPlayerToolBar() const { return m_pPlayerBar; }
+    bool IsPlayerShown() const { return m_bPlayerShown; }
+    // The toolbar button or key of a command, as the idle update sees it.
+    QAction* GetCommandAction(int id) const;
+
+    // Sort order of two items for a sort column and order (what the header clicks use).
+    static int CompareRows(const CConvertItem* item1, const CConvertItem* item2,
+                           const CSortListCtrl::SORTPARAM& sort);
+
+    // CPlayerObserver: the playing row's state image follows the playback.
+    void OnPlayStarted() override;
+    void OnPlayPaused() override;
+    void OnPlayStopped() override;
+
+protected:
+    int OnCreate() override;
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    void OnIdleUpdateCmdUI(bool disableIfNoHandler) override;
+    void OnLayout() override;
+    void OnRightPaneMinimum() override;
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // CInputListObserver
+    void OnItemAdded(int row, CConvertItem& item) override;
+
+    QToolBar* CreateToolBar(int toolbarId);
+    void RegisterCommands();
+    void CreateColumns();
+    void PlaceControls();
+
+    void OnAddFiles();
+    void OnAddFolder();
+    void OnDelete();
+    void OnClear();
+    void OnSettings();
+    void OnCrop();
+    void OnShowHidePlayer();
+    void OnSelectionChanged();
+    void OnRowDoubleClicked(int row);
+    // Deletes a row and its item; the player lets go of the item first.
+    void DeleteRow(int row);
+    void OpenContextMenu(bool fromKeyboard, const QPoint& globalPoint);
+    void ShowNotAvailable();
+    void RedrawPlayerRow();
+    int FindRow(const CConvertItem* item) const;
+
+    CAppSettings* m_pSettings = nullptr;
+    CEncoderEngine m_noEncoder; // refuses every file when the program has no encoder
+    std::unique_ptr<CInputList> m_pInputList;
+
+    QToolBar* m_pFileBar = nullptr;
+    QToolBar* m_pPlayerBar = nullptr;
+    CPlayerWnd* m_pPlayer = nullptr;
+    CImageList m_stateImages{QSize(16, 16)};
+    CImageList m_headerImages{QSize(9, 5)};
+    bool m_bPlayerShown = true;
+    CSortListCtrl* m_pList = nullptr;
+
+    QString m_strAddFilesFolder; // where "Add Files" opened last, for this session
+    int m_nLastAddedRow = -1;
+    bool m_bDeletingRows = false;
+    bool m_bInitialized = false;
+};
