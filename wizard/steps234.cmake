@@ -1,6 +1,18 @@
 # The wizard's steps 2 to 4 (output format, converting, converted files).
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+
 add_library(morvane_steps STATIC
     later_steps.cpp
+    convert_step2.cpp
+    convert_step3.cpp
+    convert_step4.cpp
+    file_transfer.cpp
+    folder_browser.cpp
+    overwrite_dlg.cpp
+    shutdown_dlg.cpp
+    system_power.cpp
 )
 target_include_directories(morvane_steps PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(morvane_steps PUBLIC morvane_wizard)
+target_link_libraries(morvane_steps
+    PUBLIC morvane_wizard morvane_engine morvane_controls morvane_player morvane_item_ui
+    PRIVATE Qt6::DBus morvane_resources)

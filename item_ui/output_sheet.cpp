@@ -1,0 +1,41 @@
+#include "item_ui/output_sheet.h"
+
+#include <QPushButton>
+
+#include "controls/item_list_ctrl.h"
+#include "engine/convert_item.h"
+#include "engine/shared_functions.h"
+#include "wizard/command_ids.h"
+
+COutputSheet::COutputSheet(int row, CItemListCtrl* list, QWidget* parent)
+    : CPropertySheet2(QString(), parent), m_pList(list)
+{
+    setObjectName(QStringLiteral("outputSheet"));
+    AddPage(&m_page);
+    SetRow(row);
+}
+
+COutputSheet::~COutputSheet() = default;
+
+void COutputSheet::SetRow(int row)
+{
+    CConvertItem* item =
+        m_pList ? reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row)) : nullptr;
+    m_page.SetItem(item);
+    m_nRow = row;
+    m_pItem = item;
+    UpdateCaption();
+}
+
+void COutputSheet::UpdateCaption()
+{
+    SetTitle(m_pItem ? GetFileNamePart(m_pItem->outputPath) : QString());
+}
+
+bool COutputSheet::OnInitDialog()
+{
+    if (!CPropertySheet2::OnInitDialog())
+        return false;
+    UpdateCaption();
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// COutputSheet: the output properties sheet for one row of the converted-files list: its
+// one page shows the output's name, folder and media information. The caption is the
+// output's file name. Nothing is written when it closes.
+#include "item_ui/output_page1.h"
+#include "wizard/property_sheet2.h"
+
+class CConvertItem;
+class CItemListCtrl;
+
+class COutputSheet : public CPropertySheet2
+{
+    Q_OBJECT
+public:
+    // list is the converted-files list (not owned); row is the row to show.
+    COutputSheet(int row, CItemListCtrl* list, QWidget* parent = nullptr);
+    ~COutputSheet() override;
+
+    void SetRow(int row);
+    int GetRow() const { return m_nRow; }
+    CConvertItem* GetItem() const { return m_pItem; }
+    COutputPage1& GetPage() { return m_page; }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void UpdateCaption();
+
+    COutputPage1 m_page;
+    CItemListCtrl* m_pList;
+    int m_nRow = -1;
+    CConvertItem* m_pItem = nullptr;
+};

@@ -1,0 +1,603 @@
+#include "wizard/convert_step2.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "catalog/media_catalog.h"
+#include "controls/flat_tab_ctrl.h"
+#include "controls/folder_combo_box.h"
+#include "controls/system_image_list.h"
+#include "controls/tabbed_combo_box.h"
+#include "controls/tool_tip_ctrl_ex.h"
+#include "engine/app_settings.h"
+#include "wizard/command_ids.h"
+#include "wizard/convert_wizard.h"
+#include "wizard/folder_browser.h"
+#include "wizard/product_info.h"
+#include "wizard/ui_resources.h"
+
+namespace {
+
+CConvertStep2::FormatSheetRunner& FormatSheetRunnerSlot()
+{
+    static CConvertStep2::FormatSheetRunner runner;
+    return runner;
+}
+
+template <typename T> T* ItemPointer(const CTabbedComboBox* combo, int index)
+{
+    if (index < 0 || index >= combo->GetCount())
+        return nullptr;
+    return reinterpret_cast<T*>(combo->GetItemData(index));
+}
+
+bool IsValidIndex(int index, int count)
+{
+    return index >= 0 && index < count;
+}
+
+} // namespace
+
+void CConvertStep2::SetFormatSheetRunner(FormatSheetRunner runner)
+{
+    FormatSheetRunnerSlot() = std::move(runner);
+}
+
+CConvertStep2::CConvertStep2(CAppSettings* settings, CMediaCatalog* catalog)
+    : CPropertyPageEx2(tr("Output Settings"), tr("Select output folder and set output format")),
+      m_pSettings(settings), m_pCatalog(catalog)
+{
+    setObjectName(QStringLiteral("convertStep2"));
+    if (m_pSettings) {
+        m_bSameAsInput = m_pSettings->SameAsInput;
+        m_bOverwrite = m_pSettings->Overwrite;
+    }
+}
+
+CConvertStep2::~CConvertStep2()
+{
+    // a page that was never shown chose nothing: the stored choices stay
+    if (IsCreated())
+        StoreSelection();
+}
+
+QString CConvertStep2::GetDefaultOutputFolder()
+{
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    return QDir::toNativeSeparators(videos.isEmpty() ? QDir::homePath() : videos);
+}
+
+int CConvertStep2::OnCreate()
+{
+    m_pToolTip = new CToolTipCtrlEx(this);
+
+    m_pFolderLabel = new QLabel(tr("Output Folder:"), this);
+    m_pFolderCombo = new CFolderComboBox(CPathComboBox::AUTOCOMPLETE_FILES, this);
+    m_pFolderCombo->setObjectName(QStringLiteral("outputFolder"));
+    m_pFolderLabel->setBuddy(m_pFolderCombo);
+    m_pBrowse = new QPushButton(tr("Browse..."), this);
+    m_pBrowse->setObjectName(QStringLiteral("browseButton"));
+    m_pSameAsInput = new QCheckBox(tr("Same as input folder"), this);
+    m_pSameAsInput->setObjectName(QStringLiteral("sameAsInput"));
+    m_pOverwrite = new QCheckBox(tr("Overwrite existing files"), this);
+    m_pOverwrite->setObjectName(QStringLiteral("overwrite"));
+
+    m_pFormatLabel = new QLabel(tr("Output Format:"), this);
+    m_pTabs = new CFlatTabCtrl(this);
+    m_pTabs->setObjectName(QStringLiteral("formatTabs"));
+    m_pFavorites = new CTabbedComboBox(this);
+    m_pFavorites->setObjectName(QStringLiteral("favoritesCombo"));
+    m_pFormats = new CTabbedComboBox(this);
+    m_pFormats->setObjectName(QStringLiteral("formatCombo"));
+    m_pPresets = new CTabbedComboBox(this);
+    m_pPresets->setObjectName(QStringLiteral("presetCombo"));
+    m_pAdvanced = new QPushButton(tr("Advanced..."), this);
+    m_pAdvanced->setObjectName(QStringLiteral("advancedButton"));
+    m_pAddFavorite = new QPushButton(tr("+ Favorite"), this);
+    m_pAddFavorite->setObjectName(QStringLiteral("addFavorite"));
+    m_pRemoveFavorite = new QPushButton(tr("- Favorite"), this);
+    m_pRemoveFavorite->setObjectName(QStringLiteral("removeFavorite"));
+    // the two share one place and keep it while hidden, so the row does not jump
+    for (QPushButton* button : {m_pAddFavorite, m_pRemoveFavorite}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
+
+    m_pSettingsBox = new QGroupBox(tr("Settings"), this);
+    m_pSettingsBox->setObjectName(QStringLiteral("settingsBox"));
+    auto* formatLabel = new QLabel(tr("Format:"), m_pSettingsBox);
+    m_pFormatText = new QLineEdit(m_pSettingsBox);
+    m_pFormatText->setObjectName(QStringLiteral("formatText"));
+    m_pVideoLabel = new QLabel(tr("Video:"), m_pSettingsBox);
+    m_pVideoText = new QLineEdit(m_pSettingsBox);
+    m_pVideoText->setObjectName(QStringLiteral("videoText"));
+    m_pAudioLabel = new QLabel(tr("Audio:"), m_pSettingsBox);
+    m_pAudioText = new QLineEdit(m_pSettingsBox);
+    m_pAudioText->setObjectName(QStringLiteral("audioText"));
+    for (QLineEdit* edit : {m_pFormatText, m_pVideoText, m_pAudioText})
+        edit->setReadOnly(true);
+
+    auto* settingsLayout = new QGridLayout(m_pSettingsBox);
+    settingsLayout->setColumnStretch(1, 1);
+    settingsLayout->setVerticalSpacing(6);
+    settingsLayout->addWidget(formatLabel, 0, 0);
+    settingsLayout->addWidget(m_pFormatText, 0, 1);
+    settingsLayout->addWidget(m_pVideoLabel, 1, 0);
+    settingsLayout->addWidget(m_pVideoText, 1, 1);
+    settingsLayout->addWidget(m_pAudioLabel, 2, 0);
+    settingsLayout->addWidget(m_pAudioText, 2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 4);
+    layout->setSpacing(6);
+    layout->addWidget(m_pFolderLabel);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_pFolderCombo, 1);
+    folderRow->addWidget(m_pBrowse);
+    layout->addLayout(folderRow);
+    auto* boxRow = new QHBoxLayout;
+    boxRow->addWidget(m_pSameAsInput);
+    boxRow->addSpacing(24);
+    boxRow->addWidget(m_pOverwrite);
+    boxRow->addStretch(1);
+    layout->addLayout(boxRow);
+    layout->addSpacing(10);
+    layout->addWidget(m_pFormatLabel);
+    layout->addWidget(m_pTabs);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(m_pFavorites, 2);
+    formatRow->addWidget(m_pFormats, 1);
+    formatRow->addWidget(m_pPresets, 1);
+    formatRow->addWidget(m_pAdvanced);
+    auto* favoriteButtons = new QGridLayout;
+    favoriteButtons->setContentsMargins(0, 0, 0, 0);
+    favoriteButtons->addWidget(m_pAddFavorite, 0, 0);
+    favoriteButtons->addWidget(m_pRemoveFavorite, 0, 0);
+    formatRow->addLayout(favoriteButtons);
+    layout->addLayout(formatRow);
+    layout->addSpacing(6);
+    layout->addWidget(m_pSettingsBox);
+    layout->addStretch(1);
+
+    connect(m_pTabs, &CTabCtrlEx::SelChange, this, [this] { OnTabChange(); });
+    connect(m_pFavorites, &QComboBox::activated, this, [this] { OnFavoriteSelection(); });
+    connect(m_pFormats, &QComboBox::activated, this, [this] { OnFormatSelection(); });
+    connect(m_pPresets, &QComboBox::activated, this, [this] { OnPresetSelection(); });
+    connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(m_pSameAsInput, &QCheckBox::clicked, this, [this] { OnSameAsInput(); });
+    connect(m_pAdvanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
+    connect(m_pAddFavorite, &QPushButton::clicked, this, [this] { OnFavoriteButton(true); });
+    connect(m_pRemoveFavorite, &QPushButton::clicked, this, [this] { OnFavoriteButton(false); });
+    m_pSettingsBox->installEventFilter(this);
+    return 0;
+}
+
+bool CConvertStep2::OnInitDialog()
+{
+    const CUiResources& resources = CUiResources::Get();
+    m_pSameAsInput->setChecked(m_bSameAsInput);
+    m_pOverwrite->setChecked(m_bOverwrite);
+    m_pFolderLabel->setFont(resources.GetBoldFont());
+    m_pFormatLabel->setFont(resources.GetBoldFont());
+    m_pTabs->setFont(resources.GetBoldFont());
+
+    m_pFormats->m_nSecondColumn = 124;
+    m_pFormats->m_bGreySecondColumn = true;
+    m_pPresets->m_nSecondColumn = 240;
+    m_pPresets->m_bGreySecondColumn = true;
+    m_pFavorites->m_nSecondColumn = 184;
+    m_pFavorites->m_bGreySecondColumn = false;
+
+    m_pToolTip->AddTool(m_pAddFavorite, tr("Add to Favorites"));
+    m_pToolTip->AddTool(m_pRemoveFavorite, tr("Remove from Favorites"));
+    m_pToolTip->AddTool(m_pFormats, tr("Select Output File Format"));
+    m_pToolTip->AddTool(m_pPresets, tr("Select Preset for Format Settings"));
+
+    m_pFolderCombo->SetImageList(resources.GetImageList(CUiResources::ImageListSmall));
+    if (m_pSettings)
+        m_pFolderCombo->AttachRecentList(&m_pSettings->RecentFolders.GetEntries());
+    if (!m_strOutputFolder.isEmpty())
+        m_pFolderCombo->SetPath(m_strOutputFolder, false);
+    else if (m_pFolderCombo->GetCount() > 0)
+        m_pFolderCombo->setCurrentIndex(0);
+    else
+        m_pFolderCombo->setEditText(GetDefaultOutputFolder());
+    m_pFolderCombo->setEnabled(!m_bSameAsInput);
+    m_pBrowse->setEnabled(!m_bSameAsInput);
+
+    InitialFill();
+    OnSameAsInput();
+
+    if (auto* wizard = qobject_cast<CConvertWizard*>(GetSheet())) {
+        connect(wizard, &CConvertWizard::presetsChanged, this, [this] { OnPresetsChanged(); });
+    }
+    return true;
+}
+
+void CConvertStep2::InitialFill()
+{
+    m_pTabs->show();
+    m_pAddFavorite->show();
+    m_pRemoveFavorite->show();
+    m_pTabs->InsertItem(0, tr("Favorites"), 0);
+    if (!m_pCatalog)
+        return;
+    for (int i = 0; i < m_pCatalog->GetGroupCount(); ++i) {
+        CFormatGroup* group = m_pCatalog->GetGroup(i);
+        m_pTabs->InsertItem(i + 1, group->m_strName, reinterpret_cast<quintptr>(group));
+    }
+    RefreshFavorites();
+
+    int tab = m_pSettings ? m_pSettings->Group : -1;
+    if (!IsValidIndex(tab, m_pTabs->GetItemCount()))
+        tab = m_pCatalog->m_nDefaultGroup;
+    if (!IsValidIndex(tab, m_pTabs->GetItemCount()))
+        tab = 0;
+    m_pTabs->SetCurSel(tab);
+    OnTabChange();
+
+    const int storedPreset = m_pSettings ? m_pSettings->Preset : -1;
+    if (IsFavoritesTab()) {
+        int favorite = storedPreset;
+        if (!IsValidIndex(favorite, m_pFavorites->GetCount()))
+            favorite = 0;
+        m_pFavorites->SetCurSel(favorite);
+        m_nFavoriteIndex = -1;
+        OnFavoriteSelection();
+        return;
+    }
+
+    int format = m_pSettings ? m_pSettings->Format : -1;
+    if (!IsValidIndex(format, m_pFormats->GetCount()))
+        format = m_pCurrentGroup->m_nDefaultFormat;
+    m_pFormats->SetCurSel(format);
+    OnFormatSelection();
+    if (!m_pCurrentFormat)
+        return;
+    int preset = storedPreset;
+    if (!IsValidIndex(preset, m_pPresets->GetCount()))
+        preset = m_pCurrentFormat->m_nDefaultPreset;
+    // "Custom" is a choice of one run only
+    if (preset == m_pCurrentFormat->m_nCustomIndex)
+        preset = m_pCurrentFormat->m_nDefaultPreset;
+    if (!IsValidIndex(preset, m_pPresets->GetCount()))
+        preset = 0;
+    m_pPresets->SetCurSel(preset);
+    OnPresetSelection();
+}
+
+int CConvertStep2::RefreshFavorites(CPreset* keep)
+{
+    if (!m_pFavorites)
+        return 0;
+    if (!keep)
+        keep = ItemPointer<CPreset>(m_pFavorites, m_pFavorites->GetCurSel());
+    m_pFavorites->ResetContent();
+    if (!m_pCatalog)
+        return 0;
+    int selection = m_pCatalog->m_nCurrentFavorite == -1 ? 0 : m_pCatalog->m_nCurrentFavorite;
+    for (const auto& group : m_pCatalog->m_pGroups) {
+        for (const auto& format : group->m_pFormats) {
+            for (const auto& preset : format->m_pPresets) {
+                if (!preset->IsFavorite())
+                    continue;
+                const int index = m_pFavorites->AddString(
+                    QStringLiteral("%1 (%2)\t%3")
+                        .arg(format->m_strName, format->m_strExt, preset->GetListText(false)),
+                    reinterpret_cast<quintptr>(preset.get()));
+                if (preset.get() == keep)
+                    selection = index;
+            }
+        }
+    }
+    const int count = m_pFavorites->GetCount();
+    // the favorite that was last in the list is gone: its new last one takes its place
+    if (selection >= count)
+        selection = count - 1;
+    if (count > 0)
+        m_pFavorites->SetCurSel(selection);
+    return count;
+}
+
+void CConvertStep2::OnTabChange()
+{
+    m_nCurrentTab = m_pTabs->GetCurSel();
+    if (m_pCatalog)
+        m_pCatalog->m_nCurrentGroup = m_nCurrentTab;
+    m_pCurrentGroup = reinterpret_cast<CFormatGroup*>(m_pTabs->GetItemData(m_nCurrentTab));
+
+    if (m_pCurrentGroup) {
+        m_pFormats->show();
+        m_pPresets->show();
+        m_pFavorites->hide();
+        m_pFormats->ResetContent();
+        for (const auto& format : m_pCurrentGroup->m_pFormats)
+            m_pFormats->AddString(QStringLiteral("%1\t%2").arg(format->m_strName, format->m_strExt),
+                                  reinterpret_cast<quintptr>(format.get()));
+        m_nFormatIndex = -1;
+        m_nPresetIndex = -1;
+        int format = m_pCurrentGroup->m_nCurrentFormat;
+        if (format == -1)
+            format = m_pCurrentGroup->m_nDefaultFormat;
+        if (!IsValidIndex(format, m_pFormats->GetCount()))
+            format = IsValidIndex(m_pCurrentGroup->m_nDefaultFormat, m_pFormats->GetCount())
+                         ? m_pCurrentGroup->m_nDefaultFormat
+                         : 0;
+        m_pFormats->SetCurSel(format);
+        OnFormatSelection();
+        return;
+    }
+
+    m_pFormats->hide();
+    m_pPresets->hide();
+    m_pFavorites->show();
+    const int favorite =
+        m_pCatalog && m_pCatalog->m_nCurrentFavorite != -1 ? m_pCatalog->m_nCurrentFavorite : 0;
+    m_pFavorites->SetCurSel(favorite);
+    m_nFavoriteIndex = -1;
+    OnFavoriteSelection();
+    // nothing was selected (no favorites): the buttons still follow the current preset
+    if (m_pFavorites->GetCurSel() < 0)
+        RefreshSummary();
+}
+
+void CConvertStep2::OnPresetsChanged()
+{
+    RefreshFavorites();
+    RefreshPresets();
+    if (!m_pCurrentPreset || IsInCatalog(m_pCurrentPreset))
+        return;
+    // the current preset was deleted: choose again from what the catalog remembers
+    m_pCurrentPreset = nullptr;
+    m_nFormatIndex = -1;
+    OnTabChange();
+}
+
+bool CConvertStep2::IsInCatalog(const CPreset* preset) const
+{
+    if (!m_pCatalog)
+        return false;
+    for (const auto& group : m_pCatalog->m_pGroups) {
+        for (const auto& format : group->m_pFormats) {
+            if (format->m_pCustomPreset.get() == preset)
+                return true;
+            for (const auto& candidate : format->m_pPresets) {
+                if (candidate.get() == preset)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CConvertStep2::OnFormatSelection()
+{
+    const int index = m_pFormats->GetCurSel();
+    if (index < 0 || index == m_nFormatIndex)
+        return;
+    m_nFormatIndex = index;
+    if (m_pCurrentGroup)
+        m_pCurrentGroup->m_nCurrentFormat = index;
+    m_pCurrentFormat = ItemPointer<CFileFormat>(m_pFormats, index);
+    RefreshPresets();
+    if (!m_pCurrentFormat)
+        return;
+    int preset = m_pCurrentFormat->m_nCurrentPreset;
+    if (preset == -1)
+        preset = m_pCurrentFormat->m_nDefaultPreset;
+    // a list changed since (presets deleted elsewhere) falls back as at start-up
+    if (!IsValidIndex(preset, m_pPresets->GetCount()))
+        preset = IsValidIndex(m_pCurrentFormat->m_nDefaultPreset, m_pPresets->GetCount())
+                     ? m_pCurrentFormat->m_nDefaultPreset
+                     : 0;
+    m_pPresets->SetCurSel(preset);
+    m_nPresetIndex = -1;
+    OnPresetSelection();
+}
+
+void CConvertStep2::OnFavoriteSelection()
+{
+    const int index = m_pFavorites->GetCurSel();
+    if (index == m_nFavoriteIndex)
+        return;
+    m_nFavoriteIndex = index;
+    // an empty list selects nothing and leaves the current preset as it is
+    if (index < 0)
+        return;
+    if (m_pCatalog)
+        m_pCatalog->m_nCurrentFavorite = index;
+    m_pCurrentPreset = ItemPointer<CPreset>(m_pFavorites, index);
+    RefreshSummary();
+}
+
+void CConvertStep2::OnPresetSelection()
+{
+    const int index = m_pPresets->GetCurSel();
+    if (index < 0 || index == m_nPresetIndex)
+        return;
+    m_nPresetIndex = index;
+    m_pCurrentPreset = ItemPointer<CPreset>(m_pPresets, index);
+    if (m_pCurrentFormat)
+        m_pCurrentFormat->m_nCurrentPreset = index;
+    RefreshSummary();
+}
+
+void CConvertStep2::RefreshPresets()
+{
+    if (!m_pPresets)
+        return;
+    m_pPresets->ResetContent();
+    if (!m_pCurrentFormat)
+        return;
+    for (const auto& preset : m_pCurrentFormat->m_pPresets)
+        m_pPresets->AddString(preset->GetListText(true), reinterpret_cast<quintptr>(preset.get()));
+    m_pCurrentFormat->m_nCustomIndex = -1;
+    if (m_pCurrentFormat->m_pCustomPreset)
+        m_pCurrentFormat->m_nCustomIndex = m_pPresets->AddString(
+            tr("Custom"), reinterpret_cast<quintptr>(m_pCurrentFormat->m_pCustomPreset.get()));
+    // the selection follows the current preset when it is still listed
+    if (m_pCurrentGroup && m_pCurrentPreset) {
+        for (int index = 0; index < m_pPresets->GetCount(); ++index) {
+            if (ItemPointer<CPreset>(m_pPresets, index) == m_pCurrentPreset) {
+                m_pPresets->SetCurSel(index);
+                m_nPresetIndex = index;
+                break;
+            }
+        }
+    }
+}
+
+void CConvertStep2::RefreshSummary()
+{
+    if (!m_pCurrentPreset)
+        return;
+    QString formatText, videoText, audioText;
+    m_pCurrentPreset->GetDescription(formatText, videoText, audioText);
+    m_pFormatText->setText(formatText);
+    m_pVideoText->setText(videoText);
+    m_pAudioText->setText(audioText);
+    m_pFormatText->setCursorPosition(0);
+    m_pVideoText->setCursorPosition(0);
+    m_pAudioText->setCursorPosition(0);
+    const CFileFormat* format = m_pCurrentPreset->m_pFormat;
+    const bool video = format && format->HasVideo();
+    const bool audio = format && format->HasAudio();
+    m_pVideoLabel->setEnabled(video);
+    m_pVideoText->setEnabled(video);
+    m_pAudioLabel->setEnabled(audio);
+    m_pAudioText->setEnabled(audio);
+
+    const bool custom = !IsFavoritesTab() && m_pCurrentFormat &&
+                        m_pPresets->GetCurSel() == m_pCurrentFormat->m_nCustomIndex;
+    const bool favorite = m_pCurrentPreset->IsFavorite();
+    m_pAddFavorite->setVisible(!custom && !favorite);
+    m_pRemoveFavorite->setVisible(!custom && favorite);
+}
+
+void CConvertStep2::OnBrowse()
+{
+    const QString folder =
+        CFolderBrowser::Browse(this, tr("Select output folder"), m_pFolderCombo->GetText());
+    if (!folder.isEmpty())
+        m_pFolderCombo->SetPath(folder, false);
+}
+
+void CConvertStep2::OnSameAsInput()
+{
+    m_bSameAsInput = m_pSameAsInput->isChecked();
+    m_pFolderCombo->setEnabled(!m_bSameAsInput);
+    m_pBrowse->setEnabled(!m_bSameAsInput);
+}
+
+void CConvertStep2::OnAdvanced()
+{
+    const FormatSheetRunner& runner = FormatSheetRunnerSlot();
+    if (!runner) {
+        QMessageBox::information(this, QString::fromUtf8(kProductName),
+                                 tr("This command is not available yet."));
+        return;
+    }
+    bool favoritesChanged = false;
+    if (runner(this, favoritesChanged) != IDOK)
+        return;
+    if (favoritesChanged)
+        RefreshFavorites();
+    if (m_pCatalog && IsValidIndex(m_pCatalog->m_nCurrentGroup, m_pTabs->GetItemCount()))
+        m_pTabs->SetCurSel(m_pCatalog->m_nCurrentGroup);
+    // the sheet may have changed the presets of the format showing: list them afresh
+    m_nFormatIndex = -1;
+    OnTabChange();
+}
+
+void CConvertStep2::OnFavoriteButton(bool favorite)
+{
+    if (!m_pCurrentPreset)
+        return;
+    if (m_pCurrentPreset->IsFavorite() != favorite) {
+        m_pCurrentPreset->SetFavorite(favorite);
+        RefreshFavorites(m_pCurrentPreset);
+    }
+    if (IsFavoritesTab()) {
+        m_nFavoriteIndex = -1;
+        OnFavoriteSelection();
+        // with the list now empty nothing is selected; the buttons follow the preset
+        if (m_pFavorites->GetCurSel() < 0)
+            RefreshSummary();
+    } else {
+        RefreshSummary();
+    }
+}
+
+bool CConvertStep2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pSettingsBox && event->type() == QEvent::MouseButtonDblClick) {
+        OnAdvanced();
+        return true;
+    }
+    return CPropertyPageEx2::eventFilter(watched, event);
+}
+
+bool CConvertStep2::OnSetActive()
+{
+    if (CPropertySheetEx2* wizard = GetWizard()) {
+        wizard->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        wizard->SetNextText(tr("&Convert"));
+    }
+    return CPropertyPageEx2::OnSetActive();
+}
+
+int CConvertStep2::OnWizardNext()
+{
+    if (!m_pCurrentPreset) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             tr("You must select an output format."), QMessageBox::Ok);
+        return -1;
+    }
+    m_strOutputFolder = GetOutputFolder();
+    m_bOverwrite = IsOverwrite();
+    return 0;
+}
+
+QString CConvertStep2::GetOutputFolder() const
+{
+    return m_pFolderCombo ? m_pFolderCombo->GetText().trimmed() : m_strOutputFolder;
+}
+
+bool CConvertStep2::IsOverwrite() const
+{
+    return m_pOverwrite ? m_pOverwrite->isChecked() : m_bOverwrite;
+}
+
+void CConvertStep2::StoreOutputSettings()
+{
+    if (!m_pSettings)
+        return;
+    m_pSettings->SameAsInput = m_bSameAsInput;
+    m_pSettings->Overwrite = IsOverwrite();
+    if (!m_bSameAsInput)
+        m_pSettings->RecentFolders.Add(GetOutputFolder());
+}
+
+void CConvertStep2::StoreSelection()
+{
+    if (!m_pSettings)
+        return;
+    m_pSettings->Group = m_nCurrentTab;
+    if (IsFavoritesTab()) {
+        m_pSettings->Preset = m_nFavoriteIndex;
+    } else {
+        m_pSettings->Format = m_nFormatIndex;
+        m_pSettings->Preset = m_nPresetIndex;
+    }
+}

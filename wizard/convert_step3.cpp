@@ -1,0 +1,588 @@
+#include "wizard/convert_step3.h"
+
+#include <climits>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QStyle>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "controls/item_list_ctrl.h"
+#include "controls/system_image_list.h"
+#include "engine/app_settings.h"
+#include "engine/convert_item.h"
+#include "engine/convert_run.h"
+#include "engine/shared_functions.h"
+#include "resources/resource_images.h"
+#include "wizard/command_ids.h"
+#include "wizard/convert_step2.h"
+#include "wizard/convert_wizard.h"
+#include "wizard/input_items_source.h"
+#include "wizard/overwrite_dlg.h"
+#include "wizard/product_info.h"
+#include "wizard/shutdown_dlg.h"
+#include "wizard/system_power.h"
+#include "wizard/ui_resources.h"
+
+namespace {
+
+// State images of the list (1-based, bitmap 403).
+constexpr int STATEIMAGE_CONVERTING = 1;
+constexpr int STATEIMAGE_DONE = 2;
+constexpr int STATEIMAGE_FAILED = 3;
+
+// How long the worker sleeps between looks at the stop request while it waits for the
+// user.
+constexpr int kAnswerPollMs = 50;
+
+} // namespace
+
+CConvertStep3::CConvertStep3(CAppSettings* settings, CEncoderEngine* engine)
+    : CPropertyPageEx2(tr("Converting"), tr("Converting files, please wait...")),
+      m_pSettings(settings), m_pEngine(engine), m_powerOff(&RequestSystemPowerOff),
+      m_nShutdownSeconds(CShutdownDlg::kDefaultSeconds)
+{
+    setObjectName(QStringLiteral("convertStep3"));
+    if (m_pSettings) {
+        m_bCloseWizard = m_pSettings->AutoClose;
+        m_bShutdown = m_pSettings->AutoShutdown;
+        m_bOpenFolder = m_pSettings->OpenFolder;
+    }
+}
+
+CConvertStep3::~CConvertStep3()
+{
+    // the worker uses the page, its list and the items until it ends
+    if (m_pThread) {
+        m_bClosing = true;
+        RequestStop();
+        m_pThread->wait();
+        delete m_pThread;
+        m_pThread = nullptr;
+    }
+}
+
+int CConvertStep3::OnCreate()
+{
+    m_stateImages = CImageList(QSize(16, 16));
+    m_stateImages.Add(CResourceImages::ImageStrip(RES_BITMAP_STEP3_STATES, devicePixelRatioF()));
+
+    m_pList = new CItemListCtrl(this);
+    m_pList->setObjectName(QStringLiteral("convertList"));
+    m_pStatus = new QLabel(this);
+    m_pStatus->setObjectName(QStringLiteral("statusText"));
+    m_pStatus->setTextFormat(Qt::PlainText);
+    m_pStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pPercent = new QLabel(this);
+    m_pPercent->setObjectName(QStringLiteral("percentText"));
+    m_pPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pPercent->setMinimumWidth(
+        m_pPercent->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 4);
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setObjectName(QStringLiteral("progressBar"));
+    m_pProgress->setTextVisible(false);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    auto* whenDone = new QLabel(tr("When done:"), this);
+    m_pOpenFolderBox = new QCheckBox(tr("Open the output folder"), this);
+    m_pOpenFolderBox->setObjectName(QStringLiteral("openFolder"));
+    m_pCloseWizardBox = new QCheckBox(tr("Close this dialog"), this);
+    m_pCloseWizardBox->setObjectName(QStringLiteral("closeWizard"));
+    m_pShutdownBox = new QCheckBox(tr("Shutdown the computer"), this);
+    m_pShutdownBox->setObjectName(QStringLiteral("shutdown"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_pList, 1);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_pStatus, 1);
+    statusRow->addWidget(m_pPercent);
+    layout->addLayout(statusRow);
+    layout->addWidget(m_pProgress);
+    auto* whenDoneRow = new QHBoxLayout;
+    whenDoneRow->addWidget(whenDone);
+    whenDoneRow->addSpacing(8);
+    whenDoneRow->addWidget(m_pOpenFolderBox);
+    whenDoneRow->addSpacing(16);
+    whenDoneRow->addWidget(m_pCloseWizardBox);
+    whenDoneRow->addSpacing(16);
+    whenDoneRow->addWidget(m_pShutdownBox);
+    whenDoneRow->addStretch(1);
+    layout->addSpacing(4);
+    layout->addLayout(whenDoneRow);
+
+    // a choice counts at once, so it can change while files convert
+    connect(m_pOpenFolderBox, &QCheckBox::toggled, this, [this](bool on) { m_bOpenFolder = on; });
+    connect(m_pCloseWizardBox, &QCheckBox::toggled, this, [this](bool on) { m_bCloseWizard = on; });
+    connect(m_pShutdownBox, &QCheckBox::toggled, this, [this](bool on) { m_bShutdown = on; });
+    return 0;
+}
+
+QList<int> CConvertStep3::ColumnWidths(int clientWidth, int scrollBarWidth)
+{
+    const int width = clientWidth - scrollBarWidth;
+    const int half = (width - 80) / 2;
+    return {half, half, width - 2 * half};
+}
+
+bool CConvertStep3::OnInitDialog()
+{
+    m_pOpenFolderBox->setChecked(m_bOpenFolder);
+    m_pCloseWizardBox->setChecked(m_bCloseWizard);
+    m_pShutdownBox->setChecked(m_bShutdown);
+
+    m_pList->setRootIsDecorated(false);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pList->header()->setSectionsClickable(false);
+    m_pList->header()->setSectionsMovable(false);
+    m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
+                          CItemListCtrl::LVSIL_SMALL);
+    m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->InsertColumn(COLUMN_INPUT, tr("Input"), -1, Qt::AlignLeft);
+    m_pList->InsertColumn(COLUMN_OUTPUT, tr("Output"), -1, Qt::AlignLeft);
+    m_pList->InsertColumn(COLUMN_STATE, tr("State"), -1, Qt::AlignLeft);
+    // the columns share the list's width, which is known once the page is laid out
+    m_pList->viewport()->installEventFilter(this);
+    SizeColumns();
+    return true;
+}
+
+void CConvertStep3::SizeColumns()
+{
+    const QList<int> widths =
+        ColumnWidths(m_pList->viewport()->width() + m_pList->verticalScrollBar()->width() *
+                                                        m_pList->verticalScrollBar()->isVisible(),
+                     m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList));
+    for (int column = 0; column < widths.size(); ++column)
+        m_pList->SetColumnWidth(column, widths[column]);
+}
+
+bool CConvertStep3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pList && watched == m_pList->viewport() && event->type() == QEvent::Resize)
+        SizeColumns();
+    return CPropertyPageEx2::eventFilter(watched, event);
+}
+
+bool CConvertStep3::OnSetActive()
+{
+    if (CPropertySheetEx2* wizard = GetWizard()) {
+        wizard->SetWizardButtons(PSWIZB_NEXT);
+        wizard->SetNextText(tr("&Stop"));
+    }
+    StartRun();
+    return CPropertyPageEx2::OnSetActive();
+}
+
+int CConvertStep3::OnWizardNext()
+{
+    RequestStop();
+    return -1;
+}
+
+void CConvertStep3::RequestStop()
+{
+    if (m_run)
+        m_run->RequestStop();
+}
+
+bool CConvertStep3::IsStopRequested() const
+{
+    return m_run && m_run->IsStopRequested();
+}
+
+QString CConvertStep3::GetApplicationTitle() const
+{
+    return QString::fromUtf8(kProductName);
+}
+
+void CConvertStep3::StartRun()
+{
+    if (m_pThread)
+        return;
+    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
+    auto* source = wizard ? dynamic_cast<CInputItemsSource*>(wizard->GetStep(0)) : nullptr;
+    auto* step2 = wizard ? qobject_cast<CConvertStep2*>(wizard->GetStep(1)) : nullptr;
+    const QList<CConvertItem*> items = source ? source->GetInputItems() : QList<CConvertItem*>();
+    PrepareRun(items, step2);
+
+    const int serial = ++m_nRunSerial;
+    m_bRunPending = true;
+    if (!m_pEngine) {
+        // nothing can convert: the run ends at once with every row waiting
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (serial == m_nRunSerial)
+                    OnConvertDone();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    CConvertRun* run = m_run.get();
+    m_pThread = QThread::create([run] { run->ConvertAll(); });
+    m_pThread->setObjectName(QStringLiteral("conversion"));
+    connect(
+        m_pThread, &QThread::finished, this,
+        [this, serial] {
+            if (serial == m_nRunSerial)
+                OnConvertDone();
+        },
+        Qt::QueuedConnection);
+    m_pThread->start();
+}
+
+void CConvertStep3::PrepareRun(const QList<CConvertItem*>& items, CConvertStep2* step2)
+{
+    // a new run object each time: nothing of a previous run's policy or stop survives
+    if (m_pEngine) {
+        m_run = std::make_unique<CConvertRun>(*m_pEngine);
+        m_run->SetListener(this);
+    } else {
+        m_run.reset();
+    }
+    const QString folder = step2 ? step2->GetOutputFolder() : QString();
+    const bool sameAsInput = step2 && step2->IsSameAsInput();
+    const bool overwrite = step2 && step2->IsOverwrite();
+    CPreset* preset = step2 ? step2->GetCurrentPreset() : nullptr;
+
+    m_pList->DeleteAllItems();
+    m_nCurrentRow = -1;
+    m_progressTotal = 0;
+    m_progressPosition = 0;
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    m_pPercent->clear();
+    m_pStatus->clear();
+    for (CConvertItem* item : items) {
+        if (!item)
+            continue;
+        const int row = m_pList->InsertItem(-1, GetFileNamePart(item->inputPath),
+                                            GetShellIconIndex(item->inputPath));
+        m_pList->SetItemData(row, reinterpret_cast<quintptr>(item));
+        m_pList->SetItemStateImage(row, 0);
+    }
+    if (m_run)
+        m_run->PrepareRun(items, folder, sameAsInput, overwrite, preset);
+    else
+        for (CConvertItem* item : items)
+            if (item)
+                item->SetOutput(folder, sameAsInput, preset);
+}
+
+void CConvertStep3::SetRowBold(int row, bool bold)
+{
+    QTreeWidgetItem* item = m_pList->topLevelItem(row);
+    if (!item)
+        return;
+    const QFont font = bold ? CUiResources::Get().GetBoldFont() : m_pList->font();
+    for (int column = 0; column < m_pList->columnCount(); ++column)
+        item->setFont(column, font);
+}
+
+void CConvertStep3::SetRowFinished(int row, int state)
+{
+    auto* item = reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
+    if (!item)
+        return;
+    if (m_nCurrentRow == row)
+        m_nCurrentRow = -1;
+    SetRowBold(row, false);
+    m_pList->SetItemStateImage(row, state == ITEMSTATE_DONE ? STATEIMAGE_DONE : STATEIMAGE_FAILED);
+    m_pList->SetItemText(row, COLUMN_OUTPUT, GetFileNamePart(item->outputPath));
+    m_pList->SetItemImage(row, COLUMN_OUTPUT, GetShellIconIndex(item->outputPath));
+    QString text;
+    if (state == ITEMSTATE_DONE)
+        text = tr("OK");
+    else if (state == ITEMSTATE_SKIPPED)
+        text = tr("Skipped");
+    else
+        text = tr("Error");
+    m_pList->SetItemText(row, COLUMN_STATE, text);
+}
+
+// --- the listener: worker thread ------------------------------------------------------
+
+int CConvertStep3::OnBegin()
+{
+    m_progressTotal = 0;
+    m_progressPosition = 0;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pProgress->setValue(0);
+            m_pPercent->clear();
+        },
+        Qt::QueuedConnection);
+    return 0;
+}
+
+int CConvertStep3::OnEnd()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pProgress->setValue(0);
+            if (QWidget* window = GetSheet())
+                window->setWindowTitle(GetApplicationTitle());
+        },
+        Qt::QueuedConnection);
+    return 0;
+}
+
+int CConvertStep3::OnProgress(int code, int64_t value)
+{
+    if (code == PROGRESS_TOTAL) {
+        m_progressTotal = value;
+        m_progressPosition = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this, value] {
+                m_pProgress->setRange(
+                    0, static_cast<int>(qBound<int64_t>(0, value, int64_t(INT_MAX))));
+                m_pProgress->setValue(0);
+            },
+            Qt::QueuedConnection);
+    } else if (code == PROGRESS_POSITION) {
+        m_progressPosition = value;
+        // one queued call shows the latest position; the engine may report faster than
+        // the screen needs
+        if (!m_bPositionPending.exchange(true))
+            QMetaObject::invokeMethod(
+                this, [this] { ShowPosition(); }, Qt::QueuedConnection);
+    }
+    return 0;
+}
+
+void CConvertStep3::ShowPosition()
+{
+    m_bPositionPending = false;
+    const int64_t total = m_progressTotal;
+    const int64_t position = qBound<int64_t>(0, m_progressPosition, qMax<int64_t>(total, 0));
+    m_pProgress->setValue(static_cast<int>(qMin<int64_t>(position, INT_MAX)));
+    // without a total there is no percentage to show
+    if (total <= 0) {
+        m_pPercent->clear();
+        return;
+    }
+    const int percent = static_cast<int>(position * 100 / total);
+    m_pPercent->setText(QStringLiteral("%1%").arg(percent));
+    if (QWidget* window = GetSheet())
+        window->setWindowTitle(QStringLiteral("%1% [%2/%3] - %4")
+                                   .arg(percent)
+                                   .arg(m_nCurrentRow + 1)
+                                   .arg(m_pList->GetItemCount())
+                                   .arg(GetApplicationTitle()));
+}
+
+int CConvertStep3::OnStatus(int code, const QString& text)
+{
+    if (code == STATUS_TEXT) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                m_pStatus->setText(tr("[%1 / %2] Converting: %3")
+                                       .arg(m_nCurrentRow + 1)
+                                       .arg(m_pList->GetItemCount())
+                                       .arg(text));
+            },
+            Qt::QueuedConnection);
+    } else if (code == STATUS_ERROR && !text.isEmpty() && !IsStopRequested()) {
+        AskOnPageThread(
+            [this, text] {
+                QMessageBox::warning(this, GetApplicationTitle(), text, QMessageBox::Ok);
+                return 0;
+            },
+            0);
+    }
+    return 0;
+}
+
+OverwriteAnswer CConvertStep3::AskOverwrite(const CConvertItem& item)
+{
+    const QString name = GetFileNamePart(item.outputPath);
+    const int answer = AskOnPageThread(
+        [this, name] {
+            if (IsStopRequested())
+                return int(COverwriteDlg::IDC_NO_TO_ALL);
+            return COverwriteDlg::Ask(name, this);
+        },
+        COverwriteDlg::IDC_NO_TO_ALL);
+    switch (answer) {
+    case COverwriteDlg::IDC_YES:
+        return OverwriteAnswer::Yes;
+    case COverwriteDlg::IDC_YES_TO_ALL:
+        return OverwriteAnswer::YesToAll;
+    case COverwriteDlg::IDC_NO:
+        return OverwriteAnswer::No;
+    default:
+        return OverwriteAnswer::NoToAll;
+    }
+}
+
+void CConvertStep3::OnItemStarted(int row, CConvertItem&)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+            m_nCurrentRow = row;
+            m_pList->SetItemStateImage(row, STATEIMAGE_CONVERTING);
+            m_pList->SetItemText(row, COLUMN_STATE, tr("Converting"));
+            SetRowBold(row, true);
+            m_pList->EnsureVisible(row);
+        },
+        Qt::QueuedConnection);
+}
+
+void CConvertStep3::OnItemFinished(int row, CConvertItem& item, const QString&)
+{
+    const int state = item.state;
+    QMetaObject::invokeMethod(
+        this, [this, row, state] { SetRowFinished(row, state); }, Qt::QueuedConnection);
+}
+
+int CConvertStep3::AskOnPageThread(std::function<int()> ask, int fallback)
+{
+    struct Pending
+    {
+        QSemaphore answered;
+        std::atomic<int> answer{0};
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->answer = fallback;
+    QMetaObject::invokeMethod(
+        this,
+        [pending, ask] {
+            pending->answer = ask();
+            pending->answered.release();
+        },
+        Qt::QueuedConnection);
+    // the page's thread may be waiting for this one to stop: never wait for it blindly
+    while (!pending->answered.tryAcquire(1, kAnswerPollMs)) {
+        if (IsStopRequested())
+            return fallback;
+    }
+    return pending->answer;
+}
+
+// --- the end of a run: page thread -----------------------------------------------------
+
+void CConvertStep3::WaitForWorker()
+{
+    if (!m_pThread)
+        return;
+    if (!m_pThread->isFinished()) {
+        // the worker may still need the page's thread (a queued question): serve it
+        QEventLoop loop;
+        connect(m_pThread, &QThread::finished, &loop, &QEventLoop::quit);
+        if (!m_pThread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // the run's end may have been handled while the loop ran
+    if (!m_pThread)
+        return;
+    m_pThread->wait();
+    delete m_pThread;
+    m_pThread = nullptr;
+}
+
+void CConvertStep3::OnConvertDone()
+{
+    if (!m_bRunPending)
+        return;
+    WaitForWorker();
+    m_bRunPending = false;
+    // the rows' last updates were queued before the end: show them before going on
+    QCoreApplication::sendPostedEvents(this);
+    m_nCurrentRow = -1;
+
+    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
+    if (auto* step2 = wizard ? qobject_cast<CConvertStep2*>(wizard->GetStep(1)) : nullptr)
+        step2->StoreOutputSettings();
+    else if (m_run && m_pSettings)
+        m_run->StoreOutputSettings(*m_pSettings);
+    if (m_pSettings) {
+        m_pSettings->AutoClose = m_bCloseWizard;
+        m_pSettings->AutoShutdown = m_bShutdown;
+        m_pSettings->OpenFolder = m_bOpenFolder;
+    }
+    emit runFinished();
+    if (m_bClosing)
+        return;
+    DoWhenDone();
+}
+
+void CConvertStep3::DoWhenDone()
+{
+    auto* wizard = qobject_cast<CPropertySheetEx2*>(GetSheet());
+    if (m_bShutdown) {
+        // a person at the screen may still keep the computer on
+        CShutdownDlg countdown(m_nShutdownSeconds, this);
+        if (countdown.exec() == QDialog::Accepted) {
+            if (m_powerOff)
+                m_powerOff();
+            // the computer is going down (or refused): nothing else happens; only Close
+            // stays useful on the page
+            if (wizard)
+                wizard->SetWizardButtons(0);
+            return;
+        }
+    }
+    if (m_bOpenFolder && m_run) {
+        const QString folder = m_run->GetOpenFolder();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    }
+    if (!wizard)
+        return;
+    if (m_bCloseWizard)
+        wizard->EndDialog(ID_WIZFINISH);
+    else
+        wizard->SetActivePage(3);
+}
+
+void CConvertStep3::hideEvent(QHideEvent* event)
+{
+    // the wizard is going away some other way than Close: the run must end before the
+    // items it converts do
+    if (m_pThread && !event->spontaneous()) {
+        m_bClosing = true;
+        RequestStop();
+        WaitForWorker();
+        OnConvertDone();
+    }
+    CPropertyPageEx2::hideEvent(event);
+}
+
+bool CConvertStep3::OnQueryCancel()
+{
+    if (!m_pThread)
+        return true;
+    const int answer =
+        QMessageBox::question(this, GetApplicationTitle(), tr("Stop converting and close?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes || !m_pThread)
+        return answer == QMessageBox::Yes;
+    // the engine drops the file it was writing when it is stopped
+    m_bClosing = true;
+    RequestStop();
+    WaitForWorker();
+    OnConvertDone();
+    return true;
+}

@@ -1,0 +1,667 @@
+#include "wizard/convert_step4.h"
+
+#include <memory>
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QToolBar>
+
+#include "controls/sort_list_ctrl.h"
+#include "controls/system_image_list.h"
+#include "engine/convert_item.h"
+#include "engine/encoder_engine.h"
+#include "engine/playlist.h"
+#include "engine/shared_functions.h"
+#include "item_ui/output_sheet.h"
+#include "player/player_wnd.h"
+#include "resources/resource_images.h"
+#include "wizard/accelerator_table.h"
+#include "wizard/cmd_ui.h"
+#include "wizard/command_ids.h"
+#include "wizard/convert_wizard.h"
+#include "wizard/file_transfer.h"
+#include "wizard/folder_browser.h"
+#include "wizard/idle_updater.h"
+#include "wizard/input_items_source.h"
+#include "wizard/menu_resource.h"
+#include "wizard/product_info.h"
+#include "wizard/ui_resources.h"
+
+namespace {
+
+// State images of the list (1-based, bitmap 404).
+constexpr int STATEIMAGE_PLAYING = 1;
+constexpr int STATEIMAGE_PAUSED = 2;
+constexpr int STATEIMAGE_DONE = 3;
+constexpr int STATEIMAGE_ERROR = 4;
+
+const struct
+{
+    int id;
+    const char* text;
+} kToolBarButtons[] = {
+    {ID_OUTPUT_RENAME, "Rename"},     {ID_OUTPUT_DELETE, "Delete"},
+    {ID_ITEM_SETTINGS, "Properties"}, {ID_OUTPUT_SAVE_PLAYLIST, "Save as Playlist"},
+    {ID_OUTPUT_COPY_TO, "Copy To"},   {ID_OUTPUT_MOVE_TO, "Move To"},
+};
+
+// The time text of an output's length: hours, minutes, seconds and milliseconds.
+QString LengthText(int ms)
+{
+    const int hours = ms / 3600000;
+    const int minutes = ms / 60000 % 60;
+    const int seconds = ms / 1000 % 60;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QToolBar* MakeToolBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    return bar;
+}
+
+} // namespace
+
+CConvertStep4::CConvertStep4(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player)
+    : CSplitPropertyPageEx(tr("Converted"), tr("You may rename output files")),
+      m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
+{
+    setObjectName(QStringLiteral("convertStep4"));
+}
+
+CConvertStep4::~CConvertStep4()
+{
+    // the player goes first: its playback thread reports to this page
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
+}
+
+CConvertItem* CConvertStep4::GetRowItem(int row) const
+{
+    return reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
+}
+
+int CConvertStep4::OnCreate()
+{
+    m_pToolBar = MakeToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("outputToolBar"));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pToolBar->setFont(CUiResources::Get().GetNormalFont());
+    for (const auto& button : kToolBarButtons)
+        m_pToolBar->addAction(CreateCommandAction(button.id, tr(button.text), m_pToolBar));
+
+    m_pPlayerBar = MakeToolBar(this);
+    m_pPlayerBar->setObjectName(QStringLiteral("playerToolBar"));
+    m_pPlayerBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QAction* showHide = CreateCommandAction(ID_PLAYER_SHOW_HIDE, tr("Show/Hide Player"), this);
+    showHide->setIcon(CResourceImages::CommandIcon(ID_PLAYER_SHOW_HIDE));
+    showHide->setToolTip(tr("Show/Hide Player"));
+    showHide->setCheckable(true);
+    m_pPlayerBar->addAction(showHide);
+
+    m_stateImages = CImageList(QSize(16, 16));
+    m_stateImages.Add(CResourceImages::ImageStrip(RES_BITMAP_STEP4_STATES, devicePixelRatioF()));
+    m_headerImages = CImageList(QSize(9, 5));
+    m_headerImages.Add(CResourceImages::ImageStrip(RES_BITMAP_SORT_ARROWS, devicePixelRatioF()));
+
+    m_pList = new CSortListCtrl(this);
+    m_pList->setObjectName(QStringLiteral("outputList"));
+
+    m_pPlayer = new CPlayerWnd(m_pPlayerEngine, m_pSettings);
+    m_pPlayer->setObjectName(QStringLiteral("outputPlayer"));
+    if (!m_pPlayer->Create(CPlayerWnd::MODE_OUTPUT, this))
+        return -1;
+    m_pPlayer->SetObserver(this);
+
+    RegisterCommands();
+    return 0;
+}
+
+void CConvertStep4::RegisterCommands()
+{
+    const auto selected = [this](CCmdUI& cmdUI) { cmdUI.Enable(HasSelection()); };
+    OnCommand(ID_OUTPUT_RENAME, [this] { OnRename(); });
+    OnUpdateCommandUI(ID_OUTPUT_RENAME, selected);
+    OnCommand(ID_OUTPUT_DELETE,
+              [this] { OnDelete(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); });
+    OnUpdateCommandUI(ID_OUTPUT_DELETE, selected);
+    OnCommand(ID_ITEM_SETTINGS, [this] { OnProperties(); });
+    OnUpdateCommandUI(ID_ITEM_SETTINGS, selected);
+    OnCommand(ID_OUTPUT_COPY_TO, [this] { OnCopyTo(); });
+    OnUpdateCommandUI(ID_OUTPUT_COPY_TO, selected);
+    OnCommand(ID_OUTPUT_MOVE_TO, [this] { OnMoveTo(); });
+    OnUpdateCommandUI(ID_OUTPUT_MOVE_TO, selected);
+    OnCommand(ID_OUTPUT_SAVE_PLAYLIST, [this] { OnSavePlaylist(); });
+    OnUpdateCommandUI(ID_OUTPUT_SAVE_PLAYLIST,
+                      [this](CCmdUI& cmdUI) { cmdUI.Enable(m_nDoneCount > 0); });
+    OnCommand(ID_PLAYER_SHOW_HIDE, [this] { OnShowHidePlayer(); });
+    OnUpdateCommandUI(ID_PLAYER_SHOW_HIDE, [this](CCmdUI& cmdUI) {
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(m_bPlayerShown ? 1 : 0);
+    });
+    // the player's own commands, with the state the player gives them
+    for (const int id : {ID_PLAYER_PLAY, ID_PLAYER_PLAY_INPUT}) {
+        OnCommand(id, [this, id] {
+            if (m_pPlayer && !m_bForwarding) {
+                m_bForwarding = true;
+                m_pPlayer->ExecuteCommand(id);
+                m_bForwarding = false;
+            }
+        });
+        OnUpdateCommandUI(id, [this](CCmdUI& cmdUI) {
+            if (!m_pPlayer || m_bForwarding) {
+                cmdUI.Enable(false);
+                return;
+            }
+            m_bForwarding = true;
+            CCmdUI playerUI(cmdUI.m_nID, nullptr);
+            playerUI.DoUpdate(*m_pPlayer, true);
+            m_bForwarding = false;
+            cmdUI.Enable(playerUI.m_bEnabled);
+        });
+    }
+}
+
+bool CConvertStep4::OnInitDialog()
+{
+    CAcceleratorTable::Install(CAcceleratorTable::kOutputTable, this, this);
+    // Shift+Delete deletes without the trash, as in file managers
+    auto* permanent = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete), this);
+    permanent->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(permanent, &QShortcut::activated, this, [this] {
+        CCmdUI cmdUI(ID_OUTPUT_DELETE, nullptr);
+        cmdUI.DoUpdate(*this, true);
+        if (cmdUI.m_bEnabled)
+            OnDelete(true);
+    });
+
+    m_pList->setRootIsDecorated(false);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
+                          CItemListCtrl::LVSIL_SMALL);
+    m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->SetHeaderImageList(&m_headerImages);
+    m_pList->SetStateImageCallback([this](int row) { return GetRowStateImage(row); });
+    m_pList->InsertColumn(COLUMN_FILE, tr("File"), -1, Qt::AlignLeft, 200);
+    // room for a whole length text in the desktop's font
+    const int lengthWidth =
+        qMax(80, m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
+    m_pList->InsertColumn(COLUMN_LENGTH, tr("Length"), -1, Qt::AlignRight, lengthWidth);
+    m_pList->InsertColumn(COLUMN_FOLDER, tr("Folder"), -1, Qt::AlignLeft, 290);
+    m_pList->SetCompareFunction([](quintptr a, quintptr b, const CSortListCtrl::SORTPARAM& sort) {
+        const auto* first = reinterpret_cast<const CConvertItem*>(a);
+        const auto* second = reinterpret_cast<const CConvertItem*>(b);
+        if (!first || !second || sort.order == CSortListCtrl::SORT_NONE)
+            return 0;
+        int result = 0;
+        if (sort.column == COLUMN_FILE)
+            result = GetFileNamePart(first->outputPath)
+                         .compare(GetFileNamePart(second->outputPath), Qt::CaseInsensitive);
+        else if (sort.column == COLUMN_FOLDER)
+            result = GetFolderPart(first->outputPath)
+                         .compare(GetFolderPart(second->outputPath), Qt::CaseInsensitive);
+        return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+    });
+
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+    connect(m_pList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OnDoubleClick(item); });
+    connect(m_pList, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); });
+    // a label edit that ends without a change leaves the row as it was
+    connect(m_pList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (m_nRenameRow < 0)
+            return;
+        if (QTreeWidgetItem* item = m_pList->topLevelItem(m_nRenameRow)) {
+            const QSignalBlocker blocker(m_pList);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        }
+        m_nRenameRow = -1;
+    });
+
+    InitSplitter();
+    return true;
+}
+
+void CConvertStep4::InitSplitter()
+{
+    const int top = qMax(m_pToolBar->sizeHint().height(), m_pPlayerBar->sizeHint().height()) + 2;
+    const QRect area = rect();
+    const PaneRect left{area.left(), top, area.right() + 1 - kPlayerWidth, area.bottom() + 1};
+    const PaneRect right{left.right, top, area.right() + 1, area.bottom() + 1};
+    m_bSplitterReady = true;
+    GetSplitter().Init(this, left, -1, 50, right, kPlayerWidth, 0);
+}
+
+void CConvertStep4::resizeEvent(QResizeEvent* event)
+{
+    CSplitPropertyPageEx::resizeEvent(event);
+    if (m_bSplitterReady && !GetSplitter().IsDragging())
+        InitSplitter();
+}
+
+void CConvertStep4::OnLayout()
+{
+    CSplitPropertyPageEx::OnLayout();
+    if (!m_pList)
+        return;
+    CPaneSplitter& splitter = GetSplitter();
+    PaneRect left = splitter.GetLeftPane();
+    PaneRect right = splitter.GetRightPane();
+    // a player hidden by dropping the bar at the edge gets its width back for next time
+    if (!m_bPlayerShown && right.Width() <= 0) {
+        right.left = right.right - kPlayerWidth;
+        left.right = right.left - CPaneSplitter::kBarWidth;
+        splitter.SetRightPane(right);
+        splitter.SetLeftPane(left);
+        splitter.SetBar({left.right, left.top, right.left, left.bottom});
+    }
+    const int top = left.top;
+    const QSize barSize = m_pPlayerBar->sizeHint();
+    m_pPlayerBar->setGeometry(width() - barSize.width(), 0, barSize.width(), top - 2);
+    m_pToolBar->setGeometry(0, 0, width() - barSize.width() - 4, top - 2);
+    if (m_bPlayerShown) {
+        m_pList->setGeometry(left.ToQRect());
+        m_pPlayer->setGeometry(right.ToQRect());
+        m_pPlayer->show();
+    } else {
+        m_pList->setGeometry(QRect(left.left, left.top, right.right - left.left, left.Height()));
+        m_pPlayer->hide();
+        m_pPlayer->setGeometry(right.ToQRect());
+    }
+}
+
+void CConvertStep4::OnRightPaneMinimum()
+{
+    m_bPlayerShown = false;
+}
+
+void CConvertStep4::OnShowHidePlayer()
+{
+    m_bPlayerShown = !m_bPlayerShown;
+    if (!m_bPlayerShown && m_pPlayer)
+        m_pPlayer->Stop();
+    OnLayout();
+}
+
+bool CConvertStep4::OnSetActive()
+{
+    if (CPropertySheetEx2* wizard = GetWizard()) {
+        wizard->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        wizard->SetNextText(tr("&Restart"));
+    }
+    Fill();
+    return CSplitPropertyPageEx::OnSetActive();
+}
+
+int CConvertStep4::OnWizardNext()
+{
+    if (m_pPlayer)
+        m_pPlayer->SetItem(nullptr);
+    if (CPropertySheet* wizard = GetSheet())
+        wizard->SetActivePage(0);
+    return -1;
+}
+
+int CConvertStep4::OnWizardBack()
+{
+    if (m_pPlayer)
+        m_pPlayer->SetItem(nullptr);
+    if (CPropertySheet* wizard = GetSheet())
+        wizard->SetActivePage(1);
+    return -1;
+}
+
+void CConvertStep4::Fill()
+{
+    if (m_pPlayer)
+        m_pPlayer->SetItem(nullptr);
+    m_pList->DeleteAllItems();
+    m_nDoneCount = 0;
+    m_nErrorCount = 0;
+    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
+    auto* source = wizard ? dynamic_cast<CInputItemsSource*>(wizard->GetStep(0)) : nullptr;
+    const QList<CConvertItem*> items = source ? source->GetInputItems() : QList<CConvertItem*>();
+    const QColor grey = palette().color(QPalette::Dark);
+    for (CConvertItem* item : items) {
+        if (!item)
+            continue;
+        if (m_pEncoder)
+            item->ProbeOutput(*m_pEncoder);
+        const int row = m_pList->InsertItem(-1, GetFileNamePart(item->outputPath),
+                                            GetShellIconIndex(item->outputPath));
+        m_pList->SetItemData(row, reinterpret_cast<quintptr>(item));
+        if (item->state == ITEMSTATE_DONE) {
+            m_pList->SetItemText(row, COLUMN_FOLDER,
+                                 QDir::toNativeSeparators(GetFolderPart(item->outputPath)));
+            m_pList->SetItemText(row, COLUMN_LENGTH, LengthText(item->outputInfo.GetDurationMs()));
+            ++m_nDoneCount;
+        } else if (item->state == ITEMSTATE_ERROR) {
+            ++m_nErrorCount;
+        }
+        if (item->state < 0) {
+            QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
+            for (int column = 0; column < m_pList->columnCount(); ++column)
+                rowItem->setForeground(column, grey);
+        }
+    }
+    UpdateCountCaption();
+}
+
+void CConvertStep4::UpdateCountCaption()
+{
+    m_pList->SetColumnText(COLUMN_FILE,
+                           tr("File (%1/%2)").arg(m_nDoneCount).arg(m_pList->GetItemCount()));
+}
+
+int CConvertStep4::GetRowStateImage(int row) const
+{
+    const CConvertItem* item = GetRowItem(row);
+    if (!item)
+        return 0;
+    if (m_pPlayer && m_pPlayer->GetItem() == item) {
+        if (m_pPlayer->IsPlaying())
+            return STATEIMAGE_PLAYING;
+        if (m_pPlayer->IsPaused())
+            return STATEIMAGE_PAUSED;
+    }
+    if (item->state == ITEMSTATE_DONE)
+        return STATEIMAGE_DONE;
+    if (item->state == ITEMSTATE_ERROR)
+        return STATEIMAGE_ERROR;
+    return 0;
+}
+
+bool CConvertStep4::HasSelection() const
+{
+    return m_pList && m_pList->GetSelectedCount() > 0;
+}
+
+QList<int> CConvertStep4::GetActionableRows() const
+{
+    QList<int> rows;
+    for (const int row : m_pList->GetSelectedRows()) {
+        const CConvertItem* item = GetRowItem(row);
+        if (item && item->state == ITEMSTATE_DONE && QFileInfo(item->outputPath).isFile())
+            rows << row;
+    }
+    return rows;
+}
+
+void CConvertStep4::OnSelectionChanged()
+{
+    if (!m_pPlayer)
+        return;
+    const int row = m_pList->GetFirstSelected();
+    CConvertItem* item = row >= 0 ? GetRowItem(row) : nullptr;
+    if (m_pPlayer->GetItem() != item)
+        m_pPlayer->SetItem(item);
+}
+
+void CConvertStep4::OnDoubleClick(QTreeWidgetItem* rowItem)
+{
+    const int row = m_pList->indexOfTopLevelItem(rowItem);
+    CConvertItem* item = row >= 0 ? GetRowItem(row) : nullptr;
+    if (!item || !m_pPlayer)
+        return;
+    if (m_pPlayer->GetItem() != item)
+        m_pPlayer->SetItem(item);
+    m_pPlayer->ExecuteCommand(ID_PLAYER_PLAY);
+}
+
+void CConvertStep4::OnPlayStarted()
+{
+    m_pList->viewport()->update();
+}
+
+void CConvertStep4::OnPlayPaused()
+{
+    m_pList->viewport()->update();
+}
+
+void CConvertStep4::OnPlayStopped()
+{
+    m_pList->viewport()->update();
+}
+
+void CConvertStep4::OnIdleUpdateCmdUI(bool disableIfNoHandler)
+{
+    UpdateActions(m_pToolBar->actions(), disableIfNoHandler);
+    UpdateActions(m_pPlayerBar->actions(), disableIfNoHandler);
+    if (m_pPlayer) {
+        CIdleUpdateCmdUIEvent event(disableIfNoHandler);
+        QCoreApplication::sendEvent(m_pPlayer, &event);
+    }
+}
+
+void CConvertStep4::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint inList = m_pList->mapFromGlobal(event->globalPos());
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    if (!fromKeyboard && !m_pList->rect().contains(inList)) {
+        CSplitPropertyPageEx::contextMenuEvent(event); // the wizard's menu
+        return;
+    }
+    if (fromKeyboard && !m_pList->isAncestorOf(focusWidget()) && focusWidget() != m_pList) {
+        CSplitPropertyPageEx::contextMenuEvent(event);
+        return;
+    }
+    std::unique_ptr<QMenu> menu(CMenuResource::LoadPopup(QStringLiteral("_Step4_"), this));
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (GetCommandId(action) == ID_PLAYER_PLAY) {
+            QFont font = action->font();
+            font.setBold(true); // the default item
+            action->setFont(font);
+            menu->setDefaultAction(action);
+        }
+    }
+    const QPoint point = fromKeyboard ? mapToGlobal(QPoint(5, 5)) : event->globalPos();
+    TrackPopupMenu(*menu, point);
+    event->accept();
+}
+
+// --- the file commands ------------------------------------------------------------------
+
+void CConvertStep4::OnRename()
+{
+    const int row = m_pList->indexOfTopLevelItem(m_pList->currentItem());
+    const CConvertItem* item = row >= 0 ? GetRowItem(row) : nullptr;
+    if (!item || !QFileInfo(item->outputPath).isFile())
+        return;
+    // only a converted file may be renamed
+    if (item->state != ITEMSTATE_DONE)
+        return;
+    QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
+    m_nRenameRow = row;
+    m_strRenameOld = rowItem->text(COLUMN_FILE);
+    {
+        const QSignalBlocker blocker(m_pList);
+        rowItem->setFlags(rowItem->flags() | Qt::ItemIsEditable);
+    }
+    m_pList->editItem(rowItem, COLUMN_FILE);
+}
+
+void CConvertStep4::OnItemChanged(QTreeWidgetItem* rowItem, int column)
+{
+    const int row = m_pList->indexOfTopLevelItem(rowItem);
+    if (column != COLUMN_FILE || row < 0 || row != m_nRenameRow)
+        return;
+    const QString text = rowItem->text(COLUMN_FILE);
+    m_nRenameRow = -1;
+    const QSignalBlocker blocker(m_pList);
+    rowItem->setFlags(rowItem->flags() & ~Qt::ItemIsEditable);
+    if (!RenameRow(row, text))
+        rowItem->setText(COLUMN_FILE, m_strRenameOld);
+}
+
+bool CConvertStep4::RenameRow(int row, const QString& text)
+{
+    CConvertItem* item = GetRowItem(row);
+    if (!item || item->state != ITEMSTATE_DONE)
+        return false;
+    const QString current = GetFileNamePart(item->outputPath);
+    if (text.compare(current, Qt::CaseInsensitive) == 0)
+        return false;
+    // a name, not a path: renaming never moves the file to another folder
+    if (!IsPlainFileName(text)) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             tr("A file name cannot contain \"/\"."));
+        return false;
+    }
+    const QString newPath = JoinPath(GetFolderPart(item->outputPath), text);
+    // an existing file of that name is never replaced
+    if (QFileInfo::exists(newPath) || !QFile::rename(item->outputPath, newPath)) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             tr("Cannot rename '%1' to '%2'.").arg(current, text));
+        return false;
+    }
+    item->outputPath = newPath;
+    const QSignalBlocker blocker(m_pList);
+    m_pList->SetItemText(row, COLUMN_FILE, text);
+    m_pList->SetItemImage(row, COLUMN_FILE, GetShellIconIndex(newPath));
+    return true;
+}
+
+void CConvertStep4::OnDelete(bool permanently)
+{
+    const QList<int> rows = GetActionableRows();
+    if (rows.isEmpty())
+        return;
+    const QString what =
+        rows.size() == 1
+            ? QStringLiteral("'%1'").arg(GetFileNamePart(GetRowItem(rows[0])->outputPath))
+            : tr("these %1 files").arg(rows.size());
+    const QString question = permanently
+                                 ? tr("Are you sure you want to permanently delete %1?").arg(what)
+                                 : tr("Are you sure you want to move %1 to the trash?").arg(what);
+    if (QMessageBox::question(this, tr("Confirm File Delete"), question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    QStringList failed;
+    // from the bottom up, so the rows above keep their numbers
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        CConvertItem* item = GetRowItem(*it);
+        if (m_pPlayer && m_pPlayer->GetItem() == item)
+            m_pPlayer->SetItem(nullptr);
+        const bool ok =
+            permanently ? QFile::remove(item->outputPath) : QFile::moveToTrash(item->outputPath);
+        if (ok)
+            m_pList->DeleteItem(*it);
+        else
+            failed << GetFileNamePart(item->outputPath);
+    }
+    if (!failed.isEmpty())
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             tr("Cannot delete:\n%1").arg(failed.join(QLatin1Char('\n'))));
+}
+
+void CConvertStep4::OnCopyTo()
+{
+    const QString folder = CFolderBrowser::Browse(this, tr("Select Destination Folder"), QString());
+    if (!folder.isEmpty())
+        TransferTo(folder, false);
+}
+
+void CConvertStep4::OnMoveTo()
+{
+    const QString folder = CFolderBrowser::Browse(this, tr("Select Destination Folder"), QString());
+    if (!folder.isEmpty())
+        TransferTo(folder, true);
+}
+
+void CConvertStep4::TransferTo(const QString& folder, bool move)
+{
+    if (!CreateFolderPath(folder)) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             tr("Cannot create the folder '%1'.").arg(folder));
+        return;
+    }
+    const QList<int> rows = GetActionableRows();
+    QStringList sources;
+    for (const int row : rows) {
+        CConvertItem* item = GetRowItem(row);
+        // a moved file cannot stay open in the player
+        if (move && m_pPlayer && m_pPlayer->GetItem() == item)
+            m_pPlayer->SetItem(nullptr);
+        sources << item->outputPath;
+    }
+    CFileTransfer transfer(move ? CFileTransfer::MODE_MOVE : CFileTransfer::MODE_COPY, this);
+    const QStringList transferred = transfer.Run(sources, folder);
+    if (move) {
+        for (int index = rows.size() - 1; index >= 0; --index) {
+            if (transferred.contains(sources[index]))
+                m_pList->DeleteItem(rows[index]);
+        }
+    }
+    if (!transfer.GetErrors().isEmpty())
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             transfer.GetErrors().join(QLatin1Char('\n')));
+}
+
+void CConvertStep4::OnProperties()
+{
+    const int row = m_pList->GetFirstSelected();
+    if (row < 0)
+        return;
+    COutputSheet sheet(row, m_pList, this);
+    sheet.DoModal();
+}
+
+void CConvertStep4::OnSavePlaylist()
+{
+    const QString m3u = tr("M3U Playlist Files (*.m3u)");
+    const QString pls = tr("PLS Playlist Files (*.pls)");
+    QFileDialog dialog(this, tr("Save as Playlist"));
+    dialog.setObjectName(QStringLiteral("playlistDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({m3u, pls});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (!SavePlaylist(dialog.selectedFiles().first(), dialog.selectedNameFilter() == pls))
+        QMessageBox::warning(this, QString::fromUtf8(kProductName),
+                             tr("The playlist could not be saved. Playlists are saved as .m3u "
+                                "or .pls files."));
+}
+
+bool CConvertStep4::SavePlaylist(QString path, bool plsFilter)
+{
+    if (QFileInfo(path).suffix().isEmpty())
+        path += plsFilter ? QStringLiteral(".pls") : QStringLiteral(".m3u");
+    std::unique_ptr<CPlaylist> playlist = CreatePlaylist(path);
+    if (!playlist)
+        return false;
+    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
+        if (const CConvertItem* item = GetRowItem(row))
+            playlist->Add(item->outputPath);
+    }
+    return playlist->Save(path);
+}

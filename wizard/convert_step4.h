@@ -1,0 +1,113 @@
+#pragma once
+// CConvertStep4: the wizard's last step. It lists the outputs of the run just finished
+// (one row per input, in the input list's order), plays them in the player pane, renames,
+// deletes, copies and moves them, shows their properties and saves them as a playlist.
+// Back returns to the output settings, "Restart" to the input list.
+#include <QList>
+
+#include "controls/image_list.h"
+#include "player/player_observer.h"
+#include "wizard/split_property_page_ex.h"
+
+class QShortcut;
+class QToolBar;
+class QTreeWidgetItem;
+class CAppSettings;
+class CConvertItem;
+class CEncoderEngine;
+class CPlayerEngine;
+class CPlayerWnd;
+class CSortListCtrl;
+
+class CConvertStep4 : public CSplitPropertyPageEx, public CPlayerObserver
+{
+    Q_OBJECT
+public:
+    enum Column : int { COLUMN_FILE = 0, COLUMN_LENGTH = 1, COLUMN_FOLDER = 2 };
+    // Width the player pane takes at the right.
+    static constexpr int kPlayerWidth = 280;
+
+    // Not owned, each may be null: without an encoder the outputs are not probed, without
+    // a player engine nothing plays.
+    CConvertStep4(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player);
+    ~CConvertStep4() override;
+
+    // Lists the outputs of the input list's items anew.
+    void Fill();
+    int GetDoneCount() const { return m_nDoneCount; }
+    int GetErrorCount() const { return m_nErrorCount; }
+
+    // The commands, as the toolbar, menu and keys run them.
+    void OnRename();
+    // permanently: without the trash (Shift held down).
+    void OnDelete(bool permanently);
+    void OnCopyTo();
+    void OnMoveTo();
+    void OnProperties();
+    void OnSavePlaylist();
+    // Writes the rows' outputs as a playlist; the file's extension says which kind
+    // (".m3u" or ".pls"), a name without one gets the filter's. False when nothing could
+    // be written.
+    bool SavePlaylist(QString path, bool plsFilter);
+    // Copies or moves the selected outputs into folder (created when missing).
+    void TransferTo(const QString& folder, bool move);
+    // Ends a rename of row with the new label text: true when the file took the name.
+    bool RenameRow(int row, const QString& text);
+
+    CSortListCtrl* GetList() const { return m_pList; }
+    CPlayerWnd* GetPlayer() const { return m_pPlayer; }
+    QToolBar* GetToolBar() const { return m_pToolBar; }
+    QToolBar* GetPlayerToolBar() const { return m_pPlayerBar; }
+    bool IsPlayerShown() const { return m_bPlayerShown; }
+    CConvertItem* GetRowItem(int row) const;
+    // The row's state image: playing or paused for the player's item, else done or error.
+    int GetRowStateImage(int row) const;
+
+    int OnCreate() override;
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+
+    // The player's notices: the row being played changes its mark.
+    void OnPlayStarted() override;
+    void OnPlayPaused() override;
+    void OnPlayStopped() override;
+
+protected:
+    void OnLayout() override;
+    void OnRightPaneMinimum() override;
+    void OnIdleUpdateCmdUI(bool disableIfNoHandler) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RegisterCommands();
+    void OnShowHidePlayer();
+    void OnSelectionChanged();
+    void OnDoubleClick(QTreeWidgetItem* item);
+    void OnItemChanged(QTreeWidgetItem* item, int column);
+    void InitSplitter();
+    void UpdateCountCaption();
+    // Rows whose outputs the file commands may act on: selected, done, present.
+    QList<int> GetActionableRows() const;
+    bool HasSelection() const;
+
+    CAppSettings* m_pSettings;
+    CEncoderEngine* m_pEncoder;
+    CPlayerEngine* m_pPlayerEngine;
+
+    CSortListCtrl* m_pList = nullptr;
+    int m_nDoneCount = 0;
+    int m_nErrorCount = 0;
+    CPlayerWnd* m_pPlayer = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QToolBar* m_pPlayerBar = nullptr;
+    CImageList m_stateImages;
+    CImageList m_headerImages;
+    bool m_bPlayerShown = true;
+    bool m_bSplitterReady = false;
+    bool m_bForwarding = false; // a command is on its way to the player
+    int m_nRenameRow = -1;
+    QString m_strRenameOld;
+};
