@@ -105,9 +105,10 @@ CConvertWizard::~CConvertWizard()
 {
     if (m_pSettings)
         m_pSettings->KeepOnTop = m_bKeepOnTop;
-    // the pages go before the sheet they sit on
-    for (auto& step : m_steps)
-        step.reset();
+    // the pages go before the sheet they sit on, the last first: later steps point into
+    // the items the first step owns
+    for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
+        step->reset();
 }
 
 CPropertyPageEx2* CConvertWizard::GetStep(int index) const
