@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -114,7 +115,10 @@ QRect CClickSliderCtrl::GetThumbRect() const
 {
     const int thumbWidth = ThumbWidth();
     const int top = std::max(0, (height() - m_thumbLength) / 2);
-    const int left = PointFromPos(value()) - thumbWidth / 2;
+    // an empty range keeps the thumb at the start of its travel, not half off the edge
+    const int centre =
+        maximum() > minimum() ? PointFromPos(value()) : GetChannelRect().x() + thumbWidth / 2;
+    const int left = centre - thumbWidth / 2;
     return QRect(left, top, thumbWidth, m_thumbLength);
 }
 
@@ -282,6 +286,27 @@ void CClickSliderCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QWidget::keyPressEvent(event);
+}
+
+void CClickSliderCtrl::wheelEvent(QWheelEvent* event)
+{
+    // the wheel moves the thumb like a key does, so the owner hears of it
+    const int before = value();
+    QAbstractSlider::wheelEvent(event);
+    if (value() != before) {
+        update();
+        SendNotify(SLN_THUMBDROP);
+    }
+}
+
+void CClickSliderCtrl::changeEvent(QEvent* event)
+{
+    // a disabled slider gets no button release, so a drag in progress ends here
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        m_systemDrag = false;
+        m_captured = false;
+    }
+    QAbstractSlider::changeEvent(event);
 }
 
 void CClickSliderCtrl::paintEvent(QPaintEvent*)

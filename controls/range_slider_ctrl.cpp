@@ -210,8 +210,12 @@ void CRangeSliderCtrl::paintEvent(QPaintEvent*)
 
 void CRangeSliderCtrl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
+        // disabled mid-drag (the playback ended): no release will come to end the drag
+        if (!isEnabled())
+            m_nDragPart = SLP_NONE;
         update();
+    }
     CClickSliderCtrl::changeEvent(event);
 }
 

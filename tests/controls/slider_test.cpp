@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "controls/range_slider_ctrl.h"
 #include "controls/seek_slider_ctrl.h"
@@ -227,6 +228,19 @@ private slots:
         QCOMPARE(slider.GetPos(), 70);
         QCOMPARE(recorder.Codes(), (std::vector<int>{SLN_THUMBTRACK, SLN_THUMBDROP}));
         QCOMPARE(recorder.records.back().pos, 70);
+
+        // disabled while the thumb is held (the playback ended): the release never comes,
+        // and the drag must not outlive it, or the next playback's positions are ignored
+        slider.UpdateLayout();
+        Press(&slider, Centre(slider.GetThumbRectPainted()));
+        QVERIFY(slider.IsThumbDragging());
+        slider.setEnabled(false);
+        slider.setEnabled(true);
+        QVERIFY(!slider.IsThumbDragging());
+        QVERIFY(!slider.IsCaptured());
+        const int position = slider.GetPos();
+        Move(&slider, QPoint(slider.PointFromPos(10), thumb.y()));
+        QCOMPARE(slider.GetPos(), position);
     }
 
     void markKeys()
@@ -333,6 +347,52 @@ private slots:
                  (std::vector<int>{SLN_THUMBDROP, SLN_THUMBTRACK, SLN_THUMBTRACK, SLN_THUMBTRACK}));
         QCOMPARE(recorder.records.back().pos, 100);
         QCOMPARE(slider.GetPos(), 100);
+    }
+
+    // The wheel moves the thumb as a key does, and the owner hears of it (the player's
+    // volume and position follow the thumb); a turn that moves nothing says nothing.
+    void wheelReportsThumbDrop()
+    {
+        CVolumeSliderCtrl volume;
+        CSeekSliderCtrl seek;
+        seek.SetRange(0, 20000);
+        seek.SetLineSize(1000);
+        for (CClickSliderCtrl* slider :
+             {static_cast<CClickSliderCtrl*>(&volume), static_cast<CClickSliderCtrl*>(&seek)}) {
+            slider->resize(120, 25);
+            const int middle = slider->GetRangeMax() / 2;
+            slider->SetPos(middle);
+            Recorder recorder(slider);
+            const QPoint point = slider->rect().center();
+            const auto turn = [&] {
+                QWheelEvent wheel(QPointF(point), QPointF(slider->mapToGlobal(point)), QPoint(),
+                                  QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                                  false);
+                QApplication::sendEvent(slider, &wheel);
+            };
+            turn();
+            QVERIFY(slider->GetPos() != middle);
+            QCOMPARE(recorder.Codes(), std::vector<int>{SLN_THUMBDROP});
+            QCOMPARE(recorder.records.back().pos, slider->GetPos());
+            // at the end it turns towards, the thumb stays and nothing is reported
+            slider->SetPos(slider->GetPos() > middle ? slider->GetRangeMax() : 0);
+            turn();
+            QCOMPARE(recorder.records.size(), size_t(1));
+        }
+    }
+
+    // With an empty range the thumb sits where position 0 of a real range would, not half
+    // outside the slider.
+    void emptyRangeThumbAtStart()
+    {
+        CSeekSliderCtrl slider;
+        slider.resize(200, 30);
+        slider.SetRange(0, 100);
+        slider.SetPos(0);
+        const QRect atStart = slider.GetThumbRect();
+        slider.SetRange(0, 0);
+        QCOMPARE(slider.GetThumbRect(), atStart);
+        QVERIFY(atStart.x() >= 0);
     }
 };
 

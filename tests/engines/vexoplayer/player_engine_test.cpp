@@ -483,6 +483,26 @@ TEST_F(PlayerEngineTest, PreviewWithCropAndReplacementAudio)
     EXPECT_TRUE(missing.recorder.Has(VXP_NOTIFY_STARTED));
 }
 
+TEST_F(PlayerEngineTest, SoundAlonePlaysWithoutAPicture)
+{
+    // An audio output (Step 4 plays those too) starts with a length and no video size.
+    Playback playback(m_engine, Path("voice.wav"), {}, true);
+    ASSERT_TRUE(playback.WaitStarted());
+    ASSERT_TRUE(playback.recorder.WaitFor([&] { return !playback.recorder.positions.empty(); }));
+    m_engine.Call(VXP_MSG_STOP);
+    ASSERT_TRUE(playback.WaitFinished());
+    playback.Join();
+    m_engine.Reload();
+    Recorder& recorder = playback.recorder;
+    EXPECT_EQ(playback.result, VXP_OK);
+    ASSERT_TRUE(recorder.Has(VXP_NOTIFY_STARTED));
+    EXPECT_EQ(recorder.codes.back(), VXP_NOTIFY_ENDED);
+    EXPECT_NEAR(recorder.lengthAtStart, 3.0, 0.1);
+    EXPECT_EQ(recorder.sizeAtStart.width, 0);
+    EXPECT_EQ(recorder.sizeAtStart.height, 0);
+    EXPECT_EQ(recorder.frames, 0);
+}
+
 TEST_F(PlayerEngineTest, QuotedAndRelativePathsStayLocalFiles)
 {
     // A name with quotes, a backslash and option-like text, and a relative path that reads
