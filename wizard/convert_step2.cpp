@@ -342,8 +342,11 @@ void CConvertStep2::OnTabChange()
     m_pFormats->hide();
     m_pPresets->hide();
     m_pFavorites->show();
-    const int favorite =
+    int favorite =
         m_pCatalog && m_pCatalog->m_nCurrentFavorite != -1 ? m_pCatalog->m_nCurrentFavorite : 0;
+    // the favorite that was last has been removed on a group tab: the new last one stands in
+    if (favorite >= m_pFavorites->GetCount())
+        favorite = m_pFavorites->GetCount() - 1;
     m_pFavorites->SetCurSel(favorite);
     m_nFavoriteIndex = -1;
     OnFavoriteSelection();

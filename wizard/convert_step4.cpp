@@ -1,5 +1,7 @@
 #include "wizard/convert_step4.h"
 
+#include "catalog/value_text.h"
+
 #include <memory>
 
 #include <QAbstractItemDelegate>
@@ -53,19 +55,6 @@ const struct
     {ID_ITEM_SETTINGS, "Properties"}, {ID_OUTPUT_SAVE_PLAYLIST, "Save as Playlist"},
     {ID_OUTPUT_COPY_TO, "Copy To"},   {ID_OUTPUT_MOVE_TO, "Move To"},
 };
-
-// The time text of an output's length: hours, minutes, seconds and milliseconds.
-QString LengthText(int ms)
-{
-    const int hours = ms / 3600000;
-    const int minutes = ms / 60000 % 60;
-    const int seconds = ms / 1000 % 60;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'))
-        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
-}
 
 bool IsPlainFileName(const QString& name)
 {
@@ -359,7 +348,8 @@ void CConvertStep4::Fill()
         if (item->state == ITEMSTATE_DONE) {
             m_pList->SetItemText(row, COLUMN_FOLDER,
                                  QDir::toNativeSeparators(GetFolderPart(item->outputPath)));
-            m_pList->SetItemText(row, COLUMN_LENGTH, LengthText(item->outputInfo.GetDurationMs()));
+            m_pList->SetItemText(row, COLUMN_LENGTH,
+                                 FormatTime(item->outputInfo.GetDurationMs(), false, true, true));
             ++m_nDoneCount;
         } else if (item->state == ITEMSTATE_ERROR) {
             ++m_nErrorCount;
@@ -527,7 +517,8 @@ bool CConvertStep4::RenameRow(int row, const QString& text)
     if (!item || item->state != ITEMSTATE_DONE)
         return false;
     const QString current = GetFileNamePart(item->outputPath);
-    if (text.compare(current, Qt::CaseInsensitive) == 0)
+    // an emptied label is an edit given up, not a name
+    if (text.isEmpty() || text.compare(current, Qt::CaseInsensitive) == 0)
         return false;
     // a name, not a path: renaming never moves the file to another folder
     if (!IsPlainFileName(text)) {
@@ -644,6 +635,12 @@ void CConvertStep4::OnSavePlaylist()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({m3u, pls});
+    // the dialog adds the extension itself, so its question before replacing a file
+    // covers the name that is really written
+    dialog.setDefaultSuffix(QStringLiteral("m3u"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pls](const QString& filter) {
+        dialog.setDefaultSuffix(filter == pls ? QStringLiteral("pls") : QStringLiteral("m3u"));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (!SavePlaylist(dialog.selectedFiles().first(), dialog.selectedNameFilter() == pls))

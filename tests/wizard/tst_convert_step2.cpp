@@ -248,6 +248,35 @@ void ConvertStep2Test::removingTheLastFavoriteSelectsTheNewLast()
     QCOMPARE(step->GetCurrentPreset(), newLast);
     QCOMPARE(m_catalog->m_nCurrentFavorite, last - 1);
     QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
+
+    // the last one removed on its group tab: back on Favorites the new last one is current
+    QVERIFY(last >= 2);
+    int tab = -1, formatIndex = -1, presetIndex = -1;
+    for (int g = 0; g < m_catalog->GetGroupCount() && tab < 0; ++g) {
+        const CFormatGroup* group = m_catalog->GetGroup(g);
+        for (int f = 0; f < int(group->m_pFormats.size()) && tab < 0; ++f) {
+            const CFileFormat* format = group->m_pFormats[f].get();
+            for (int p = 0; p < int(format->m_pPresets.size()); ++p) {
+                if (format->m_pPresets[p].get() == newLast) {
+                    tab = g + 1, formatIndex = f, presetIndex = p;
+                    break;
+                }
+            }
+        }
+    }
+    QVERIFY(tab > 0);
+    ChooseTab(step->GetTabCtrl(), tab);
+    Choose(step->GetFormatCombo(), formatIndex);
+    Choose(step->GetPresetCombo(), presetIndex);
+    QCOMPARE(step->GetCurrentPreset(), newLast);
+    QTest::mouseClick(step->GetRemoveFavoriteButton(), Qt::LeftButton);
+    QVERIFY(!newLast->IsFavorite());
+    ChooseTab(step->GetTabCtrl(), 0);
+    QCOMPARE(favorites->GetCount(), last - 1);
+    QCOMPARE(favorites->GetCurSel(), last - 2);
+    QCOMPARE(step->GetCurrentPreset(),
+             reinterpret_cast<CPreset*>(favorites->GetItemData(last - 2)));
+    QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
 }
 
 void ConvertStep2Test::sameAsInputDisablesTheFolderControls()

@@ -173,9 +173,14 @@ void ConvertStep4Test::renameInPlace()
     QVERIFY(!m_step->RenameRow(0, "FIRST.MP4"));
     QCOMPARE(first->outputPath, original);
     QVERIFY(QFileInfo::exists(original));
-    // a path is no name
-    AnswerNextQuestion(QMessageBox::Ok);
+    // an emptied label keeps the name without a message; a path is no name and says so
+    QString shown;
+    AnswerNextQuestion(QMessageBox::Ok, &shown);
+    QVERIFY(!m_step->RenameRow(0, ""));
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(first->outputPath, original);
     QVERIFY(!m_step->RenameRow(0, "../elsewhere.mp4"));
+    QVERIFY(!shown.isEmpty());
     QVERIFY(QFileInfo::exists(original));
     // a failed row cannot be renamed
     QVERIFY(!m_step->RenameRow(1, "new.mp4"));
