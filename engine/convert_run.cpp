@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
@@ -13,12 +14,9 @@
 
 namespace {
 
-bool IsSameFile(const QString& a, const QString& b)
+QString CanonicalPath(const QString& path)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
 } // namespace
@@ -139,6 +137,17 @@ bool CConvertRun::PrepareOutputFolder()
 
 int CConvertRun::ConvertAll()
 {
+    // Every file the run reads. An output that is one of them is never replaced: its own
+    // input would be destroyed while it is read, another row's input (a.flv and a.avi
+    // converted to AVI in their folder) before or after its own conversion.
+    QSet<QString> inputFiles;
+    for (const CConvertItem* item : std::as_const(m_items)) {
+        inputFiles.insert(CanonicalPath(item->inputPath));
+        if (item->flags & ITEM_AUDIO)
+            inputFiles.insert(CanonicalPath(item->audioPath));
+    }
+    inputFiles.remove(QString());
+
     for (int row = 0; row < m_items.size(); ++row) {
         if (IsStopRequested())
             break;
@@ -146,10 +155,7 @@ int CConvertRun::ConvertAll()
             break;
         CConvertItem* item = m_items[row];
         if (QFileInfo::exists(item->outputPath)) {
-            // Replacing the input (or the replacement audio) with its own output would
-            // destroy it while it is being read.
-            if (IsSameFile(item->outputPath, item->inputPath) ||
-                ((item->flags & ITEM_AUDIO) && IsSameFile(item->outputPath, item->audioPath))) {
+            if (inputFiles.contains(CanonicalPath(item->outputPath))) {
                 FinishRow(row, ITEMSTATE_ERROR,
                           QStringLiteral("The output file '%1' is an input of the conversion.")
                               .arg(item->outputPath));

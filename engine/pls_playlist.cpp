@@ -66,6 +66,16 @@ std::optional<long long> LeadingNumber(const QString& value)
     return value.left(end).toLongLong();
 }
 
+// A value in matching double or single quotes is read without them, as initialisation
+// files allow; the blanks inside go as well.
+QString Unquoted(const QString& value)
+{
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+        return value.mid(1, value.size() - 2).trimmed();
+    return value;
+}
+
 } // namespace
 
 bool CPlsPlaylist::Load(const QString& path)
@@ -105,7 +115,7 @@ bool CPlsPlaylist::Load(const QString& path)
                     count = 0;
             }
         } else if (const int number = EntryNumber(key); number > 0) {
-            files.try_emplace(number, value);
+            files.try_emplace(number, Unquoted(value));
         }
     }
     if (!countSeen)

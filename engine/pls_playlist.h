@@ -7,7 +7,8 @@ class CPlsPlaylist : public CPlaylist
 {
 public:
     // Fails when the file or its "NumberOfEntries" is missing; entries whose number is
-    // missing or whose value is empty are skipped.
+    // missing or whose value is empty are skipped. An entry in matching quotes is read
+    // without them.
     bool Load(const QString& path) override;
     // Replaces the "Playlist" section and keeps every other section of an existing file.
     bool Save(const QString& path) override;

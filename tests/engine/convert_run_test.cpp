@@ -328,6 +328,36 @@ TEST_F(ConvertRunTest, AnInputIsNeverReplacedByItsOwnOutput)
     EXPECT_FALSE(run.GetErrorText(0).isEmpty());
 }
 
+TEST_F(ConvertRunTest, AnotherRowsInputIsNeverReplaced)
+{
+    // a.flv and a.avi converted to AVI in their own folder: a.flv's output is a.avi, the
+    // other input, whichever row comes first, even with "Overwrite existing files".
+    AddInputs(1);
+    const QString otherInput = inputs + "/a.avi";
+    WriteFile(otherInput, "other input");
+    auto other = std::make_unique<CConvertItem>();
+    ASSERT_TRUE(other->Load(otherInput, engine));
+    items.push_back(std::move(other));
+
+    for (const bool otherFirst : {false, true}) {
+        SCOPED_TRACE(otherFirst ? "a.avi first" : "a.flv first");
+        QList<CConvertItem*> rows = Items();
+        if (otherFirst)
+            std::swap(rows[0], rows[1]);
+        engine.conversions.clear();
+        CConvertRun run(engine);
+        run.PrepareRun(rows, QString(), true, true, avi);
+        run.ConvertAll();
+        EXPECT_EQ(States(), (std::vector<int>{ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+        EXPECT_TRUE(engine.conversions.empty());
+        EXPECT_EQ(ReadFile(otherInput), "other input");
+        EXPECT_TRUE(run.GetErrorText(0).contains("is an input"))
+            << run.GetErrorText(0).toStdString();
+        EXPECT_TRUE(run.GetErrorText(1).contains("is an input"))
+            << run.GetErrorText(1).toStdString();
+    }
+}
+
 TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
 {
     AddInputs(3);

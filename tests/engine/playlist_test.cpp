@@ -119,6 +119,11 @@ TEST(PlsPlaylist, ReadsNumberedEntriesAndSkipsGaps)
          "[Playlist]\nNumberOfEntries=2000000000\nFile7=/v/g.flv\n",
          true,
          {"/v/g.flv"}},
+        {"quoted values",
+         "[Playlist]\nNumberOfEntries=3\nFile1=\"/v/a b.flv\"\nFile2=' /v/b.flv '\n"
+         "File3=\"/v/c.flv'\n",
+         true,
+         {"/v/a b.flv", "/v/b.flv", "\"/v/c.flv'"}},
         {"no section", "NumberOfEntries=1\nFile1=/v/a.flv\n", false, {}},
         {"junk", "\x01\x02\xFF\xFE garbage", false, {}},
     };
