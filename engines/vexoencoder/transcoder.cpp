@@ -279,14 +279,14 @@ private:
 
     bool OpenInputs()
     {
-        for (const InputSpec& spec : m_options.inputs) {
+        for (const InputSpec& requested : m_options.inputs) {
             InputState state;
             state.media = std::make_unique<MediaInput>();
-            if (!state.media->Open(spec.path, m_error))
+            if (!state.media->Open(requested.path, m_error))
                 return false;
             const AVFormatContext* context = state.media->Context();
             const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
-            state.offsetUs = spec.offsetUs - m_options.startUs - start;
+            state.offsetUs = requested.offsetUs - m_options.startUs - start;
             m_inputs.push_back(std::move(state));
         }
         const AVFormatContext* first = m_inputs[0].media->Context();
@@ -874,8 +874,8 @@ private:
     void SeekInputs()
     {
         for (size_t i = 0; i < m_inputs.size(); ++i) {
-            const InputSpec& spec = m_options.inputs[i];
-            const int64_t into = m_options.startUs - spec.offsetUs;
+            const InputSpec& requested = m_options.inputs[i];
+            const int64_t into = m_options.startUs - requested.offsetUs;
             if (into <= 0)
                 continue;
             AVFormatContext* context = m_inputs[i].media->Context();
