@@ -152,14 +152,8 @@ int ProbeFile(const char* path, const PROBEREQUEST* request)
     return FillProbe(input, request->record, request->setStreamTable);
 }
 
-int QueryFileCaps(const char* path, int* caps)
+int StreamKinds(MediaInput& input)
 {
-    if (!path || !caps)
-        return VXE_E_INVALID;
-    MediaInput input;
-    std::string error;
-    if (!input.Open(path, error, false))
-        return VXE_E_FAILED;
     AVFormatContext* context = input.Context();
     const auto kindsFound = [context] {
         int bits = 0;
@@ -177,7 +171,7 @@ int QueryFileCaps(const char* path, int* caps)
     if (context->ctx_flags & AVFMTCTX_NOHEADER) {
         AVPacket* packet = av_packet_alloc();
         if (!packet)
-            return VXE_E_NOMEMORY;
+            return bits;
         for (int count = 0; count < kCapsPacketLimit && bits != (VXE_CAPS_AUDIO | VXE_CAPS_VIDEO);
              ++count) {
             if (av_read_frame(context, packet) < 0)
@@ -187,7 +181,18 @@ int QueryFileCaps(const char* path, int* caps)
         }
         av_packet_free(&packet);
     }
-    *caps = bits;
+    return bits;
+}
+
+int QueryFileCaps(const char* path, int* caps)
+{
+    if (!path || !caps)
+        return VXE_E_INVALID;
+    MediaInput input;
+    std::string error;
+    if (!input.Open(path, error, false))
+        return VXE_E_FAILED;
+    *caps = StreamKinds(input);
     return VXE_OK;
 }
 

@@ -8,6 +8,10 @@ namespace vexo {
 // 202: sets VXE_CAPS_AUDIO / VXE_CAPS_VIDEO for the file.
 int QueryFileCaps(const char* path, int* caps);
 
+// The kinds of stream (VXE_CAPS_* bits) of a file opened without analysis; reads the
+// first packets of containers that announce their streams only with them.
+int StreamKinds(MediaInput& input);
+
 // 203: fills the record and its stream table.
 int ProbeFile(const char* path, const PROBEREQUEST* request);
 

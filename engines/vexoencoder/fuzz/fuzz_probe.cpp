@@ -60,22 +60,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// Opens the bytes as a file in memory, with or without stream analysis.
+bool OpenMemory(vexo::MediaInput& input, Memory& memory, bool analyze)
 {
-    Memory memory = {data, size, 0};
     constexpr int kBufferSize = 4096;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
     AVIOContext* io = avio_alloc_context(buffer, kBufferSize, 0, &memory, Read, nullptr, Seek);
     if (!io) {
         av_free(buffer);
-        return 0;
+        return false;
     }
-    vexo::MediaInput input;
     std::string error;
-    if (input.OpenIo(io, "fuzz", error)) {
-        MEDIAPROBE record = {};
-        vexo::FillProbe(input, &record, StoreStreamTable);
-        delete[] record.streams;
+    return input.OpenIo(io, "fuzz", error, analyze);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // the probe (message 203)
+    {
+        Memory memory = {data, size, 0};
+        vexo::MediaInput input;
+        if (OpenMemory(input, memory, true)) {
+            MEDIAPROBE record = {};
+            vexo::FillProbe(input, &record, StoreStreamTable);
+            delete[] record.streams;
+        }
+    }
+    // the capability query (message 202)
+    {
+        Memory memory = {data, size, 0};
+        vexo::MediaInput input;
+        if (OpenMemory(input, memory, false))
+            vexo::StreamKinds(input);
     }
     return 0;
 }
