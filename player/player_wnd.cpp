@@ -125,38 +125,15 @@ bool CPlayerWnd::Create(int mode, QWidget* parent)
     return true;
 }
 
-QToolBar* CPlayerWnd::CreateToolBar(int toolbarId)
-{
-    const QList<int> commands = CResourceImages::ToolbarCommands(toolbarId);
-    if (commands.isEmpty())
-        return nullptr;
-    auto* bar = new QToolBar(this);
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // flat on the window's own background
-    bar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
-    for (const int command : commands) {
-        if (command == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        const QString text = ButtonText(command);
-        QAction* action = CreateCommandAction(command, text, bar);
-        action->setIcon(CResourceImages::CommandIcon(command));
-        action->setToolTip(text); // the text shows as tooltip only
-        bar->addAction(action);
-    }
-    return bar;
-}
-
 int CPlayerWnd::OnCreate()
 {
-    m_pTransportBar = CreateToolBar(RES_TOOLBAR_PLAYER);
-    m_pMuteBar = CreateToolBar(RES_TOOLBAR_MUTE);
+    // the buttons show their texts as tooltips only
+    m_pTransportBar = CreateCommandToolBar(RES_TOOLBAR_PLAYER, ButtonText);
+    m_pMuteBar = CreateCommandToolBar(RES_TOOLBAR_MUTE, ButtonText);
     if (!m_pTransportBar || !m_pMuteBar)
         return -1;
+    m_pTransportBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pMuteBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_pScreenSaver = new CScreenSaverSwitch(this);
 
     // volume and mute start from the settings; changes made here stay with this window

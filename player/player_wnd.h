@@ -103,7 +103,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QToolBar* CreateToolBar(int toolbarId);
     void RemoveButtonsByMode();
     void RegisterCommands();
     void Layout();

@@ -126,10 +126,12 @@ int CConvertStep1::OnCreate()
     m_pInputList = std::make_unique<CInputList>(encoder);
     m_pInputList->SetObserver(this);
 
-    m_pFileBar = CreateToolBar(RES_TOOLBAR_STEP1);
-    m_pPlayerBar = CreateToolBar(RES_TOOLBAR_PLAYER_PANE);
+    m_pFileBar = CreateCommandToolBar(RES_TOOLBAR_STEP1, ButtonText);
+    m_pPlayerBar = CreateCommandToolBar(RES_TOOLBAR_PLAYER_PANE, ButtonText);
     if (!m_pFileBar || !m_pPlayerBar)
         return -1;
+    m_pFileBar->setFont(CUiResources::Get().GetNormalFont());
+    m_pPlayerBar->setFont(CUiResources::Get().GetNormalFont());
     m_pFileBar->setObjectName(QStringLiteral("fileToolBar"));
     m_pFileBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_pPlayerBar->setObjectName(QStringLiteral("playerToolBar"));
@@ -159,31 +161,6 @@ int CConvertStep1::OnCreate()
 
     RegisterCommands();
     return 0;
-}
-
-QToolBar* CConvertStep1::CreateToolBar(int toolbarId)
-{
-    const QList<int> commands = CResourceImages::ToolbarCommands(toolbarId);
-    if (commands.isEmpty())
-        return nullptr;
-    auto* bar = new QToolBar(this);
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(QSize(16, 16));
-    bar->setFont(CUiResources::Get().GetNormalFont());
-    bar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
-    for (const int command : commands) {
-        if (command == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        const QString text = ButtonText(command);
-        QAction* action = CreateCommandAction(command, text, bar);
-        action->setIcon(CResourceImages::CommandIcon(command));
-        action->setToolTip(text);
-        bar->addAction(action);
-    }
-    return bar;
 }
 
 void CConvertStep1::RegisterCommands()

@@ -98,7 +98,6 @@ private:
     // CInputListObserver
     void OnItemAdded(int row, CConvertItem& item) override;
 
-    QToolBar* CreateToolBar(int toolbarId);
     void RegisterCommands();
     void CreateColumns();
     void PlaceControls();

@@ -1,7 +1,10 @@
 #include "wizard/property_page.h"
 
+#include <QAction>
 #include <QLayout>
+#include <QToolBar>
 
+#include "resources/resource_images.h"
 #include "wizard/idle_updater.h"
 #include "wizard/property_sheet.h"
 
@@ -70,4 +73,29 @@ void CPropertyPage::OnIdleUpdateCmdUI(bool)
 CCommandTarget* CPropertyPage::GetNextCommandTarget() const
 {
     return m_pSheet;
+}
+
+QToolBar* CPropertyPage::CreateCommandToolBar(int toolbarId, QString (*buttonText)(int command))
+{
+    const QList<int> commands = CResourceImages::ToolbarCommands(toolbarId);
+    if (commands.isEmpty())
+        return nullptr;
+    auto* bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    // flat on the window's own background
+    bar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    for (const int command : commands) {
+        if (command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        const QString text = buttonText(command);
+        QAction* action = CreateCommandAction(command, text, bar);
+        action->setIcon(CResourceImages::CommandIcon(command));
+        action->setToolTip(text);
+        bar->addAction(action);
+    }
+    return bar;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QToolBar;
+
 #include "wizard/command_target.h"
 
 class CPropertySheet;
@@ -61,6 +63,10 @@ protected:
     // and pass the request on to their children.
     virtual void OnIdleUpdateCmdUI(bool disableIfNoHandler);
     CCommandTarget* GetNextCommandTarget() const override;
+    // A flat toolbar of the resource's commands (0 is a separator), each button a command
+    // action of this page with its icon and buttonText(command) as text and tooltip.
+    // Null when the resource has no commands.
+    QToolBar* CreateCommandToolBar(int toolbarId, QString (*buttonText)(int command));
 
 private:
     friend class CPropertySheet;
