@@ -11,7 +11,7 @@
 
 #include "engine/convert_item.h"
 #include "engine/shared_functions.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 namespace {
 constexpr int kNameColumnWidth = 160;

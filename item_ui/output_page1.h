@@ -2,7 +2,7 @@
 // COutputPage1: the "Output" page of the output properties sheet: the converted file's
 // name, its folder and what the encoder engine last reported about it. It changes
 // nothing: the name box is read-only (renaming is the converted-files step's command).
-#include "wizard/property_page.h"
+#include "frame/property_page.h"
 
 class QLineEdit;
 class QTreeWidget;

@@ -5,7 +5,7 @@
 #include "controls/item_list_ctrl.h"
 #include "engine/convert_item.h"
 #include "engine/shared_functions.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 
 COutputSheet::COutputSheet(int row, CItemListCtrl* list, QWidget* parent)
     : CPropertySheet2(QString(), parent), m_pList(list)

@@ -3,7 +3,7 @@
 // one page shows the output's name, folder and media information. The caption is the
 // output's file name. Nothing is written when it closes.
 #include "item_ui/output_page1.h"
-#include "wizard/property_sheet2.h"
+#include "frame/property_sheet2.h"
 
 class CConvertItem;
 class CItemListCtrl;

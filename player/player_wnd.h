@@ -11,7 +11,7 @@
 #include <QColor>
 
 #include "player/playback.h"
-#include "wizard/property_page.h"
+#include "frame/property_page.h"
 
 class QAction;
 class QEventLoop;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build tools
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     # GUI, settings, D-Bus, tests
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the artwork is SVG, drawn at the exact pixel sizes the controls need

@@ -12,7 +12,7 @@
 #include "controls/hyperlink_button.h"
 #include "resources/resource_images.h"
 #include "wizard/product_info.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

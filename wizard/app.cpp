@@ -13,7 +13,7 @@
 #include "wizard/convert_wizard.h"
 #include "wizard/later_steps.h"
 #include "wizard/product_info.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 CWizardApp::CWizardApp(int& argc, char** argv)
 {

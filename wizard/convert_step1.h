@@ -15,7 +15,7 @@
 #include "engine/input_list.h"
 #include "player/player_observer.h"
 #include "wizard/input_items_source.h"
-#include "wizard/split_property_page_ex.h"
+#include "frame/split_property_page_ex.h"
 
 class QToolBar;
 class CAppSettings;

@@ -20,11 +20,11 @@
 #include "controls/tabbed_combo_box.h"
 #include "controls/tool_tip_ctrl_ex.h"
 #include "engine/app_settings.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/folder_browser.h"
 #include "wizard/product_info.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 namespace {
 

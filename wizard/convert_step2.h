@@ -6,7 +6,7 @@
 // the same ones; the converting step reads the folder, the two flags and the preset.
 #include <functional>
 
-#include "wizard/property_page_ex2.h"
+#include "frame/property_page_ex2.h"
 
 class QCheckBox;
 class QGroupBox;

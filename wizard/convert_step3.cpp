@@ -28,7 +28,7 @@
 #include "engine/convert_run.h"
 #include "engine/shared_functions.h"
 #include "resources/resource_images.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 #include "wizard/convert_step2.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/input_items_source.h"
@@ -36,7 +36,7 @@
 #include "wizard/product_info.h"
 #include "wizard/shutdown_dlg.h"
 #include "wizard/system_power.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 namespace {
 

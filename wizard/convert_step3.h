@@ -15,7 +15,7 @@
 
 #include "controls/image_list.h"
 #include "engine/convert_listener.h"
-#include "wizard/property_page_ex2.h"
+#include "frame/property_page_ex2.h"
 
 class QCheckBox;
 class QLabel;

@@ -26,17 +26,17 @@
 #include "item_ui/output_sheet.h"
 #include "player/player_wnd.h"
 #include "resources/resource_images.h"
-#include "wizard/accelerator_table.h"
-#include "wizard/cmd_ui.h"
-#include "wizard/command_ids.h"
+#include "frame/accelerator_table.h"
+#include "frame/cmd_ui.h"
+#include "frame/command_ids.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/file_transfer.h"
 #include "wizard/folder_browser.h"
-#include "wizard/idle_updater.h"
+#include "frame/idle_updater.h"
 #include "wizard/input_items_source.h"
-#include "wizard/menu_resource.h"
+#include "frame/menu_resource.h"
 #include "wizard/product_info.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "controls/image_list.h"
 #include "player/player_observer.h"
-#include "wizard/split_property_page_ex.h"
+#include "frame/split_property_page_ex.h"
 
 class QShortcut;
 class QToolBar;

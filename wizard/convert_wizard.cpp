@@ -17,11 +17,11 @@
 #include "engine/wizard_command_line.h"
 #include "resources/resource_images.h"
 #include "wizard/about_dlg.h"
-#include "wizard/command_ids.h"
-#include "wizard/menu_resource.h"
+#include "frame/command_ids.h"
+#include "frame/menu_resource.h"
 #include "wizard/placeholder_page.h"
 #include "wizard/product_info.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <QStringList>
 
-#include "wizard/property_sheet_ex2.h"
+#include "frame/property_sheet_ex2.h"
 
 class QAbstractButton;
 class QCheckBox;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "wizard/command_ids.h"
-#include "wizard/property_sheet_ex2.h"
+#include "frame/command_ids.h"
+#include "frame/property_sheet_ex2.h"
 
 CPlaceholderPage::Step CPlaceholderPage::WizardStep(int index)
 {

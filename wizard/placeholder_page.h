@@ -2,7 +2,7 @@
 // CPlaceholderPage: stands in for a wizard step that is not built yet. It keeps the step's
 // header texts, buttons and Next text, says "This step is not available yet", and lets the
 // user walk through the wizard.
-#include "wizard/property_page_ex2.h"
+#include "frame/property_page_ex2.h"
 
 class CPlaceholderPage : public CPropertyPageEx2
 {

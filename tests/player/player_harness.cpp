@@ -13,7 +13,7 @@
 #include "player/player_wnd.h"
 #include "player/video_area.h"
 #include "player_fixture.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 
 using namespace morvane::test;
 

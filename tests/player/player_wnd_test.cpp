@@ -20,9 +20,9 @@
 #include "player/time_display.h"
 #include "player/video_area.h"
 #include "player_fixture.h"
-#include "wizard/cmd_ui.h"
-#include "wizard/command_ids.h"
-#include "wizard/idle_updater.h"
+#include "frame/cmd_ui.h"
+#include "frame/command_ids.h"
+#include "frame/idle_updater.h"
 
 using namespace morvane::test;
 

@@ -11,7 +11,7 @@
 #include "player/player_wnd.h"
 #include "player/screen_saver_switch.h"
 #include "player_fixture.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 
 using namespace morvane::test;
 

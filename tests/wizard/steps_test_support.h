@@ -16,15 +16,15 @@
 #include "process.h"
 #include "test_env.h"
 #include "wizard/app_services.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 #include "wizard/convert_step2.h"
 #include "wizard/convert_step3.h"
 #include "wizard/convert_step4.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/input_items_source.h"
 #include "wizard/later_steps.h"
-#include "wizard/property_page_ex2.h"
-#include "wizard/property_sheet_ex2.h"
+#include "frame/property_page_ex2.h"
+#include "frame/property_sheet_ex2.h"
 
 // The first step as the later steps see it: the items in list order.
 class CTestInputStep : public CPropertyPageEx2, public CInputItemsSource

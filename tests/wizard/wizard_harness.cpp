@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include "engine/app_settings.h"
-#include "wizard/command_ids.h"
+#include "frame/command_ids.h"
 #include "wizard/convert_wizard.h"
-#include "wizard/ui_resources.h"
+#include "frame/ui_resources.h"
 
 int main(int argc, char** argv)
 {

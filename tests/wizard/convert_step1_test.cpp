@@ -1,0 +1,674 @@
+// The wizard's input list as a user drives it, with the real encoder engine probing media
+// generated for the test: adding files in every way, the rows and their cells, deleting,
+// sorting by header clicks, the enabled states of the commands, the context menu, the
+// splitter with the player pane, and the player following the selection.
+#include <cmath>
+#include <string>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include "catalog/value_text.h"
+#include "controls/system_image_list.h"
+#include "engine/app_settings.h"
+#include "engine/convert_item.h"
+#include "engine/engine_host.h"
+#include "player/player_engine.h"
+#include "player/player_wnd.h"
+#include "process.h"
+#include "test_env.h"
+#include "wizard/add_folder_dlg.h"
+#include "wizard/app.h"
+#include "wizard/app_services.h"
+#include "frame/command_ids.h"
+#include "wizard/convert_step1.h"
+#include "wizard/convert_wizard.h"
+#include "frame/ui_resources.h"
+#include "gui_test_util.h"
+
+using morvane::test::GenerateMedia;
+
+namespace {
+
+QStringList RowNames(const CConvertStep1* step)
+{
+    QStringList names;
+    for (int row = 0; row < step->GetList()->GetItemCount(); ++row)
+        names << step->GetList()->GetItemText(row, 0);
+    return names;
+}
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    return texts;
+}
+
+QAction* MenuAction(const QMenu* menu, int id)
+{
+    for (QAction* action : menu->actions()) {
+        if (CCommandTarget::GetCommandId(action) == id)
+            return action;
+    }
+    return nullptr;
+}
+
+// A drop of local paths on the widget, with or without Ctrl held.
+void DropPaths(QWidget* target, const QStringList& paths, Qt::KeyboardModifiers modifiers)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPointF point(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+class ConvertStep1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pageContractOnTheWayToStepTwoAndBack();
+    void addingPaths_data();
+    void addingPaths();
+    void rowsShowNameIconLengthAndFolder();
+    void addFilesDialogAddsTheSelectionAndKeepsTheFilter();
+    void addFolderDialogWalksTheFolderAndRemembersTheChoices();
+    void deleteAndClearFollowTheKeysAndTheCaption();
+    void headerClicksSortByNameButNotByLength();
+    void commandsFollowTheListsState();
+    void contextMenuOfTheList();
+    void settingsAndCropAreNotAvailableYet();
+    void splitterLimitsAndHidingThePlayer();
+    void playerFollowsSelectionAndLetsGoOfDeletedRows();
+
+private:
+    QString Media(const QString& name) const { return m_media.filePath(name); }
+    void ClickHeader(int column);
+    int AddFiles(const QStringList& names);
+
+    QDir m_media;
+    CEngineHost m_engines;
+    CPlayerEngine m_player;
+    bool m_bPlayerLoaded = false;
+    CAppSettings m_settings;
+    std::unique_ptr<CConvertWizard> m_wizard;
+    CConvertStep1* m_step = nullptr;
+};
+
+void ConvertStep1Test::initTestCase()
+{
+    m_media.setPath(QString::fromStdString(morvane::test::MakeTempFolder("media").string()));
+    QVERIFY(m_media.mkpath("sub"));
+    const std::string video = "testsrc=size=160x120:rate=25:duration=";
+    const std::string audio = "sine=frequency=440:duration=";
+    struct Clip
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Clip clips[] = {
+        {"a_clip.flv",
+         {"-f", "lavfi", "-i", video + "1", "-f", "lavfi", "-i", audio + "1", "-c:v", "flv1",
+          "-c:a", "aac"}},
+        {"B_clip.flv", {"-f", "lavfi", "-i", video + "2", "-c:v", "flv1"}},
+        {"c_silent.flv", {"-f", "lavfi", "-i", video + "1.5", "-c:v", "flv1", "-an"}},
+        {"tone.flv", {"-f", "lavfi", "-i", audio + "1", "-c:a", "aac", "-vn"}},
+        {"other.avi", {"-f", "lavfi", "-i", video + "1", "-c:v", "mpeg4"}},
+        {"sub/deep.flv", {"-f", "lavfi", "-i", video + "1", "-c:v", "flv1"}},
+    };
+    for (const Clip& clip : clips)
+        QVERIFY(GenerateMedia(Media(clip.name).toStdString(), clip.arguments));
+    QFile notes(Media("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a video\n");
+    notes.close();
+    // entries: relative, absolute, refused (no video), missing
+    QFile playlist(Media("list.m3u"));
+    QVERIFY(playlist.open(QIODevice::WriteOnly));
+    playlist.write(QStringLiteral("#EXTM3U\nc_silent.flv\n%1\ntone.flv\nmissing.flv\n")
+                       .arg(Media("other.avi"))
+                       .toUtf8());
+    playlist.close();
+
+    const QString bin = QString::fromStdString(morvane::test::BinDir().string());
+    QVERIFY2(m_engines.LoadEngines(bin, m_media.filePath("store"), true),
+             qPrintable(m_engines.GetErrorText()));
+    m_bPlayerLoaded = m_player.Attach(QDir(bin).filePath(GetPlayerLibraryName()));
+    AppServices().settings = &m_settings;
+    AppServices().engines = &m_engines;
+    AppServices().player = m_bPlayerLoaded ? &m_player : nullptr;
+}
+
+void ConvertStep1Test::init()
+{
+    m_settings = CAppSettings();
+    m_wizard =
+        std::make_unique<CConvertWizard>(&m_settings, nullptr, CWizardApp::MakeWizardComponents());
+    m_wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
+    m_step = dynamic_cast<CConvertStep1*>(m_wizard->GetStep(0));
+    QVERIFY(m_step);
+    QVERIFY(m_step->IsCreated());
+}
+
+void ConvertStep1Test::cleanup()
+{
+    m_wizard.reset();
+    m_step = nullptr;
+}
+
+int ConvertStep1Test::AddFiles(const QStringList& names)
+{
+    int added = 0;
+    for (const QString& name : names)
+        added += m_step->AddPath(Media(name));
+    return added;
+}
+
+void ConvertStep1Test::ClickHeader(int column)
+{
+    QHeaderView* header = m_step->GetList()->header();
+    const QPoint point(header->sectionViewportPosition(column) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
+}
+
+void ConvertStep1Test::pageContractOnTheWayToStepTwoAndBack()
+{
+    QPushButton* back = m_wizard->GetButton(ID_WIZBACK);
+    QPushButton* next = m_wizard->GetButton(ID_WIZNEXT);
+    RunEventLoop(20);
+    QCOMPARE(m_wizard->GetActiveIndex(), 0);
+    QCOMPARE(m_step->m_strHeaderTitle, QString("Input Settings"));
+    QCOMPARE(m_step->m_strHeaderSubTitle,
+             QString("Add files you want to convert and set conversion options"));
+    QCOMPARE(next->text(), QString("&Next >"));
+    QVERIFY(next->isEnabled());
+    QVERIFY(!back->isEnabled());
+
+    // an empty list still moves on
+    QTest::mouseClick(next, Qt::LeftButton);
+    RunEventLoop(20);
+    QCOMPARE(m_wizard->GetActiveIndex(), 1);
+    QCOMPARE(m_wizard->GetActivePage()->m_strHeaderTitle, QString("Output Settings"));
+    QCOMPARE(next->text(), QString("&Convert"));
+    QVERIFY(back->isEnabled());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    RunEventLoop(20);
+    QCOMPARE(m_wizard->GetActiveIndex(), 0);
+    QCOMPARE(next->text(), QString("&Next >"));
+    QVERIFY(!back->isEnabled());
+}
+
+void ConvertStep1Test::addingPaths_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("how"); // 0 AddPaths, 1 AddPaths with subfolders, 2 drop, 3 Ctrl+drop
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("ordered"); // folders come in the file system's order
+
+    const QStringList directFlv{"B_clip.flv", "a_clip.flv", "c_silent.flv"};
+    QTest::newRow("files: refused ones left out, a file twice gives two rows")
+        << QStringList{"a_clip.flv",  "tone.flv",   "c_silent.flv", "notes.txt",
+                       "missing.flv", "a_clip.flv", "other.avi"}
+        << 0 << QStringList{"a_clip.flv", "c_silent.flv", "a_clip.flv", "other.avi"} << true;
+    QTest::newRow("folder by the default filter") << QStringList{"."} << 0 << directFlv << false;
+    QTest::newRow("folder with subfolders")
+        << QStringList{"."} << 1 << (directFlv + QStringList{"deep.flv"}) << false;
+    QTest::newRow("dropped folder") << QStringList{"."} << 2 << directFlv << false;
+    QTest::newRow("dropped folder with Ctrl")
+        << QStringList{"."} << 3 << (directFlv + QStringList{"deep.flv"}) << false;
+    QTest::newRow("dropped files in drop order")
+        << QStringList{"other.avi", "sub/deep.flv", "tone.flv"} << 2
+        << QStringList{"other.avi", "deep.flv"} << true;
+    QTest::newRow("playlist entries, not filtered, refused ones left out")
+        << QStringList{"list.m3u"} << 0 << QStringList{"c_silent.flv", "other.avi"} << true;
+}
+
+void ConvertStep1Test::addingPaths()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(int, how);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, ordered);
+
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute << QDir::cleanPath(Media(path));
+    if (how <= 1) {
+        m_step->AddPaths(absolute, how == 1);
+    } else {
+        DropPaths(m_step, absolute, how == 3 ? Qt::ControlModifier : Qt::NoModifier);
+        // the files are added once the drop is finished
+        QTRY_COMPARE(m_step->GetList()->GetItemCount(), int(expected.size()));
+    }
+    const QStringList names = RowNames(m_step);
+    QCOMPARE(ordered ? names : Sorted(names), ordered ? expected : Sorted(expected));
+    QCOMPARE(m_step->GetList()->GetColumnCount(), 3);
+    QCOMPARE(m_step->GetList()->headerItem()->text(0), QString("File (%1)").arg(expected.size()));
+    QCOMPARE(m_step->GetInputItems().size(), expected.size());
+}
+
+void ConvertStep1Test::rowsShowNameIconLengthAndFolder()
+{
+    QCOMPARE(AddFiles({"B_clip.flv", "sub/deep.flv", "other.avi"}), 3);
+    CSortListCtrl* list = m_step->GetList();
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        const CConvertItem* item = m_step->GetRowItem(row);
+        QVERIFY(item);
+        const QString path = item->inputPath;
+        QCOMPARE(list->GetItemText(row, 0), QFileInfo(path).fileName());
+        QCOMPARE(list->GetItemText(row, 2), QDir::toNativeSeparators(QFileInfo(path).path()));
+        QVERIFY(list->GetItemImage(row, 0) >= 0);
+        QCOMPARE(list->GetItemImage(row, 0), GetShellIconIndex(path));
+        // the length reads "hh:mm:ss.mmm" and agrees with an independent probe
+        const QString length = list->GetItemText(row, 1);
+        QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$").match(length).hasMatch(),
+                 qPrintable(length));
+        const double probed =
+            std::stod(morvane::test::FfprobeValue(path.toStdString(), "format=duration"));
+        QVERIFY2(std::abs(ParseTime(length) - probed * 1000) <= 50, qPrintable(length));
+    }
+    QCOMPARE(list->GetItemText(0, 1).left(8), QString("00:00:02"));
+    QCOMPARE(list->GetItemText(1, 2), QDir::toNativeSeparators(Media("sub")));
+}
+
+void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
+{
+    m_settings.FilterIndex = 2;
+    QString shownFilter;
+    // Cancel: nothing changes
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        shownFilter = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FILES));
+    QCOMPARE(shownFilter, QString("Flash Videos (*.flv)"));
+    QCOMPARE(m_step->GetList()->GetItemCount(), 0);
+    QCOMPARE(m_settings.FilterIndex, 2);
+
+    QStringList filters;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        filters = dialog->nameFilters();
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->selectNameFilter(filters.value(0));
+        dialog->setDirectory(m_media);
+        // three names typed into the name box, as a multiple selection reads there
+        auto* names = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(names);
+        names->setText("\"c_silent.flv\" \"a_clip.flv\" \"notes.txt\"");
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) {
+            QWidget* refusal = QApplication::activeModalWidget();
+            if (refusal != dialog)
+                refusal->close();
+            dialog->reject();
+            QFAIL("the dialog did not take the names");
+        }
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FILES));
+    QCOMPARE(filters, (QStringList{"All Files (*)", "Flash Videos (*.flv)"}));
+    QCOMPARE(Sorted(RowNames(m_step)), (QStringList{"a_clip.flv", "c_silent.flv"}));
+    QCOMPARE(m_settings.FilterIndex, 1);
+}
+
+void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
+{
+    QStringList choices;
+    bool okEnabledWithoutFolder = true;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CAddFolderDlg*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QString("Add Folder"));
+        for (int index = 0; index < dialog->GetFilterBox()->count(); ++index)
+            choices << dialog->GetFilterBox()->itemText(index);
+        QVERIFY(!dialog->GetSubfoldersBox()->isChecked());
+        okEnabledWithoutFolder = dialog->GetOkButton()->isEnabled();
+        dialog->GetFolderEdit()->setText(m_media.path());
+        dialog->GetFilterBox()->setEditText("*.flv;*.avi");
+        dialog->GetSubfoldersBox()->setChecked(true);
+        QVERIFY(dialog->GetOkButton()->isEnabled());
+        QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
+    QCOMPARE(choices, (QStringList{"*.*", "*.flv"}));
+    QVERIFY(!okEnabledWithoutFolder);
+    QCOMPARE(Sorted(RowNames(m_step)),
+             (QStringList{"B_clip.flv", "a_clip.flv", "c_silent.flv", "deep.flv", "other.avi"}));
+    QCOMPARE(m_settings.RecentFolder, m_media.path());
+    QVERIFY(m_settings.IncludeSubfolders);
+    QCOMPARE(m_settings.RecentFilters.GetEntries(), QStringList{"*.flv;*.avi"});
+
+    // the next time the choices start with the recent filter; Cancel changes nothing
+    QString folderShown;
+    bool subfoldersShown = false;
+    choices.clear();
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CAddFolderDlg*>(modal);
+        QVERIFY(dialog);
+        folderShown = dialog->GetFolder();
+        subfoldersShown = dialog->GetSubfoldersBox()->isChecked();
+        choices << dialog->GetFilterText();
+        dialog->GetFolderEdit()->setText(Media("sub"));
+        dialog->reject();
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
+    QCOMPARE(folderShown, m_media.path());
+    QVERIFY(subfoldersShown);
+    QCOMPARE(choices, QStringList{"*.flv;*.avi"});
+    QCOMPARE(m_step->GetList()->GetItemCount(), 5);
+    QCOMPARE(m_settings.RecentFolder, m_media.path());
+}
+
+void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
+{
+    QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv", "c_silent.flv", "other.avi"}), 4);
+    CSortListCtrl* list = m_step->GetList();
+    const QList<CConvertItem*> items = m_step->GetInputItems();
+    list->setFocus();
+
+    // Delete with nothing selected does nothing
+    list->SelectItem(0, false, true);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->GetItemCount(), 4);
+
+    list->SelectItem(1, true, true);
+    list->SelectItem(2, true, false);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(RowNames(m_step), (QStringList{"a_clip.flv", "other.avi"}));
+    QCOMPARE(m_step->GetInputItems(), (QList<CConvertItem*>{items[0], items[3]}));
+    QCOMPARE(list->headerItem()->text(0), QString("File (2)"));
+
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(list->GetItemCount(), 0);
+    QCOMPARE(list->headerItem()->text(0), QString("File (0)"));
+    QVERIFY(m_step->GetInputItems().isEmpty());
+
+    // the list is usable again afterwards
+    QCOMPARE(AddFiles({"a_clip.flv"}), 1);
+    QCOMPARE(list->headerItem()->text(0), QString("File (1)"));
+}
+
+void ConvertStep1Test::headerClicksSortByNameButNotByLength()
+{
+    QCOMPARE(AddFiles({"c_silent.flv", "sub/deep.flv", "B_clip.flv", "a_clip.flv", "other.avi"}),
+             5);
+    CSortListCtrl* list = m_step->GetList();
+    ClickHeader(0);
+    QCOMPARE(RowNames(m_step),
+             (QStringList{"a_clip.flv", "B_clip.flv", "c_silent.flv", "deep.flv", "other.avi"}));
+    QCOMPARE(list->GetHeaderImage(0), 0);
+    ClickHeader(0);
+    const QStringList descending{"other.avi", "deep.flv", "c_silent.flv", "B_clip.flv",
+                                 "a_clip.flv"};
+    QCOMPARE(RowNames(m_step), descending);
+    QCOMPARE(list->GetHeaderImage(0), 1);
+
+    ClickHeader(1);
+    QCOMPARE(RowNames(m_step), descending);
+    QCOMPARE(list->GetHeaderImage(0), -1);
+
+    // the run takes the rows in their shown order; a new row goes to the end
+    QCOMPARE(m_step->AddFile(Media("a_clip.flv")), 5);
+    QCOMPARE(m_step->GetInputItems().size(), 6);
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(QFileInfo(m_step->GetInputItems()[row]->inputPath).fileName(),
+                 list->GetItemText(row, 0));
+}
+
+void ConvertStep1Test::commandsFollowTheListsState()
+{
+    struct Expected
+    {
+        int id;
+        bool empty, rowsNoSelection, selection;
+    };
+    const Expected expected[] = {
+        {ID_INPUT_ADD_FILES, true, true, true},  {ID_INPUT_ADD_FOLDER, true, true, true},
+        {ID_INPUT_DELETE, false, false, true},   {ID_INPUT_CLEAR, false, true, true},
+        {ID_ITEM_SETTINGS, false, false, true},  {ID_INPUT_CROP, false, false, true},
+        {ID_PLAYER_SHOW_HIDE, true, true, true},
+    };
+    // the toolbar buttons, the player's "Crop Video" and what the keys would run
+    const auto check = [&](int situation) {
+        RunEventLoop(30); // the idle update runs
+        for (const Expected& entry : expected) {
+            const bool enabled = situation == 0   ? entry.empty
+                                 : situation == 1 ? entry.rowsNoSelection
+                                                  : entry.selection;
+            QAction* action = entry.id == ID_INPUT_CROP
+                                  ? m_step->GetPlayer()->GetCommandAction(ID_INPUT_CROP)
+                                  : m_step->GetCommandAction(entry.id);
+            QVERIFY2(action, qPrintable(QString::number(entry.id)));
+            QVERIFY2(action->isEnabled() == enabled,
+                     qPrintable(QString("%1 in situation %2").arg(entry.id).arg(situation)));
+        }
+        QVERIFY(m_step->GetCommandAction(ID_PLAYER_SHOW_HIDE)->isChecked());
+    };
+    check(0);
+    QCOMPARE(AddFiles({"a_clip.flv", "c_silent.flv"}), 2);
+    check(1);
+    m_step->GetList()->SelectItem(1, true, true);
+    check(2);
+    // the file toolbar shows the buttons' texts
+    QCOMPARE(m_step->GetFileToolBar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QStringList texts;
+    for (QAction* action : m_step->GetFileToolBar()->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    QCOMPARE(texts, (QStringList{"Add Files", "Add Folder", "Remove", "Clear", "-", "Settings"}));
+}
+
+void ConvertStep1Test::contextMenuOfTheList()
+{
+    QCOMPARE(AddFiles({"a_clip.flv"}), 1);
+    CSortListCtrl* list = m_step->GetList();
+    list->SelectItem(0, true, true);
+    RunEventLoop(20);
+
+    QStringList texts;
+    QString defaultText;
+    QPoint position;
+    QList<bool> states;
+    WhenModalOpens([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        QVERIFY(menu);
+        texts = MenuTexts(menu);
+        defaultText = menu->defaultAction() ? menu->defaultAction()->text() : QString();
+        position = menu->pos();
+        for (int id :
+             {ID_PLAYER_PREVIEW, ID_PLAYER_PLAY_INPUT, ID_INPUT_ADD_FILES, ID_INPUT_ADD_FOLDER,
+              ID_INPUT_DELETE, ID_INPUT_CLEAR, ID_INPUT_CROP, ID_ITEM_SETTINGS})
+            states << (MenuAction(menu, id) && MenuAction(menu, id)->isEnabled());
+        menu->close();
+    });
+    // the menu key: at 5, 5 from the page's top-left corner
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                            list->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(list, &event);
+    QCOMPARE(texts, (QStringList{"Preview\tCtrl+P", "&Play Input", "-", "&Add Files...\tInsert",
+                                 "Add &Folder...\tShift+Insert", "&Delete\tDel", "&Clear\tCtrl+Del",
+                                 "-", "Crop...", "Settings..."}));
+    QCOMPARE(defaultText, QString("Preview\tCtrl+P"));
+    QCOMPARE(position, m_step->mapToGlobal(QPoint(5, 5)));
+    QCOMPARE(states, (QList<bool>{true, true, true, true, true, true, true, true}));
+
+    // with nothing selected the row commands are off
+    list->SelectItem(0, false, true);
+    states.clear();
+    WhenModalOpens([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        QVERIFY(menu);
+        for (int id : {ID_PLAYER_PREVIEW, ID_PLAYER_PLAY_INPUT, ID_INPUT_ADD_FILES, ID_INPUT_DELETE,
+                       ID_INPUT_CLEAR, ID_INPUT_CROP, ID_ITEM_SETTINGS})
+            states << MenuAction(menu, id)->isEnabled();
+        menu->close();
+    });
+    QCoreApplication::sendEvent(list, &event);
+    QCOMPARE(states, (QList<bool>{false, false, true, false, true, false, false}));
+}
+
+void ConvertStep1Test::settingsAndCropAreNotAvailableYet()
+{
+    QCOMPARE(AddFiles({"a_clip.flv"}), 1);
+    m_step->GetList()->SelectItem(0, true, true);
+    const CConvertItem before = *m_step->GetRowItem(0);
+    for (int id : {ID_ITEM_SETTINGS, ID_INPUT_CROP}) {
+        QString text;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            text = box->text();
+            box->accept();
+        });
+        QVERIFY(m_step->ExecuteCommand(id));
+        QCOMPARE(text, QString("This command is not available yet."));
+    }
+    // the item is untouched
+    QVERIFY(m_step->GetRowItem(0)->IsEqual(before));
+}
+
+void ConvertStep1Test::splitterLimitsAndHidingThePlayer()
+{
+    CSplitPropertyPageEx* page = m_step;
+    const CPaneSplitter& splitter = m_step->GetSplitter();
+    CSortListCtrl* list = m_step->GetList();
+    CPlayerWnd* player = m_step->GetPlayer();
+    const PaneRect left = splitter.GetLeftPane();
+    const PaneRect right = splitter.GetRightPane();
+    // the player starts 280 pixels wide at the right, the list fills the rest
+    QCOMPARE(right.Width(), CConvertStep1::kPlayerWidth);
+    QCOMPARE(player->geometry(), right.ToQRect());
+    QCOMPARE(list->geometry(), left.ToQRect());
+    QCOMPARE(splitter.GetBar().right, right.left);
+
+    const auto drag = [&](int toX) {
+        const PaneRect bar = splitter.GetBar();
+        const QPoint from(bar.left + 2, (bar.top + bar.bottom) / 2);
+        QTest::mousePress(page, Qt::LeftButton, {}, from);
+        QTest::mouseMove(page, QPoint(toX, from.y()));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(toX, from.y()));
+    };
+
+    // no further left than 50 pixels from the list's left edge
+    drag(-100);
+    QCOMPARE(splitter.GetBar().left, left.left + 50);
+    QCOMPARE(list->width(), 50);
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->geometry().left(), left.left + 50 + CPaneSplitter::kBarWidth);
+
+    // no further right than the right edge; dropped there, the player goes away and the
+    // list takes the whole width
+    drag(m_step->width() + 100);
+    QVERIFY(!m_step->IsPlayerShown());
+    QVERIFY(player->isHidden());
+    QCOMPARE(list->geometry(), QRect(left.left, left.top, right.right - left.left, left.Height()));
+    RunEventLoop(30);
+    QVERIFY(!m_step->GetCommandAction(ID_PLAYER_SHOW_HIDE)->isChecked());
+
+    // showing it again gives back a usable panel at the right
+    QVERIFY(m_step->ExecuteCommand(ID_PLAYER_SHOW_HIDE));
+    QVERIFY(m_step->IsPlayerShown());
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->geometry(), right.ToQRect());
+    QCOMPARE(list->geometry().right() + 1, right.left - CPaneSplitter::kBarWidth);
+
+    QVERIFY(m_step->ExecuteCommand(ID_PLAYER_SHOW_HIDE));
+    QVERIFY(player->isHidden());
+    QCOMPARE(list->width(), right.right - left.left);
+}
+
+void ConvertStep1Test::playerFollowsSelectionAndLetsGoOfDeletedRows()
+{
+    if (!m_bPlayerLoaded)
+        QSKIP("the player engine cannot be loaded here");
+    QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv"}), 2);
+    CSortListCtrl* list = m_step->GetList();
+    CPlayerWnd* player = m_step->GetPlayer();
+    list->SelectItem(1, true, true);
+    QCOMPARE(player->GetItem(), m_step->GetRowItem(1));
+    list->SelectItem(1, false, true);
+    QCOMPARE(player->GetItem(), nullptr);
+
+    // a double click previews the row; its state image follows the playback
+    const QRect rowRect = list->visualItemRect(list->topLevelItem(1));
+    // the events of a double click: press, release, double click, release
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QCOMPARE(player->GetItem(), m_step->GetRowItem(1));
+    QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), 10000);
+    QCOMPARE(m_step->GetRowStateImage(1), 1);
+    QCOMPARE(m_step->GetRowStateImage(0), 0);
+    QVERIFY(player->ExecuteCommand(ID_PLAYER_PAUSE));
+    QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), 5000);
+    QCOMPARE(m_step->GetRowStateImage(1), 2);
+
+    // deleting the row being played stops the playback and empties the player
+    QVERIFY(list->IsSelected(1));
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_DELETE));
+    QCOMPARE(player->GetItem(), nullptr);
+    QVERIFY(!player->HasPlaybackThread());
+    QVERIFY(player->IsStopped());
+    QCOMPARE(RowNames(m_step), QStringList{"a_clip.flv"});
+
+    // Ctrl+P previews the selected row; hiding the player stops it
+    list->SelectItem(0, true, true);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), 10000);
+    QVERIFY(m_step->ExecuteCommand(ID_PLAYER_SHOW_HIDE));
+    QVERIFY(player->IsStopped());
+    QVERIFY(!player->HasPlaybackThread());
+    QVERIFY(m_step->ExecuteCommand(ID_PLAYER_SHOW_HIDE));
+
+    // and so does leaving the step
+    QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), 10000);
+    QTest::mouseClick(m_wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QCOMPARE(m_wizard->GetActiveIndex(), 1);
+    QVERIFY(player->IsStopped());
+    QVERIFY(!player->HasPlaybackThread());
+}
+
+QTEST_MAIN(ConvertStep1Test)
+#include "convert_step1_test.moc"

@@ -1,0 +1,343 @@
+// Step 2 as the user meets it: the first start, choosing a tab, format and preset and
+// finding them again at the next start, "Custom", the favorite buttons on both kinds of
+// tab, "Same as input folder" and the refusal to convert without a format.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "controls/flat_tab_ctrl.h"
+#include "controls/folder_combo_box.h"
+#include "controls/tabbed_combo_box.h"
+#include "steps_test_support.h"
+#include "gui_test_util.h"
+
+namespace {
+
+// Chooses the entry as a user does (the combo's activated signal).
+void Choose(CTabbedComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void ChooseTab(CFlatTabCtrl* tabs, int index)
+{
+    tabs->SetCurSel(index);
+    emit tabs->SelChange(index);
+}
+
+} // namespace
+
+class ConvertStep2Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void firstStartShowsTheFirstFavorite();
+    void choicesComeBackAtTheNextStart();
+    void customIsLastHidesTheButtonsAndIsNotRestored();
+    void favoritesAreAddedAndRemovedOnAGroupTab();
+    void removingTheLastFavoriteSelectsTheNewLast();
+    void sameAsInputDisablesTheFolderControls();
+    void convertIsRefusedWithoutAFormat();
+    void outputSettingsAreStored();
+
+private:
+    // Opens the wizard on step 2.
+    std::unique_ptr<CConvertWizard> OpenOnStep2();
+
+    CAppSettings m_settings;
+    std::unique_ptr<CAppCatalog> m_catalog;
+    CTestInputStep* m_input = nullptr;
+};
+
+void ConvertStep2Test::init()
+{
+    // every test starts as the program does: a fresh catalog and no stored choices
+    m_settings = CAppSettings();
+    m_catalog = MakeCatalog();
+}
+
+std::unique_ptr<CConvertWizard> ConvertStep2Test::OpenOnStep2()
+{
+    auto wizard = MakeStepsWizard(m_input, &m_settings, m_catalog.get());
+    wizard->SetStartPage(1);
+    wizard->show();
+    if (!QTest::qWaitForWindowExposed(wizard.get()))
+        return nullptr;
+    return wizard;
+}
+
+void ConvertStep2Test::firstStartShowsTheFirstFavorite()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QVERIFY(step && step->IsCreated());
+
+    QCOMPARE(step->GetTabCtrl()->GetItemCount(), 5);
+    QCOMPARE(step->GetTabCtrl()->GetItemText(0), QString("Favorites"));
+    QCOMPARE(step->GetTabCtrl()->GetCurSel(), 0);
+    QVERIFY(step->GetFavoritesCombo()->isVisible());
+    QVERIFY(!step->GetFormatCombo()->isVisible());
+    QVERIFY(!step->GetPresetCombo()->isVisible());
+
+    // the first favorite in catalog order is current, listed as "name (ext)\tpreset"
+    const std::vector<CPreset*> favorites = m_catalog->GetFavorites();
+    QVERIFY(!favorites.empty());
+    QCOMPARE(step->GetFavoritesCombo()->GetCurSel(), 0);
+    QCOMPARE(step->GetCurrentPreset(), favorites.front());
+    const CFileFormat* format = favorites.front()->m_pFormat;
+    QCOMPARE(step->GetFavoritesCombo()->itemText(0),
+             QString("%1 (%2)\t%3")
+                 .arg(format->m_strName, format->m_strExt, favorites.front()->GetListText(false)));
+    QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
+    QVERIFY(!step->GetAddFavoriteButton()->isVisible());
+    QCOMPARE(step->findChild<QLineEdit*>("formatText")->text(), format->m_strDescription);
+
+    // no recent folders: the videos folder (or home), never the root
+    QCOMPARE(step->GetOutputFolder(), CConvertStep2::GetDefaultOutputFolder());
+    QVERIFY(step->GetOutputFolder() != "/");
+
+    QCOMPARE(wizard->GetButton(ID_WIZNEXT)->text(), QString("&Convert"));
+    QVERIFY(wizard->GetButton(ID_WIZBACK)->isEnabled());
+}
+
+void ConvertStep2Test::choicesComeBackAtTheNextStart()
+{
+    int formatIndex = -1;
+    int presetIndex = -1;
+    QString presetName;
+    {
+        auto wizard = OpenOnStep2();
+        QVERIFY(wizard);
+        auto* step = Step<CConvertStep2>(*wizard, 1);
+        ChooseTab(step->GetTabCtrl(), 3); // "Videos"
+        QCOMPARE(step->GetCurrentGroup(), m_catalog->GetGroup(2));
+        QVERIFY(step->GetFormatCombo()->isVisible());
+        QVERIFY(!step->GetFavoritesCombo()->isVisible());
+
+        // a format shows the preset at its current position (its default at first)
+        formatIndex = step->GetFormatCombo()->GetCount() - 1;
+        CFileFormat* format = m_catalog->GetGroup(2)->GetFormat(formatIndex);
+        Choose(step->GetFormatCombo(), formatIndex);
+        QCOMPARE(step->GetCurrentFormat(), format);
+        QCOMPARE(step->GetPresetCombo()->GetCurSel(), format->m_nDefaultPreset);
+        QCOMPARE(step->GetFormatCombo()->itemText(formatIndex),
+                 QString("%1\t%2").arg(format->m_strName, format->m_strExt));
+
+        presetIndex = format->GetPresetCount() - 1;
+        Choose(step->GetPresetCombo(), presetIndex);
+        QCOMPARE(step->GetCurrentPreset(), format->GetPreset(presetIndex));
+        QCOMPARE(format->m_nCurrentPreset, presetIndex);
+        presetName = format->GetPreset(presetIndex)->GetName();
+
+        // another format and back: the choice is remembered for this run
+        Choose(step->GetFormatCombo(), 0);
+        Choose(step->GetFormatCombo(), formatIndex);
+        QCOMPARE(step->GetPresetCombo()->GetCurSel(), presetIndex);
+    } // the program ends: the page stores its choices
+
+    QCOMPARE(m_settings.Group, 3);
+    QCOMPARE(m_settings.Format, formatIndex);
+    QCOMPARE(m_settings.Preset, presetIndex);
+
+    m_catalog = MakeCatalog();
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QCOMPARE(step->GetTabCtrl()->GetCurSel(), 3);
+    QCOMPARE(step->GetFormatCombo()->GetCurSel(), formatIndex);
+    QCOMPARE(step->GetPresetCombo()->GetCurSel(), presetIndex);
+    QCOMPARE(step->GetCurrentPreset()->GetName(), presetName);
+}
+
+void ConvertStep2Test::customIsLastHidesTheButtonsAndIsNotRestored()
+{
+    {
+        auto wizard = OpenOnStep2();
+        QVERIFY(wizard);
+        auto* step = Step<CConvertStep2>(*wizard, 1);
+        ChooseTab(step->GetTabCtrl(), 1);
+        for (int format = 0; format < step->GetFormatCombo()->GetCount(); ++format) {
+            Choose(step->GetFormatCombo(), format);
+            CTabbedComboBox* presets = step->GetPresetCombo();
+            QCOMPARE(presets->itemText(presets->GetCount() - 1), QString("Custom"));
+            QCOMPARE(step->GetCurrentFormat()->m_nCustomIndex, presets->GetCount() - 1);
+        }
+        CTabbedComboBox* presets = step->GetPresetCombo();
+        Choose(presets, presets->GetCount() - 1);
+        QCOMPARE(step->GetCurrentPreset(), step->GetCurrentFormat()->m_pCustomPreset.get());
+        QVERIFY(!step->GetAddFavoriteButton()->isVisible());
+        QVERIFY(!step->GetRemoveFavoriteButton()->isVisible());
+    }
+    const int customIndex = m_settings.Preset;
+    m_catalog = MakeCatalog();
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QCOMPARE(step->GetTabCtrl()->GetCurSel(), 1);
+    QVERIFY(step->GetPresetCombo()->GetCurSel() != customIndex);
+    QCOMPARE(step->GetPresetCombo()->GetCurSel(), step->GetCurrentFormat()->m_nDefaultPreset);
+}
+
+void ConvertStep2Test::favoritesAreAddedAndRemovedOnAGroupTab()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    ChooseTab(step->GetTabCtrl(), 3);
+    Choose(step->GetFormatCombo(), 0);
+    // a preset that is no favorite yet
+    CTabbedComboBox* presets = step->GetPresetCombo();
+    int index = 0;
+    while (index < step->GetCurrentFormat()->GetPresetCount() &&
+           step->GetCurrentFormat()->GetPreset(index)->IsFavorite())
+        ++index;
+    QVERIFY(index < step->GetCurrentFormat()->GetPresetCount());
+    Choose(presets, index);
+    CPreset* preset = step->GetCurrentPreset();
+    const int before = step->GetFavoritesCombo()->GetCount();
+    QVERIFY(step->GetAddFavoriteButton()->isVisible());
+
+    QTest::mouseClick(step->GetAddFavoriteButton(), Qt::LeftButton);
+    QVERIFY(preset->IsFavorite());
+    QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
+    QVERIFY(!step->GetAddFavoriteButton()->isVisible());
+    QCOMPARE(step->GetFavoritesCombo()->GetCount(), before + 1);
+    const CFileFormat* format = step->GetCurrentFormat();
+    const QString text =
+        QString("%1 (%2)\t%3").arg(format->m_strName, format->m_strExt, preset->GetListText(false));
+    QVERIFY(step->GetFavoritesCombo()->findText(text) >= 0);
+
+    QTest::mouseClick(step->GetRemoveFavoriteButton(), Qt::LeftButton);
+    QVERIFY(!preset->IsFavorite());
+    QCOMPARE(step->GetCurrentPreset(), preset);
+    QCOMPARE(step->GetPresetCombo()->GetCurSel(), index);
+    QVERIFY(step->GetAddFavoriteButton()->isVisible());
+    QCOMPARE(step->GetFavoritesCombo()->GetCount(), before);
+}
+
+void ConvertStep2Test::removingTheLastFavoriteSelectsTheNewLast()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    CTabbedComboBox* favorites = step->GetFavoritesCombo();
+    QVERIFY(favorites->GetCount() >= 3);
+
+    // in the middle: the next one moves up into the same place and becomes current
+    Choose(favorites, 1);
+    auto* next = reinterpret_cast<CPreset*>(favorites->GetItemData(2));
+    QTest::mouseClick(step->GetRemoveFavoriteButton(), Qt::LeftButton);
+    QCOMPARE(favorites->GetCurSel(), 1);
+    QCOMPARE(step->GetCurrentPreset(), next);
+
+    // at the end: the new last one
+    const int last = favorites->GetCount() - 1;
+    Choose(favorites, last);
+    CPreset* removed = step->GetCurrentPreset();
+    auto* newLast = reinterpret_cast<CPreset*>(favorites->GetItemData(last - 1));
+    QTest::mouseClick(step->GetRemoveFavoriteButton(), Qt::LeftButton);
+    QVERIFY(!removed->IsFavorite());
+    QCOMPARE(favorites->GetCount(), last);
+    QCOMPARE(favorites->GetCurSel(), last - 1);
+    QCOMPARE(step->GetCurrentPreset(), newLast);
+    QCOMPARE(m_catalog->m_nCurrentFavorite, last - 1);
+    QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
+
+    // the last one removed on its group tab: back on Favorites the new last one is current
+    QVERIFY(last >= 2);
+    int tab = -1, formatIndex = -1, presetIndex = -1;
+    for (int g = 0; g < m_catalog->GetGroupCount() && tab < 0; ++g) {
+        const CFormatGroup* group = m_catalog->GetGroup(g);
+        for (int f = 0; f < int(group->m_pFormats.size()) && tab < 0; ++f) {
+            const CFileFormat* format = group->m_pFormats[f].get();
+            for (int p = 0; p < int(format->m_pPresets.size()); ++p) {
+                if (format->m_pPresets[p].get() == newLast) {
+                    tab = g + 1, formatIndex = f, presetIndex = p;
+                    break;
+                }
+            }
+        }
+    }
+    QVERIFY(tab > 0);
+    ChooseTab(step->GetTabCtrl(), tab);
+    Choose(step->GetFormatCombo(), formatIndex);
+    Choose(step->GetPresetCombo(), presetIndex);
+    QCOMPARE(step->GetCurrentPreset(), newLast);
+    QTest::mouseClick(step->GetRemoveFavoriteButton(), Qt::LeftButton);
+    QVERIFY(!newLast->IsFavorite());
+    ChooseTab(step->GetTabCtrl(), 0);
+    QCOMPARE(favorites->GetCount(), last - 1);
+    QCOMPARE(favorites->GetCurSel(), last - 2);
+    QCOMPARE(step->GetCurrentPreset(),
+             reinterpret_cast<CPreset*>(favorites->GetItemData(last - 2)));
+    QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
+}
+
+void ConvertStep2Test::sameAsInputDisablesTheFolderControls()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    auto* box = step->findChild<QCheckBox*>("sameAsInput");
+    auto* browse = step->findChild<QPushButton*>("browseButton");
+    QVERIFY(step->GetFolderCombo()->isEnabled() && browse->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(step->IsSameAsInput());
+    QVERIFY(!step->GetFolderCombo()->isEnabled());
+    QVERIFY(!browse->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(step->GetFolderCombo()->isEnabled() && browse->isEnabled());
+}
+
+void ConvertStep2Test::convertIsRefusedWithoutAFormat()
+{
+    // a catalog without favorites: the first start selects nothing
+    for (CPreset* preset : m_catalog->GetFavorites())
+        preset->SetFavorite(false);
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QCOMPARE(step->GetFavoritesCombo()->GetCount(), 0);
+    QVERIFY(!step->GetCurrentPreset());
+
+    QString shown;
+    WhenModalOpens([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QCOMPARE(shown, QString("You must select an output format."));
+    QCOMPARE(wizard->GetActiveIndex(), 1);
+}
+
+void ConvertStep2Test::outputSettingsAreStored()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    const QString folder = TempFolder("chosen-output");
+    step->GetFolderCombo()->setEditText(folder);
+    QTest::mouseClick(step->findChild<QCheckBox*>("overwrite"), Qt::LeftButton);
+    step->StoreOutputSettings();
+    QVERIFY(m_settings.Overwrite);
+    QVERIFY(!m_settings.SameAsInput);
+    QCOMPARE(m_settings.RecentFolders.GetEntries().value(0), folder);
+
+    // with "Same as input folder" the typed folder is not remembered
+    QTest::mouseClick(step->findChild<QCheckBox*>("sameAsInput"), Qt::LeftButton);
+    step->GetFolderCombo()->setEditText(TempFolder("not-remembered"));
+    step->StoreOutputSettings();
+    QVERIFY(m_settings.SameAsInput);
+    QCOMPARE(m_settings.RecentFolders.GetEntries().size(), 1);
+}
+
+QTEST_MAIN(ConvertStep2Test)
+#include "convert_step2_test.moc"

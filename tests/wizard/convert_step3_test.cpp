@@ -1,0 +1,382 @@
+// Step 3 with the real encoder engine: three files converted with the progress reaching
+// 100 %, each answer to the overwrite question, Stop and closing during a conversion, the
+// when-done actions and the settings stored at the end.
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "controls/folder_combo_box.h"
+#include "controls/item_list_ctrl.h"
+#include "steps_test_support.h"
+#include "wizard/overwrite_dlg.h"
+#include "wizard/shutdown_dlg.h"
+#include "gui_test_util.h"
+
+namespace {
+
+// Collects the folders the page opens in the file manager.
+class CFolderCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    CFolderCatcher() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~CFolderCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> m_urls;
+
+public slots:
+    void Open(const QUrl& url) { m_urls << url; }
+};
+
+QStringList StateTexts(const CItemListCtrl* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        texts << list->GetItemText(row, CConvertStep3::COLUMN_STATE);
+    return texts;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class ConvertStep3Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void convertsEveryFileWithProgress();
+    void overwriteQuestionFollowsTheAnswer_data();
+    void overwriteQuestionFollowsTheAnswer();
+    void stopMarksTheFileAndRunsTheWhenDoneAction();
+    void closingDuringARunAsksAndStops();
+    void shutdownCountsDownAndCanBeCancelled();
+    void percentageAndColumns();
+
+private:
+    // Opens the wizard on step 2 with the output folder typed in.
+    std::unique_ptr<CConvertWizard> Open(const QString& outputFolder);
+    // Presses "&Convert" and waits until the run has ended.
+    bool ConvertAndWait(CConvertWizard& wizard, int timeoutMs = 60000);
+
+    CStepsEnvironment m_env;
+    CTestInputStep* m_input = nullptr;
+    QString m_media;
+    QStringList m_clips;
+};
+
+void ConvertStep3Test::initTestCase()
+{
+    QVERIFY(m_env.Load());
+    m_media = TempFolder("media");
+    for (const char* name : {"alpha.flv", "beta.flv", "gamma.flv"}) {
+        m_clips << MakeClip(m_media, name);
+        QVERIFY(!m_clips.last().isEmpty());
+    }
+}
+
+void ConvertStep3Test::init()
+{
+    m_env.settings = CAppSettings();
+}
+
+std::unique_ptr<CConvertWizard> ConvertStep3Test::Open(const QString& outputFolder)
+{
+    auto wizard = MakeStepsWizard(m_input, &m_env.settings);
+    wizard->SetStartPage(1);
+    wizard->show();
+    if (!QTest::qWaitForWindowExposed(wizard.get()))
+        return nullptr;
+    Step<CConvertStep2>(*wizard, 1)->GetFolderCombo()->setEditText(outputFolder);
+    return wizard;
+}
+
+bool ConvertStep3Test::ConvertAndWait(CConvertWizard& wizard, int timeoutMs)
+{
+    auto* step3 = Step<CConvertStep3>(wizard, 2);
+    bool finished = false;
+    QObject::connect(step3, &CConvertStep3::runFinished, &wizard, [&finished] { finished = true; });
+    QTest::mouseClick(wizard.GetButton(ID_WIZNEXT), Qt::LeftButton);
+    if (wizard.GetActiveIndex() != 2 && !finished)
+        return false;
+    return QTest::qWaitFor([&finished] { return finished; }, timeoutMs);
+}
+
+void ConvertStep3Test::convertsEveryFileWithProgress()
+{
+    const QString output = TempFolder("converted") + "/new/level"; // created by the run
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    for (const QString& clip : m_clips)
+        QVERIFY(AddInput(*m_input, clip, m_env.Encoder()));
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+
+    // what the page shows while it converts
+    int highestPercent = -1;
+    QStringList captions;
+    QStringList statusTexts;
+    QTimer watcher;
+    watcher.setInterval(1);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (!step3->IsCreated())
+            return;
+        const QString percent = step3->GetPercentLabel()->text();
+        if (percent.endsWith('%'))
+            highestPercent = qMax(highestPercent, percent.chopped(1).toInt());
+        if (!captions.contains(wizard->windowTitle()))
+            captions << wizard->windowTitle();
+        if (!statusTexts.contains(step3->GetStatusLabel()->text()))
+            statusTexts << step3->GetStatusLabel()->text();
+    });
+    watcher.start();
+    QVERIFY(ConvertAndWait(*wizard));
+    watcher.stop();
+
+    CItemListCtrl* list = step3->GetList();
+    QCOMPARE(list->GetItemCount(), 3);
+    QCOMPARE(StateTexts(list), QStringList({"OK", "OK", "OK"}));
+    QCOMPARE(list->GetItemText(0, CConvertStep3::COLUMN_INPUT), QString("alpha.flv"));
+    QCOMPARE(list->GetItemText(0, CConvertStep3::COLUMN_OUTPUT), QString("alpha.mp4"));
+    QCOMPARE(list->GetItemStateImage(2), 2);
+    QCOMPARE(highestPercent, 100);
+    const QRegularExpression caption(R"(^\d{1,3}% \[[1-3]/3\] - Morvane$)");
+    QVERIFY(std::any_of(captions.begin(), captions.end(),
+                        [&](const QString& text) { return caption.match(text).hasMatch(); }));
+    QVERIFY(statusTexts.contains("[3 / 3] Converting: gamma.flv"));
+    QCOMPARE(wizard->windowTitle(), QString("Morvane"));
+
+    // valid outputs, checked with ffprobe
+    for (const char* name : {"alpha.mp4", "beta.mp4", "gamma.mp4"}) {
+        const std::string path = (output + "/" + name).toStdString();
+        QCOMPARE(morvane::test::FfprobeValue(path, "stream=codec_name", "v:0"),
+                 std::string("mpeg4"));
+    }
+
+    // the choices are stored and the last step shows
+    QCOMPARE(m_env.settings.RecentFolders.GetEntries().value(0), output);
+    QVERIFY(!m_env.settings.SameAsInput && !m_env.settings.Overwrite);
+    QVERIFY(!m_env.settings.AutoClose && !m_env.settings.AutoShutdown);
+    QCOMPARE(wizard->GetActiveIndex(), 3);
+}
+
+void ConvertStep3Test::overwriteQuestionFollowsTheAnswer_data()
+{
+    QTest::addColumn<QList<int>>("answers"); // to the questions, in order
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<bool>("firstReplaced");
+    using D = COverwriteDlg;
+    QTest::newRow("Yes") << QList<int>{D::IDC_YES, D::IDC_NO} << QStringList{"OK", "Skipped", "OK"}
+                         << true;
+    QTest::newRow("Yes to All") << QList<int>{D::IDC_YES_TO_ALL} << QStringList{"OK", "OK", "OK"}
+                                << true;
+    QTest::newRow("No") << QList<int>{D::IDC_NO, D::IDC_YES} << QStringList{"Skipped", "OK", "OK"}
+                        << false;
+    QTest::newRow("No to All") << QList<int>{D::IDC_NO_TO_ALL}
+                               << QStringList{"Skipped", "Skipped", "OK"} << false;
+    QTest::newRow("Cancel") << QList<int>{D::IDC_CANCEL} << QStringList{"Skipped", "Skipped", "OK"}
+                            << false;
+}
+
+void ConvertStep3Test::overwriteQuestionFollowsTheAnswer()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, states);
+    QFETCH(bool, firstReplaced);
+
+    // the outputs of the first two inputs exist; the third's does not
+    const QString output = TempFolder(std::string("overwrite-") + QTest::currentDataTag());
+    const QByteArray old("an older file");
+    WriteFile(output + "/alpha.mp4", old);
+    WriteFile(output + "/beta.mp4", old);
+    QFile::remove(output + "/gamma.mp4");
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    for (const QString& clip : m_clips)
+        QVERIFY(AddInput(*m_input, clip, m_env.Encoder()));
+
+    QStringList asked;
+    QList<int> pending = answers;
+    std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<COverwriteDlg*>(modal);
+        if (!dialog)
+            return;
+        asked << dialog->GetFileLabel()->text();
+        const int id = pending.isEmpty() ? COverwriteDlg::IDC_NO : pending.takeFirst();
+        const char* names[] = {"yesButton", "yesToAllButton", "noButton", "noToAllButton"};
+        QPushButton* button = id == COverwriteDlg::IDC_CANCEL
+                                  ? dialog->findChild<QPushButton*>("cancelButton")
+                                  : dialog->findChild<QPushButton*>(names[id - 1167]);
+        QTest::mouseClick(button, Qt::LeftButton);
+        WhenModalOpens(answer);
+    };
+    WhenModalOpens(answer);
+    QVERIFY(ConvertAndWait(*wizard));
+
+    QCOMPARE(asked.size(), answers.size());
+    QCOMPARE(asked.value(0), QString("'alpha.mp4'"));
+    QCOMPARE(StateTexts(Step<CConvertStep3>(*wizard, 2)->GetList()), states);
+    QCOMPARE(ReadAll(output + "/alpha.mp4") != old, firstReplaced);
+    QVERIFY(QFileInfo(output + "/gamma.mp4").size() > 0);
+}
+
+void ConvertStep3Test::stopMarksTheFileAndRunsTheWhenDoneAction()
+{
+    const QString media = TempFolder("long-media");
+    const QString longClip = MakeClip(media, "long.flv", 40.0, "320x240");
+    QVERIFY(!longClip.isEmpty());
+    const QString output = TempFolder("stopped");
+    m_env.settings.AutoClose = true; // "Close this dialog" as stored
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    QVERIFY(AddInput(*m_input, longClip, m_env.Encoder()));
+    QVERIFY(AddInput(*m_input, m_clips[0], m_env.Encoder()));
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    CFolderCatcher catcher;
+
+    bool finished = false;
+    connect(step3, &CConvertStep3::runFinished, this, [&finished] { finished = true; });
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QCOMPARE(wizard->GetActiveIndex(), 2);
+    QCOMPARE(wizard->GetButton(ID_WIZNEXT)->text(), QString("&Stop"));
+    QVERIFY(!wizard->GetButton(ID_WIZBACK)->isEnabled());
+    QVERIFY(step3->GetCloseWizardBox()->isChecked());
+    // a choice made while converting counts
+    QTest::mouseClick(step3->GetOpenFolderBox(), Qt::LeftButton);
+
+    QVERIFY(QTest::qWaitFor([&] { return step3->GetProgressBar()->value() > 0; }, 30000));
+    QVERIFY(!finished);
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
+
+    // the file ends as "Error" and leaves nothing behind; the next row was not started
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"Error", ""}));
+    QCOMPARE(m_input->items[0]->state, ITEMSTATE_ERROR);
+    QCOMPARE(m_input->items[1]->state, ITEMSTATE_WAITING);
+    QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // the when-done actions still run
+    QCOMPARE(catcher.m_urls, QList<QUrl>{QUrl::fromLocalFile(output)});
+    QVERIFY(!wizard->isVisible());
+    QCOMPARE(wizard->result(), int(ID_WIZFINISH));
+    QVERIFY(m_env.settings.OpenFolder);
+    QVERIFY(m_env.settings.AutoClose);
+}
+
+void ConvertStep3Test::closingDuringARunAsksAndStops()
+{
+    const QString media = TempFolder("close-media");
+    const QString longClip = MakeClip(media, "closing.flv", 40.0, "320x240");
+    QVERIFY(!longClip.isEmpty());
+    const QString output = TempFolder("closed");
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    QVERIFY(AddInput(*m_input, longClip, m_env.Encoder()));
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return step3->GetProgressBar()->value() > 0; }, 30000));
+
+    // "No" keeps converting
+    QString question;
+    WhenModalOpens([&question](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        question = box->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    wizard->close();
+    QCOMPARE(question, QString("Stop converting and close?"));
+    QVERIFY(wizard->isVisible());
+    QVERIFY(step3->IsRunning());
+
+    WhenModalOpens([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    wizard->close();
+    QVERIFY(!wizard->isVisible());
+    QVERIFY(!step3->IsRunning());
+    QCOMPARE(m_input->items[0]->state, ITEMSTATE_ERROR);
+    QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void ConvertStep3Test::shutdownCountsDownAndCanBeCancelled()
+{
+    for (const bool cancel : {true, false}) {
+        const QString output = TempFolder(cancel ? "shutdown-cancelled" : "shutdown");
+        m_env.settings = CAppSettings();
+        m_env.settings.AutoShutdown = true;
+        auto wizard = Open(output);
+        QVERIFY(wizard);
+        QVERIFY(AddInput(*m_input, m_clips[1], m_env.Encoder()));
+        auto* step3 = Step<CConvertStep3>(*wizard, 2);
+        int powerOffs = 0;
+        step3->SetPowerOffAction([&powerOffs] {
+            ++powerOffs;
+            return true;
+        });
+        step3->SetShutdownCountdown(2);
+        QString text;
+        WhenModalOpens([&text, cancel](QWidget* modal) {
+            auto* countdown = qobject_cast<CShutdownDlg*>(modal);
+            QVERIFY(countdown);
+            text = countdown->GetTextLabel()->text();
+            if (cancel)
+                QTest::mouseClick(countdown->findChild<QPushButton*>("cancelButton"),
+                                  Qt::LeftButton);
+            // otherwise it counts down to zero by itself
+        });
+        QVERIFY(ConvertAndWait(*wizard));
+        QVERIFY(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 10000));
+        QVERIFY(text.contains("2 seconds"));
+        QCOMPARE(powerOffs, cancel ? 0 : 1);
+        // cancelled, the run ends as without the shutdown; powering off, it stays here
+        QCOMPARE(wizard->GetActiveIndex(), cancel ? 3 : 2);
+        QVERIFY(m_env.settings.AutoShutdown);
+    }
+}
+
+void ConvertStep3Test::percentageAndColumns()
+{
+    QCOMPARE(CConvertStep3::ColumnWidths(580, 16), QList<int>({242, 242, 80}));
+    QCOMPARE(CConvertStep3::ColumnWidths(581, 16), QList<int>({242, 242, 81}));
+
+    auto wizard = Open(TempFolder("percent"));
+    QVERIFY(wizard);
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    QVERIFY(step3->Create());
+    const struct
+    {
+        int64_t total;
+        int64_t position;
+        const char* shown;
+    } cases[] = {
+        {3, 1, "33%"},
+        {3, 3, "100%"},
+        {1000, 999, "99%"},
+        {0, 5, ""}, // no total: nothing to show, no division by zero
+    };
+    for (const auto& c : cases) {
+        step3->OnProgress(PROGRESS_TOTAL, c.total);
+        step3->OnProgress(PROGRESS_POSITION, c.position);
+        QCoreApplication::processEvents();
+        QCOMPARE(step3->GetPercentLabel()->text(), QString(c.shown));
+    }
+}
+
+QTEST_MAIN(ConvertStep3Test)
+#include "convert_step3_test.moc"

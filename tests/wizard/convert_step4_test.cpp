@@ -1,0 +1,348 @@
+// Step 4 over outputs made beforehand: the rows and counts, rename (in place and refused),
+// delete to the trash, copy and move with the replace question, the output properties,
+// and playlists saved and read back as input.
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolBar>
+
+#include "controls/sort_list_ctrl.h"
+#include "engine/input_list.h"
+#include "engine/playlist.h"
+#include "item_ui/output_sheet.h"
+#include "player/player_wnd.h"
+#include "steps_test_support.h"
+#include "wizard/file_transfer.h"
+#include "gui_test_util.h"
+
+namespace {
+
+bool MakeOutput(const QString& path)
+{
+    return morvane::test::GenerateMedia(
+        path.toStdString(),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v", "mpeg4"});
+}
+
+QAction* ToolBarAction(const CConvertStep4* step, int id)
+{
+    for (QAction* action : step->GetToolBar()->actions()) {
+        if (CCommandTarget::GetCommandId(action) == id)
+            return action;
+    }
+    return nullptr;
+}
+
+void AnswerNextQuestion(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    WhenModalOpens([button, text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (text)
+                *text = box->text();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        }
+    });
+}
+
+} // namespace
+
+class ConvertStep4Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void rowsShowTheOutputsAndCounts();
+    void renameInPlace();
+    void deleteMovesToTheTrash();
+    void copyAndMove();
+    void propertiesShowTheOutput();
+    void playlistsAreSavedAndReadBack();
+
+private:
+    // The page's keys work in the active window only; a closed message box leaves none
+    // active on this platform.
+    bool Activate()
+    {
+        m_wizard->activateWindow();
+        return QTest::qWaitForWindowActive(m_wizard.get());
+    }
+    CConvertItem* AddItem(const QString& name, int state);
+
+    CStepsEnvironment m_env;
+    std::unique_ptr<CConvertWizard> m_wizard;
+    CTestInputStep* m_input = nullptr;
+    CConvertStep4* m_step = nullptr;
+    QString m_folder;
+    int m_nCase = 0;
+};
+
+void ConvertStep4Test::initTestCase()
+{
+    QVERIFY(m_env.Load());
+}
+
+CConvertItem* ConvertStep4Test::AddItem(const QString& name, int state)
+{
+    auto item = std::make_unique<CConvertItem>();
+    item->inputPath = m_folder + "/input/" + name + ".flv";
+    item->outputPath = m_folder + "/" + name + ".mp4";
+    item->state = state;
+    if (state == ITEMSTATE_DONE && !MakeOutput(item->outputPath))
+        return nullptr;
+    m_input->items.push_back(std::move(item));
+    return m_input->items.back().get();
+}
+
+// Four rows: two converted, one failed, one skipped.
+void ConvertStep4Test::init()
+{
+    m_folder = TempFolder("outputs-" + std::to_string(++m_nCase));
+    m_wizard = MakeStepsWizard(m_input, &m_env.settings);
+    QVERIFY(AddItem("first", ITEMSTATE_DONE));
+    QVERIFY(AddItem("failed", ITEMSTATE_ERROR));
+    QVERIFY(AddItem("second", ITEMSTATE_DONE));
+    QVERIFY(AddItem("skipped", ITEMSTATE_SKIPPED));
+    m_wizard->SetStartPage(3);
+    m_wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
+    QVERIFY(Activate());
+    m_step = Step<CConvertStep4>(*m_wizard, 3);
+    QVERIFY(m_step && m_step->IsCreated());
+}
+
+void ConvertStep4Test::cleanup()
+{
+    m_wizard.reset();
+}
+
+void ConvertStep4Test::rowsShowTheOutputsAndCounts()
+{
+    CSortListCtrl* list = m_step->GetList();
+    QCOMPARE(list->GetItemCount(), 4);
+    QCOMPARE(m_step->GetDoneCount(), 2);
+    QCOMPARE(m_step->GetErrorCount(), 1);
+    QCOMPARE(list->headerItem()->text(0), QString("File (2/4)"));
+    QCOMPARE(list->GetItemText(0, 0), QString("first.mp4"));
+    QCOMPARE(list->GetItemText(0, 2), m_folder);
+    QVERIFY(QRegularExpression(R"(^00:00:01\.\d{3}$)").match(list->GetItemText(0, 1)).hasMatch());
+    // failed and skipped rows: no length or folder, drawn grey, marked by state
+    QCOMPARE(list->GetItemText(1, 1), QString());
+    QCOMPARE(list->GetItemText(1, 2), QString());
+    QCOMPARE(list->topLevelItem(1)->foreground(0).color(), m_step->palette().color(QPalette::Dark));
+    QCOMPARE(list->topLevelItem(3)->foreground(0).color(), m_step->palette().color(QPalette::Dark));
+    QCOMPARE(m_step->GetRowStateImage(0), 3);
+    QCOMPARE(m_step->GetRowStateImage(1), 4);
+    QCOMPARE(m_step->GetRowStateImage(3), 0);
+
+    // the buttons: Save as Playlist with converted rows; the rest need a selection
+    RunEventLoop(30);
+    QVERIFY(ToolBarAction(m_step, ID_OUTPUT_SAVE_PLAYLIST)->isEnabled());
+    QVERIFY(!ToolBarAction(m_step, ID_OUTPUT_RENAME)->isEnabled());
+    list->SelectItem(2, true, true);
+    RunEventLoop(30);
+    for (const int id : {ID_OUTPUT_RENAME, ID_OUTPUT_DELETE, ID_ITEM_SETTINGS, ID_OUTPUT_COPY_TO,
+                         ID_OUTPUT_MOVE_TO})
+        QVERIFY(ToolBarAction(m_step, id)->isEnabled());
+    QCOMPARE(m_step->GetPlayer()->GetItem(), m_input->items[2].get());
+
+    // sorting by name, descending on the second click
+    list->OnHeaderItemClick(0);
+    QCOMPARE(list->GetItemText(0, 0), QString("failed.mp4"));
+    list->OnHeaderItemClick(0);
+    QCOMPARE(list->GetItemText(0, 0), QString("skipped.mp4"));
+
+    // Back and Restart
+    QCOMPARE(m_wizard->GetButton(ID_WIZNEXT)->text(), QString("&Restart"));
+    QTest::mouseClick(m_wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QCOMPARE(m_wizard->GetActiveIndex(), 0);
+}
+
+void ConvertStep4Test::renameInPlace()
+{
+    CSortListCtrl* list = m_step->GetList();
+    CConvertItem* first = m_input->items[0].get();
+    const QString original = first->outputPath;
+
+    // the same name in other letter case changes nothing
+    QVERIFY(!m_step->RenameRow(0, "FIRST.MP4"));
+    QCOMPARE(first->outputPath, original);
+    QVERIFY(QFileInfo::exists(original));
+    // an emptied label keeps the name without a message; a path is no name and says so
+    QString shown;
+    AnswerNextQuestion(QMessageBox::Ok, &shown);
+    QVERIFY(!m_step->RenameRow(0, ""));
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(first->outputPath, original);
+    QVERIFY(!m_step->RenameRow(0, "../elsewhere.mp4"));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(QFileInfo::exists(original));
+    // a failed row cannot be renamed
+    QVERIFY(!m_step->RenameRow(1, "new.mp4"));
+
+    // F2, type, Enter: the file takes the name
+    QVERIFY(Activate());
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = list->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->isVisible());
+    editor->setText("renamed.mp4");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(first->outputPath, m_folder + "/renamed.mp4");
+    QVERIFY(QFileInfo::exists(m_folder + "/renamed.mp4"));
+    QVERIFY(!QFileInfo::exists(original));
+    QCOMPARE(list->GetItemText(0, 0), QString("renamed.mp4"));
+
+    // an existing file is never replaced: the old label stays
+    AnswerNextQuestion(QMessageBox::Ok);
+    QVERIFY(!m_step->RenameRow(0, "second.mp4"));
+    QCOMPARE(list->GetItemText(0, 0), QString("renamed.mp4"));
+    QVERIFY(QFileInfo::exists(m_folder + "/renamed.mp4"));
+}
+
+void ConvertStep4Test::deleteMovesToTheTrash()
+{
+    CSortListCtrl* list = m_step->GetList();
+    const QString second = m_input->items[2]->outputPath;
+    // a converted and a failed row: only the converted one goes
+    list->SelectItem(1, true, true);
+    list->SelectItem(2, true, false);
+    list->setFocus();
+    RunEventLoop(30);
+    QString question;
+    AnswerNextQuestion(QMessageBox::Yes, &question);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY(question.contains("second.mp4") && question.contains("trash"));
+    QVERIFY(!QFileInfo::exists(second));
+    const QString trash = QString::fromStdString(morvane::test::TestRoot().string());
+    QVERIFY(!QDir(trash).entryList({"*"}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    QCOMPARE(list->GetItemCount(), 3);
+    QCOMPARE(list->GetItemText(1, 0), QString("failed.mp4"));
+
+    // Shift+Delete: permanently, after its own question; "No" keeps the file
+    QVERIFY(Activate());
+    list->SelectItem(0, true, true);
+    RunEventLoop(30);
+    AnswerNextQuestion(QMessageBox::No, &question);
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(question.contains("permanently"));
+    QVERIFY(QFileInfo::exists(m_input->items[0]->outputPath));
+    QCOMPARE(list->GetItemCount(), 3);
+}
+
+void ConvertStep4Test::copyAndMove()
+{
+    CSortListCtrl* list = m_step->GetList();
+    const QString target = m_folder + "/copies/deeper"; // made by the command
+    list->SelectItem(0, true, true);
+    list->SelectItem(1, true, false);
+    list->SelectItem(2, true, false);
+    m_step->TransferTo(target, false);
+    QVERIFY(QFileInfo::exists(target + "/first.mp4"));
+    QVERIFY(QFileInfo::exists(target + "/second.mp4"));
+    QVERIFY(!QFileInfo::exists(target + "/failed.mp4"));
+    QCOMPARE(list->GetItemCount(), 4);
+
+    // into the same folder again: the question; "Skip All" keeps what is there
+    QFile::resize(target + "/first.mp4", 10);
+    QString asked;
+    WhenModalOpens([&asked](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        asked = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "S&kip All")
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    m_step->TransferTo(target, false);
+    QVERIFY(asked.contains("first.mp4"));
+    QCOMPARE(QFileInfo(target + "/first.mp4").size(), 10);
+
+    // moving: the moved rows go, the counts stay until the list is filled again
+    const QString moved = m_folder + "/moved";
+    list->SelectItem(0, true, true);
+    list->SelectItem(2, true, false);
+    m_step->TransferTo(moved, true);
+    QVERIFY(QFileInfo::exists(moved + "/first.mp4"));
+    QVERIFY(!QFileInfo::exists(m_folder + "/first.mp4"));
+    QCOMPARE(list->GetItemCount(), 2);
+    QCOMPARE(list->headerItem()->text(0), QString("File (2/4)"));
+
+    // copying onto itself never touches the file
+    CFileTransfer self(CFileTransfer::MODE_COPY, nullptr);
+    const QString kept = moved + "/first.mp4";
+    const qint64 size = QFileInfo(kept).size();
+    self.askReplace = [](const QString&) { return CFileTransfer::REPLACE; };
+    self.Run({kept}, moved);
+    QCOMPARE(QFileInfo(kept).size(), size);
+}
+
+void ConvertStep4Test::propertiesShowTheOutput()
+{
+    // the converted row, as probed by the step
+    COutputSheet sheet(0, m_step->GetList(), m_step);
+    QCOMPARE(sheet.windowTitle(), QString("first.mp4"));
+    WhenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    sheet.DoModal();
+    COutputPage1& page = sheet.GetPage();
+    QCOMPARE(page.GetFileEdit()->text(), QString("first.mp4"));
+    QVERIFY(page.GetFileEdit()->isReadOnly());
+    QCOMPARE(page.GetFolderEdit()->text(), m_folder);
+    QTreeWidget* info = page.GetInfoList();
+    QVERIFY(info->topLevelItemCount() >= 5);
+    QCOMPARE(info->topLevelItem(4)->text(1), QString("Video"));
+    QVERIFY(info->topLevelItem(4)->font(0).bold());
+    QVERIFY(!info->topLevelItem(3)->font(0).bold());
+
+    // the failed row: its planned name and folder, the file rows only
+    sheet.SetRow(1);
+    QCOMPARE(sheet.windowTitle(), QString("failed.mp4"));
+    QCOMPARE(page.GetFileEdit()->text(), QString("failed.mp4"));
+    QCOMPARE(page.GetFolderEdit()->text(), m_folder);
+    QCOMPARE(info->topLevelItemCount(), 4);
+}
+
+void ConvertStep4Test::playlistsAreSavedAndReadBack()
+{
+    QStringList expected;
+    for (const auto& item : m_input->items)
+        expected << item->outputPath;
+    const struct
+    {
+        const char* name;
+        bool plsFilter;
+        const char* written; // empty: nothing is written
+    } cases[] = {
+        {"list", true, "list.pls"},
+        {"list", false, "list.m3u"},
+        {"named.PLS", false, "named.PLS"},
+        {"list.txt", true, ""},
+    };
+    for (const auto& c : cases) {
+        const QString path = m_folder + "/" + c.name;
+        const bool saved = m_step->SavePlaylist(path, c.plsFilter);
+        QCOMPARE(saved, *c.written != 0);
+        if (!saved) {
+            QVERIFY(!QFileInfo::exists(path));
+            continue;
+        }
+        const QString written = m_folder + "/" + c.written;
+        std::unique_ptr<CPlaylist> playlist = CreatePlaylist(written);
+        QVERIFY(playlist && playlist->Load(written));
+        QCOMPARE(playlist->entries, expected); // every row, whatever its state
+
+        // read back as input, the outputs that exist come back
+        CInputList input(m_env.Encoder());
+        QCOMPARE(input.AddPath(written), 2);
+        QCOMPARE(input.GetItem(1)->inputPath, m_input->items[2]->outputPath);
+    }
+}
+
+QTEST_MAIN(ConvertStep4Test)
+#include "convert_step4_test.moc"

@@ -1,0 +1,117 @@
+// The whole program as a person uses it: started with two files on its command line in a
+// real X server (Xvfb), it is driven with the keyboard and the mouse (xdotool) through the
+// four steps: Next, type the output folder, Convert, and Close on the converted files.
+// The outputs must then be valid files in the typed folder, and the folder is remembered.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "process.h"
+#include "steps_test_support.h"
+
+namespace {
+
+// Runs inside the X server: $1 program, $2 output folder, $3 log, then the input files.
+// The coordinates are those of the wizard's fixed 880 x 600 layout: the output folder box
+// near the top of step 2, the Close button at the bottom right.
+const char kDriver[] = R"(set -u
+program=$1 output=$2 log=$3
+shift 3
+QT_QPA_PLATFORM=xcb "$program" "$@" > "$log" 2>&1 &
+pid=$!
+window=
+for i in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window" >&2; kill $pid; exit 2; }
+xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key alt+n                                  # Step 1: Next
+sleep 1
+xdotool mousemove --window "$window" 300 102 click --repeat 3 1  # the output folder box
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 5 "$output"
+sleep 0.3
+xdotool key alt+c                                  # Step 2: Convert
+for i in $(seq 1 600); do
+    [ -s "$output/first clip.mp4" ] && [ -s "$output/second.mp4" ] && break
+    sleep 0.1
+done
+sleep 2                                            # Step 4 shows
+xdotool mousemove --window "$window" 820 572 click 1   # Close
+for i in $(seq 1 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+    echo "still running" >&2
+    kill $pid
+    exit 3
+fi
+wait $pid
+)";
+
+} // namespace
+
+class EndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fourStepsWithKeyboardAndMouse();
+};
+
+void EndToEndTest::fourStepsWithKeyboardAndMouse()
+{
+    const QString program = QString::fromStdString((morvane::test::BinDir() / "morvane").string());
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("the program is not built");
+    for (const char* tool : {"xvfb-run", "xdotool"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP("xvfb-run and xdotool are needed (scripts/install-deps.sh)");
+    }
+
+    const QString media = TempFolder("e2e-media");
+    const QString first = MakeClip(media, "first clip.flv", 1.0);
+    const QString second = MakeClip(media, "second.flv", 1.5);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    const QString output = TempFolder("e2e") + "/My Videos/converted";
+    const QString driver = TempFolder("e2e-driver") + "/drive.sh";
+    const QString log = TempFolder("e2e-driver") + "/program.log";
+    {
+        QFile file(driver);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kDriver);
+    }
+
+    const morvane::test::ProcessResult result = morvane::test::RunProgram(
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash", driver.toStdString(),
+         program.toStdString(), output.toStdString(), log.toStdString(), first.toStdString(),
+         second.toStdString()});
+    QFile programLog(log);
+    programLog.open(QIODevice::ReadOnly);
+    QVERIFY2(result.exitCode == 0,
+             (result.errors + "\n" + programLog.readAll().toStdString()).c_str());
+
+    // the first start's format: MPEG-4 video in ".mp4", checked with ffprobe
+    for (const char* name : {"first clip.mp4", "second.mp4"}) {
+        const std::string path = (output + "/" + name).toStdString();
+        QCOMPARE(morvane::test::FfprobeValue(path, "stream=codec_name", "v:0"),
+                 std::string("mpeg4"));
+        QCOMPARE(morvane::test::FfprobeValue(path, "stream=codec_name", "a:0"), std::string("aac"));
+    }
+    // written at exit: the folder heads the recent output folders
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, GetSettingsOrganization(),
+                       GetSettingsApplication());
+    settings.beginGroup("Recent/Folders");
+    QCOMPARE(settings.value("1").toString(), output);
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "e2e_wizard_test.moc"
