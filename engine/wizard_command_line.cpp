@@ -1,11 +1,14 @@
 #include "engine/wizard_command_line.h"
 
+#include <cstdio>
+#include <QFile>
+
 namespace {
 
 bool IsKnownSwitch(const QString& name)
 {
-    static const char* const kSwitches[] = {"s",          "pt",          "p",         "dde",
-                                            "Unregister", "Unregserver", "Embedding", "Automation"};
+    static const char* const kSwitches[] = {
+        "s", "pt", "p", "dde", "Unregister", "Unregserver", "Embedding", "Automation", "stdin"};
     for (const char* known : kSwitches) {
         if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return true;
@@ -18,6 +21,7 @@ bool IsKnownSwitch(const QString& name)
 void CWizardCommandLine::Parse(const QStringList& arguments)
 {
     bool switchesEnded = false;
+    bool pathsOnInput = false;
     for (const QString& argument : arguments) {
         if (!switchesEnded && argument == QLatin1String("--")) {
             switchesEnded = true;
@@ -26,11 +30,28 @@ void CWizardCommandLine::Parse(const QStringList& arguments)
         const bool dash = argument.startsWith(QLatin1Char('-')) && argument.size() > 1;
         const bool slash = argument.startsWith(QLatin1Char('/')) && IsKnownSwitch(argument.mid(1));
         if (!switchesEnded && (dash || slash)) {
-            if (argument.mid(1).compare(QLatin1String("s"), Qt::CaseInsensitive) == 0)
+            const QString name = argument.mid(1);
+            if (name.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0)
                 includeSubfolders = true;
+            else if (name.compare(QLatin1String("stdin"), Qt::CaseInsensitive) == 0)
+                pathsOnInput = true;
             continue;
         }
         if (!argument.isEmpty())
             files.append(argument);
+    }
+    if (pathsOnInput) {
+        QFile input;
+        if (input.open(stdin, QIODevice::ReadOnly))
+            ReadPathList(input);
+    }
+}
+
+void CWizardCommandLine::ReadPathList(QIODevice& input)
+{
+    const QByteArray list = input.readAll();
+    for (const QByteArray& path : list.split('\0')) {
+        if (!path.isEmpty())
+            files.append(QFile::decodeName(path));
     }
 }

@@ -19,6 +19,8 @@ packages=(
     libtinyxml2-dev
     # file-manager extension
     libnautilus-extension-dev
+    # checks of the desktop entry and the AppStream metainfo
+    desktop-file-utils appstream
     # tests: unit tests, test media and an independent probe, real windows
     libgtest-dev libgmock-dev ffmpeg xvfb xauth
     # screenshots of real windows under Xvfb, and the keys and clicks that set them up

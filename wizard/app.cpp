@@ -95,8 +95,8 @@ CWizardComponents CWizardApp::MakeWizardComponents()
         if (auto* step1 = dynamic_cast<CConvertStep1*>(&firstStep))
             step1->AddPaths(paths, includeSubfolders);
     };
-    // the options and presets sheets come with their own parts; until then the wizard
-    // says they are not available
+    // the presets sheet comes with its own part; until then the wizard says it is not
+    // available
     return components;
 }
 

@@ -13,12 +13,14 @@
 #include <QWindow>
 
 #include "controls/hyperlink_button.h"
+#include "engine/app_paths.h"
 #include "engine/app_settings.h"
 #include "engine/wizard_command_line.h"
 #include "resources/resource_images.h"
 #include "wizard/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/menu_resource.h"
+#include "options/options_sheet.h"
 #include "wizard/placeholder_page.h"
 #include "wizard/product_info.h"
 #include "frame/ui_resources.h"
@@ -239,7 +241,10 @@ void CConvertWizard::RunSheet(const std::function<int(QWidget*)>& runSheet)
 
 void CConvertWizard::OnOptions()
 {
-    RunSheet(m_components.runOptionsSheet);
+    // the extension is looked for beside the running program
+    COptionsSheet sheet(m_pSettings, GetInstallDir(), this);
+    if (sheet.DoModal() == IDOK && m_steps[1] && m_steps[1]->IsCreated())
+        emit presetsChanged();
 }
 
 void CConvertWizard::OnPresets()

@@ -2,9 +2,9 @@
 // CConvertWizard: Morvane's main window, a four-step wizard (input files, output format,
 // converting, converted files). Around the pages it adds the header links "Options",
 // "Presets" and "Support", the main menu on a right-click, the "Keep this dialog on top"
-// box (remembered in the settings) and the About box. The application plugs the steps and
-// the sheets of other parts in through CWizardComponents; what is missing shows as "not
-// available yet".
+// box (remembered in the settings), the options sheet and the About box. The application
+// plugs the steps and the presets sheet in through CWizardComponents; what is missing shows
+// as "not available yet".
 #include <array>
 #include <functional>
 #include <memory>
@@ -27,8 +27,7 @@ struct CWizardComponents
     std::function<void(CPropertyPageEx2& firstStep, const QStringList& paths,
                        bool includeSubfolders)>
         addPaths;
-    // Run the options and the presets sheets modally; IDOK or IDCANCEL.
-    std::function<int(QWidget* parent)> runOptionsSheet;
+    // Runs the presets sheet modally; IDOK or IDCANCEL.
     std::function<int(QWidget* parent)> runPresetsSheet;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -242,6 +243,27 @@ TEST(WizardCommandLine, PathsAndSwitches)
         EXPECT_EQ(commandLine.includeSubfolders, c.includeSubfolders)
             << c.arguments.join(' ').toStdString();
     }
+}
+
+// A selection too large for one command line comes as a NUL-separated list: every path
+// whole, blanks, quotes, new lines and non-ASCII letters included, after the command line's.
+TEST(WizardCommandLine, PathListKeepsEveryPathWhole)
+{
+    const QStringList paths = {"/a b/\"q\" 'x'.flv", "/clips\nnext line",
+                               QString::fromUtf8("/ü/日本.mp4")};
+    QByteArray list;
+    for (const QString& path : paths)
+        list += QFile::encodeName(path) + '\0';
+    list += "/last without end";
+    QBuffer input(&list);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+
+    CWizardCommandLine commandLine;
+    commandLine.Parse({"/s", "first.flv"});
+    commandLine.ReadPathList(input);
+    EXPECT_TRUE(commandLine.includeSubfolders);
+    EXPECT_EQ(commandLine.files,
+              QStringList({"first.flv"}) + paths + QStringList({"/last without end"}));
 }
 
 } // namespace

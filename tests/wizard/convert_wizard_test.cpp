@@ -23,6 +23,7 @@
 #include "frame/property_page_ex2.h"
 #include "frame/ui_resources.h"
 #include "gui_test_util.h"
+#include "options/options_sheet.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ private slots:
     void mainMenuOpensAtThePointerOrTheCorner();
     void menuAndLinksReachTheWizardsCommands();
     void sheetsNotBuiltYetSaySo();
+    void optionsOpenTheOptionsSheet();
     void sheetsClosedWithOkRefreshTheSecondStep();
     void aboutBoxShowsTheProduct();
     void commandLinePathsGoToTheFirstStep();
@@ -313,8 +315,27 @@ void ConvertWizardTest::sheetsNotBuiltYetSaySo()
         message = qobject_cast<QMessageBox*>(box)->text();
         box->close();
     });
-    QTest::mouseClick(wizard.GetLink(IDC_LINK_OPTIONS), Qt::LeftButton);
+    QTest::mouseClick(wizard.GetLink(IDC_LINK_PRESETS), Qt::LeftButton);
     QVERIFY2(message.contains("not available yet"), qPrintable(message));
+}
+
+void ConvertWizardTest::optionsOpenTheOptionsSheet()
+{
+    CConvertWizard wizard(nullptr, nullptr);
+    wizard.show();
+    for (const bool fromLink : {true, false}) {
+        QString caption;
+        WhenModalOpens([&](QWidget* sheet) {
+            caption = sheet->windowTitle();
+            QVERIFY(qobject_cast<COptionsSheet*>(sheet));
+            qobject_cast<QDialog*>(sheet)->reject();
+        });
+        if (fromLink)
+            QTest::mouseClick(wizard.GetLink(IDC_LINK_OPTIONS), Qt::LeftButton);
+        else
+            wizard.ExecuteCommand(ID_WIZARD_OPTIONS);
+        QCOMPARE(caption, QString("Options"));
+    }
 }
 
 void ConvertWizardTest::sheetsClosedWithOkRefreshTheSecondStep()

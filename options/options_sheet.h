@@ -1,0 +1,19 @@
+#pragma once
+// COptionsSheet: the program-wide options that belong to no wizard step, under the
+// caption "Options": one page (COptionsPage1), OK and Cancel.
+#include "frame/property_sheet2.h"
+#include "options/options_page1.h"
+
+class COptionsSheet : public CPropertySheet2
+{
+    Q_OBJECT
+public:
+    // settings is not owned; installDir is the folder of the program and its extension.
+    COptionsSheet(CAppSettings* settings, const QString& installDir, QWidget* parent = nullptr);
+    ~COptionsSheet() override;
+
+    COptionsPage1& GetPage() { return m_page; }
+
+private:
+    COptionsPage1 m_page;
+};
