@@ -23,10 +23,10 @@
 #include "engine/convert_item.h"
 #include "engine/engine_host.h"
 #include "engine/shared_functions.h"
+#include "options/folder_dialog.h"
 #include "player/player_wnd.h"
 #include "resources/resource_images.h"
 #include "frame/accelerator_table.h"
-#include "wizard/add_folder_dlg.h"
 #include "wizard/app.h"
 #include "wizard/app_services.h"
 #include "frame/cmd_ui.h"
@@ -497,22 +497,24 @@ void CConvertStep1::OnAddFolder()
             choices << entry;
         }
     }
-    if (choices.isEmpty())
-        choices = CWizardApp::GetFolderFilters().split(QLatin1Char('|'));
+    const QString filterList =
+        choices.isEmpty() ? CWizardApp::GetFolderFilters() : choices.join(QLatin1Char('|'));
 
-    CAddFolderDlg dialog(this);
-    dialog.SetFolder(m_pSettings ? m_pSettings->RecentFolder : QString());
-    dialog.SetFilterChoices(choices);
-    dialog.SetIncludeSubfolders(m_pSettings && m_pSettings->IncludeSubfolders);
+    CFolderDialog dialog(this);
+    dialog.m_strCaption = tr("Add Folder");
+    dialog.m_strPrompt = tr("Select a folder to convert");
+    dialog.m_strStartFolder = m_pSettings ? m_pSettings->RecentFolder : QString();
+    dialog.m_strFilterList = filterList;
+    dialog.m_bSubfolders = m_pSettings && m_pSettings->IncludeSubfolders;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString folder = dialog.GetFolder();
-    const QString filter = dialog.GetFilterText();
-    const bool includeSubfolders = dialog.GetIncludeSubfolders();
-    AddFolder(folder, filter, includeSubfolders);
+    const QString filter = dialog.m_strFilter;
+    AddFolder(dialog.m_strFolder, filter, dialog.m_bSubfolders);
     if (m_pSettings) {
-        m_pSettings->RecentFolder = folder;
-        m_pSettings->IncludeSubfolders = includeSubfolders;
+        // OK without a selected folder adds nothing and keeps the folder remembered before
+        if (!dialog.m_strFolder.isEmpty())
+            m_pSettings->RecentFolder = dialog.m_strFolder;
+        m_pSettings->IncludeSubfolders = dialog.m_bSubfolders;
         if (!filter.isEmpty())
             m_pSettings->RecentFilters.Add(filter);
     }

@@ -1,9 +1,9 @@
-# The wizard's first step: the input list with its player pane, and the Add Folder dialog.
+# The wizard's first step: the input list with its player pane; Add Folder opens the
+# folder dialog of options/.
 add_library(morvane_step1 STATIC
-    add_folder_dlg.cpp
     convert_step1.cpp
 )
 target_include_directories(morvane_step1 PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_step1
     PUBLIC morvane_wizard morvane_player morvane_engine morvane_controls
-    PRIVATE morvane_resources)
+    PRIVATE morvane_folder_dialog morvane_resources)

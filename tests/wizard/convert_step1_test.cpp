@@ -12,26 +12,30 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
 #include "catalog/value_text.h"
+#include "controls/icon_combo_box.h"
 #include "controls/system_image_list.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/engine_host.h"
 #include "player/player_engine.h"
 #include "player/player_wnd.h"
+#include "options/folder_dialog.h"
+#include "options/folder_tree_ctrl.h"
 #include "process.h"
 #include "test_env.h"
-#include "wizard/add_folder_dlg.h"
 #include "wizard/app.h"
 #include "wizard/app_services.h"
 #include "frame/command_ids.h"
@@ -354,50 +358,79 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
 
 void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
 {
+    // picks the folder in the dialog's tree as a user would, once the start folder is shown
+    auto selectFolder = [](CFolderDialog* dialog, const QString& folder) {
+        QSignalSpy done(dialog->GetTree(), &CFolderTreeCtrl::SelectPathDone);
+        QVERIFY(dialog->GetTree()->SelectPath(folder));
+        QVERIFY(!done.isEmpty() || done.wait(10000));
+        QCOMPARE(dialog->GetTree()->GetSelectedPath(), folder);
+    };
+
     QStringList choices;
-    bool okEnabledWithoutFolder = true;
+    QString prompt;
     WhenModalOpens([&](QWidget* modal) {
-        auto* dialog = qobject_cast<CAddFolderDlg*>(modal);
+        auto* dialog = qobject_cast<CFolderDialog*>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QString("Add Folder"));
-        for (int index = 0; index < dialog->GetFilterBox()->count(); ++index)
-            choices << dialog->GetFilterBox()->itemText(index);
+        prompt = dialog->GetPromptLabel()->text();
+        for (int index = 0; index < dialog->GetIncludeBox()->count(); ++index)
+            choices << dialog->GetIncludeBox()->itemText(index);
         QVERIFY(!dialog->GetSubfoldersBox()->isChecked());
-        okEnabledWithoutFolder = dialog->GetOkButton()->isEnabled();
-        dialog->GetFolderEdit()->setText(m_media.path());
-        dialog->GetFilterBox()->setEditText("*.flv;*.avi");
+        QVERIFY(dialog->GetPresetButton()->isHidden());
+        QTRY_VERIFY(dialog->IsStartFolderDone());
+        selectFolder(dialog, m_media.path());
+        dialog->GetIncludeBox()->setEditText("*.flv;*.avi");
         dialog->GetSubfoldersBox()->setChecked(true);
-        QVERIFY(dialog->GetOkButton()->isEnabled());
         QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
+    QCOMPARE(prompt, QString("Select a folder to convert"));
     QCOMPARE(choices, (QStringList{"*.*", "*.flv"}));
-    QVERIFY(!okEnabledWithoutFolder);
     QCOMPARE(Sorted(RowNames(m_step)),
              (QStringList{"B_clip.flv", "a_clip.flv", "c_silent.flv", "deep.flv", "other.avi"}));
     QCOMPARE(m_settings.RecentFolder, m_media.path());
     QVERIFY(m_settings.IncludeSubfolders);
     QCOMPARE(m_settings.RecentFilters.GetEntries(), QStringList{"*.flv;*.avi"});
 
-    // the next time the choices start with the recent filter; Cancel changes nothing
+    // the next time the recent folder is selected at the start and the choices begin with
+    // the recent filter; without subfolders only the folder's own files come
     QString folderShown;
     bool subfoldersShown = false;
     choices.clear();
     WhenModalOpens([&](QWidget* modal) {
-        auto* dialog = qobject_cast<CAddFolderDlg*>(modal);
+        auto* dialog = qobject_cast<CFolderDialog*>(modal);
         QVERIFY(dialog);
-        folderShown = dialog->GetFolder();
+        QTRY_VERIFY(dialog->IsStartFolderDone());
+        folderShown = dialog->GetTree()->GetSelectedPath();
         subfoldersShown = dialog->GetSubfoldersBox()->isChecked();
-        choices << dialog->GetFilterText();
-        dialog->GetFolderEdit()->setText(Media("sub"));
-        dialog->reject();
+        choices << dialog->GetIncludeBox()->GetText();
+        dialog->GetIncludeBox()->setEditText("*.flv");
+        dialog->GetSubfoldersBox()->setChecked(false);
+        QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
     QCOMPARE(folderShown, m_media.path());
     QVERIFY(subfoldersShown);
     QCOMPARE(choices, QStringList{"*.flv;*.avi"});
-    QCOMPARE(m_step->GetList()->GetItemCount(), 5);
+    QCOMPARE(m_step->GetList()->GetItemCount(), 8);
+    QCOMPARE(Sorted(RowNames(m_step).mid(5)),
+             (QStringList{"B_clip.flv", "a_clip.flv", "c_silent.flv"}));
+    QVERIFY(!m_settings.IncludeSubfolders);
+    QCOMPARE(m_settings.RecentFilters.GetEntries(), (QStringList{"*.flv", "*.flv;*.avi"}));
+
+    // Cancel changes nothing
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CFolderDialog*>(modal);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->IsStartFolderDone());
+        selectFolder(dialog, Media("sub"));
+        dialog->GetSubfoldersBox()->setChecked(true);
+        QTest::mouseClick(dialog->GetCancelButton(), Qt::LeftButton);
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
+    QCOMPARE(m_step->GetList()->GetItemCount(), 8);
     QCOMPARE(m_settings.RecentFolder, m_media.path());
+    QVERIFY(!m_settings.IncludeSubfolders);
 }
 
 void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
