@@ -213,7 +213,7 @@ void CConvertRun::ConvertOne(int row)
             error = QStringLiteral("Cancelled.");
         else if (!engineListener.errorText.isEmpty())
             error = engineListener.errorText;
-        else if (result == -1 && !m_engine.IsAttached())
+        else if (result == ENGINE_E_NOTLOADED)
             error = QStringLiteral("The encoder engine is not available.");
         else
             error = QStringLiteral("The conversion of '%1' failed.").arg(item->inputPath);

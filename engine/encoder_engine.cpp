@@ -1,7 +1,5 @@
 #include "engine/encoder_engine.h"
 
-#include <cstring>
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,6 +33,11 @@ int ProgressCallback(int code, uint16_t subCode, intptr_t value, void* context)
     }
 }
 
+int SendHandshake(const CEngineLibrary& library, int code, void* argument1, intptr_t argument2)
+{
+    return library.Call<VEXOENCODERPROC>(code, reinterpret_cast<intptr_t>(argument1), argument2);
+}
+
 } // namespace
 
 CEncoderEngine::~CEncoderEngine()
@@ -50,24 +53,11 @@ bool CEncoderEngine::Attach(const QString& path)
         Send(VXE_MSG_RELEASE, 0, 0);
         m_library.Unload();
     }
-    const auto result = m_library.Load(path, VXE_ENTRY_NAME);
-    if (result != CEngineLibrary::LoadResult::Loaded) {
-        if (result == CEngineLibrary::LoadResult::NotLoaded)
-            m_errorText = m_library.GetErrorText();
-        return false;
-    }
-
-    ENGINEINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.size = sizeof info;
-    const bool initialised =
-        Send(VXE_MSG_INIT, reinterpret_cast<intptr_t>(&info), 1) == 0 && info.interfaceVersion == 1;
-    int32_t slot = 0;
-    if (!initialised || Send(VXE_MSG_START, reinterpret_cast<intptr_t>(&slot), 0) != 0) {
-        m_library.Unload();
-        return false;
-    }
-    return true;
+    const auto result =
+        m_library.Attach(path, VXE_ENTRY_NAME, VXE_INTERFACE_VERSION, &SendHandshake);
+    if (result == CEngineLibrary::LoadResult::NotLoaded)
+        m_errorText = m_library.GetErrorText();
+    return result == CEngineLibrary::LoadResult::Loaded;
 }
 
 void CEncoderEngine::Detach()
@@ -109,7 +99,7 @@ int CEncoderEngine::RunCommand(const QString& commandText, CConvertListener* lis
 {
     std::lock_guard lock(m_lock);
     if (!Reload())
-        return -1;
+        return ENGINE_E_NOTLOADED;
     const QByteArray text = commandText.toUtf8();
     CONVERTREQUEST request;
     request.commandText = text.constData();
@@ -122,7 +112,7 @@ int CEncoderEngine::Convert(const CEncodeArgs& args, CConvertListener* listener)
 {
     QString text;
     if (!BuildCommandLine(args, text))
-        return -1;
+        return VXE_E_INVALID;
     return RunCommand(text, listener);
 }
 
@@ -136,7 +126,7 @@ int CEncoderEngine::QueryFile(const QString& path, int& caps)
     std::lock_guard lock(m_lock);
     caps = 0;
     if (!Reload())
-        return -1;
+        return ENGINE_E_NOTLOADED;
     const QByteArray name = QFile::encodeName(path);
     return Send(VXE_MSG_FILECAPS, reinterpret_cast<intptr_t>(name.constData()),
                 reinterpret_cast<intptr_t>(&caps));
@@ -146,7 +136,7 @@ int CEncoderEngine::GetFileCaps(const QString& path)
 {
     int caps = 0;
     const int result = QueryFile(path, caps);
-    if (result == -1 && !IsAttached())
+    if (result == ENGINE_E_NOTLOADED)
         return -1;
     return result == 0 ? caps : 0;
 }
@@ -155,7 +145,7 @@ int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
 {
     std::lock_guard lock(m_lock);
     if (!Reload())
-        return -1;
+        return ENGINE_E_NOTLOADED;
     const QByteArray name = QFile::encodeName(path);
     PROBEREQUEST request;
     request.record = &record;

@@ -33,21 +33,23 @@ public:
     bool IsAttached() const;
     const QString& GetErrorText() const { return m_errorText; }
 
-    // Sends a message to the loaded library without reloading; -1 when none is loaded.
+    // Sends a message to the loaded library without reloading; ENGINE_E_NOTLOADED when none
+    // is loaded.
     virtual int Call(int code, intptr_t argument1, intptr_t argument2);
     // Runs a command text (201); the listener, when given, receives the progress.
-    // The engine's result (0 = success), or -1 when the library could not be reloaded.
+    // The engine's result (0 = success), or ENGINE_E_NOTLOADED when the library could not
+    // be reloaded.
     virtual int RunCommand(const QString& commandText, CConvertListener* listener);
-    // Builds the command text of args and runs it.
+    // Builds the command text of args and runs it; VXE_E_INVALID when args make no command.
     virtual int Convert(const CEncodeArgs& args, CConvertListener* listener);
     // Writes one frame of the video at ms into an image file.
     virtual int GrabFrame(const QString& videoPath, const QString& imagePath, int ms);
-    // 202: the engine's result; caps gets the capability bits.
+    // 202: the engine's result or ENGINE_E_NOTLOADED; caps gets the capability bits.
     virtual int QueryFile(const QString& path, int& caps);
     // The capability bits (VXE_CAPS_AUDIO, VXE_CAPS_VIDEO); 0 when the engine failed,
     // -1 when the library could not be reloaded.
     virtual int GetFileCaps(const QString& path);
-    // 203 into a record the caller zeroed; the engine's result or -1.
+    // 203 into a record the caller zeroed; the engine's result or ENGINE_E_NOTLOADED.
     virtual int ProbeRaw(const QString& path, MEDIAPROBE& record);
     // Probes a file into info: 1 success, 0 failure (also for a missing file), -1 when the
     // library could not be reloaded (info is then untouched).

@@ -82,11 +82,11 @@ void CMediaInfo::IndexStreams()
     firstVideo = -1;
     const int count = GetStreamCount();
     for (int i = 0; i < count; ++i) {
-        if (record.streams[i].type == STREAM_AUDIO) {
+        if (record.streams[i].type == VXE_STREAM_AUDIO) {
             audioStreams.append(i);
             if (firstAudio == -1)
                 firstAudio = i;
-        } else if (record.streams[i].type == STREAM_VIDEO) {
+        } else if (record.streams[i].type == VXE_STREAM_VIDEO) {
             videoStreams.append(i);
             if (firstVideo == -1)
                 firstVideo = i;
@@ -147,7 +147,7 @@ QList<INFOROW> CMediaInfo::GetInformationRows() const
     for (int n = 0; n < count; ++n) {
         const STREAMINFO& stream = record.streams[n];
         const QString codec = FixedText(stream.codecName, sizeof stream.codecName);
-        if (stream.type == STREAM_VIDEO) {
+        if (stream.type == VXE_STREAM_VIDEO) {
             rows.append({QStringLiteral("Stream #%1").arg(n), QStringLiteral("Video")});
             rows.append({QStringLiteral("Format"), codec});
             rows.append(
@@ -158,7 +158,7 @@ QList<INFOROW> CMediaInfo::GetInformationRows() const
                                                "%.3f")});
             rows.append({QStringLiteral("Bit Rate"),
                          FormatBitRate(stream.video.bitRate, "%.3f", false, false)});
-        } else if (stream.type == STREAM_AUDIO) {
+        } else if (stream.type == VXE_STREAM_AUDIO) {
             rows.append({QStringLiteral("Stream #%1").arg(n), QStringLiteral("Audio")});
             rows.append({QStringLiteral("Format"), codec});
             rows.append({QStringLiteral("Sample Rate"), QString::number(stream.audio.sampleRate)});

@@ -1,7 +1,6 @@
 #include "player/player_engine.h"
 
 #include <clocale>
-#include <cstring>
 #include <mutex>
 
 #include "engine/encode_args.h"
@@ -39,6 +38,11 @@ int NotifyProc(int code, void* data, void* context)
     }
 }
 
+int SendHandshake(const CEngineLibrary& library, int code, void* argument1, intptr_t argument2)
+{
+    return library.Call<VEXOPLAYERPROC>(code, argument1, argument2);
+}
+
 } // namespace
 
 QString GetPlayerLibraryName()
@@ -59,25 +63,11 @@ bool CPlayerEngine::Attach(const QString& path)
 
     std::unique_lock lock(m_lock);
     m_errorText.clear();
-    const auto result = m_library.Load(path, VXP_ENTRY_NAME);
-    if (result != CEngineLibrary::LoadResult::Loaded) {
-        if (result == CEngineLibrary::LoadResult::NotLoaded)
-            m_errorText = m_library.GetErrorText();
-        return false;
-    }
-
-    ENGINEINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.size = sizeof info;
-    const bool initialised =
-        Send(VXP_MSG_INIT, &info, 1) == 0 && info.interfaceVersion == VXP_INTERFACE_VERSION;
-    int32_t slot = 0;
-    if (!initialised || Send(VXP_MSG_START, &slot, 0) != 0) {
-        Send(VXP_MSG_RELEASE, nullptr, 0);
-        m_library.Unload();
-        return false;
-    }
-    return true;
+    const auto result =
+        m_library.Attach(path, VXP_ENTRY_NAME, VXP_INTERFACE_VERSION, &SendHandshake);
+    if (result == CEngineLibrary::LoadResult::NotLoaded)
+        m_errorText = m_library.GetErrorText();
+    return result == CEngineLibrary::LoadResult::Loaded;
 }
 
 void CPlayerEngine::Detach()
@@ -120,11 +110,11 @@ int CPlayerEngine::Play(const PLAYERARGS& args, CPlayback* listener)
     request.notify = listener ? &NotifyProc : nullptr;
     request.context = listener;
 
-    int result = -1;
+    int result = ENGINE_E_NOTLOADED;
     {
         std::shared_lock lock(m_lock);
         if (!m_library.IsLoaded())
-            return -1;
+            return ENGINE_E_NOTLOADED;
         t_playingEngine = this;
         result = Send(VXP_MSG_PLAY, &request, 0);
         t_playingEngine = nullptr;

@@ -52,11 +52,11 @@ public:
     bool IsAttached() const;
     const QString& GetErrorText() const { return m_errorText; }
 
-    // Sends a message to the loaded library; -1 while none is loaded.
+    // Sends a message to the loaded library; ENGINE_E_NOTLOADED while none is loaded.
     virtual int Call(int code, void* argument1, intptr_t argument2);
 
     // Plays args with listener receiving the notifications (201), then reloads the
-    // library. The engine's result, or -1 when no library is loaded.
+    // library. The engine's result, or ENGINE_E_NOTLOADED when no library is loaded.
     virtual int Play(const PLAYERARGS& args, CPlayback* listener);
     int Pause(bool pause);
     int Stop();

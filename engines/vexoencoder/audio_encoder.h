@@ -1,6 +1,7 @@
 #pragma once
-// Audio encoders behind one small interface: FFmpeg's own, and the AMR encoders of
-// opencore-amrnb and vo-amrwbenc, which Debian's FFmpeg does not include.
+// Audio encoders behind one small interface: FFmpeg's own (FfmpegAudioEncoder), and the
+// AMR encoders of opencore-amrnb and vo-amrwbenc (AmrEncoder), which Debian's FFmpeg does
+// not include.
 #include "av_handles.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace vexo {
 struct AudioEncoderSettings
 {
     int sampleRate = 0;
-    AVChannelLayout layout = {};
+    AVChannelLayout layout = {}; // not owned: the caller keeps it alive while opening
     AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
     int64_t bitRate = 0; // 0: the encoder's default
     bool globalHeader = false;
@@ -31,7 +32,8 @@ public:
     virtual std::vector<int> SampleRates() const = 0;
     virtual std::vector<AVChannelLayout> Layouts() const = 0;
 
-    virtual bool Open(const AudioEncoderSettings& settings, std::string& error) = 0;
+    // 0, or a libav error code with a text for a person.
+    virtual int Open(const AudioEncoderSettings& settings, std::string& error) = 0;
     // Samples per frame the encoder needs (0: any number).
     virtual int FrameSize() const = 0;
     // The send/receive pair of FFmpeg: null flushes; EAGAIN and EOF mean "no more output".

@@ -1,16 +1,13 @@
 #include "command_text.h"
 
+#include "command_tokens.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace vexo {
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 template <typename T> bool ParseInteger(std::string_view text, T& value)
 {
@@ -52,41 +49,10 @@ bool ParseRate(std::string_view text, int& num, int& den)
 
 bool SplitCommandText(std::string_view text, std::vector<std::string>& tokens, std::string& error)
 {
-    tokens.clear();
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        while (i < n && IsBlank(text[i]))
-            ++i;
-        if (i >= n)
-            break;
-        std::string token;
-        bool quoted = false;
-        for (; i < n; ++i) {
-            const char c = text[i];
-            if (quoted) {
-                if (c == '"') {
-                    quoted = false;
-                } else if (c == '\\' && i + 1 < n && (text[i + 1] == '"' || text[i + 1] == '\\')) {
-                    token += text[++i];
-                } else {
-                    token += c;
-                }
-            } else if (c == '"') {
-                quoted = true;
-            } else if (IsBlank(c)) {
-                break;
-            } else {
-                token += c;
-            }
-        }
-        if (quoted) {
-            error = "The command text has a double quote without its closing quote.";
-            return false;
-        }
-        tokens.push_back(std::move(token));
-    }
-    return true;
+    if (vexocommon::SplitCommandText(text, tokens))
+        return true;
+    error = "The command text has a double quote without its closing quote.";
+    return false;
 }
 
 bool ParseTimeText(std::string_view text, int64_t& microseconds)

@@ -1,7 +1,8 @@
 #include "engine_core.h"
 
+#include "conversion.h"
+#include "engine_result.h"
 #include "media_probe.h"
-#include "transcoder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +16,14 @@ namespace {
 
 int Initialize(ENGINEINFO* info, intptr_t version)
 {
-    if (!info || info->size != int32_t(sizeof(ENGINEINFO)) || version != 1)
+    if (!info || info->size != int32_t(sizeof(ENGINEINFO)) || version != ENGINEINFO_REVISION)
         return VXE_E_INVALID;
     // Errors reach the program through the progress callback; the libraries' own log
     // lines (encoder statistics, warnings) would only clutter the host's terminal.
     // VEXOENCODER_LOG=1 keeps them for debugging.
     if (!std::getenv("VEXOENCODER_LOG"))
         av_log_set_level(AV_LOG_QUIET);
-    info->interfaceVersion = 1;
+    info->interfaceVersion = VXE_INTERFACE_VERSION;
     info->engineVersion = VXE_VERSION;
     std::strncpy(info->name, "VexoEncoder1", sizeof info->name - 1);
     return VXE_OK;
@@ -40,14 +41,16 @@ int Dispatch(int code, intptr_t argument1, intptr_t argument2)
         return VXE_OK;
     case VXE_MSG_RELEASE:
         return VXE_OK; // nothing outlives a call
+    // The engine's own code speaks libav's error codes; here they become the header's.
     case VXE_MSG_CONVERT:
-        return vexo::RunConversion(reinterpret_cast<const CONVERTREQUEST*>(argument2));
+        return vexo::EngineResult(
+            vexo::RunConversion(reinterpret_cast<const CONVERTREQUEST*>(argument2)));
     case VXE_MSG_FILECAPS:
-        return vexo::QueryFileCaps(reinterpret_cast<const char*>(argument1),
-                                   reinterpret_cast<int*>(argument2));
+        return vexo::EngineResult(vexo::QueryFileCaps(reinterpret_cast<const char*>(argument1),
+                                                      reinterpret_cast<int*>(argument2)));
     case VXE_MSG_PROBE:
-        return vexo::ProbeFile(reinterpret_cast<const char*>(argument1),
-                               reinterpret_cast<const PROBEREQUEST*>(argument2));
+        return vexo::EngineResult(vexo::ProbeFile(reinterpret_cast<const char*>(argument1),
+                                                  reinterpret_cast<const PROBEREQUEST*>(argument2)));
     default:
         return VXE_E_INVALID;
     }

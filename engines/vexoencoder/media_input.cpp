@@ -1,5 +1,7 @@
 #include "media_input.h"
 
+#include "engine_result.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -40,39 +42,34 @@ void MediaInput::Close()
     }
 }
 
-bool MediaInput::Open(const std::string& path, std::string& error, bool analyze)
+int MediaInput::Open(const std::string& path, std::string& error, bool analyze)
 {
     Close();
     const std::string quoted = "\"" + FileNameOf(path) + "\"";
     struct stat info = {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
-        error = "Cannot open " + quoted + ": " + std::strerror(path.empty() ? ENOENT : errno) + ".";
-        return false;
+        const int cause = path.empty() ? ENOENT : errno;
+        return Fail(error, AVERROR(cause), "Cannot open " + quoted + ": " + std::strerror(cause) + ".");
     }
-    if (S_ISDIR(info.st_mode)) {
-        error = "Cannot open " + quoted + ": it is a folder, not a media file.";
-        return false;
-    }
-    if (info.st_size == 0) {
-        error = "Cannot read " + quoted + ": the file is empty.";
-        return false;
-    }
+    if (S_ISDIR(info.st_mode))
+        return Fail(error, AVERROR(EISDIR),
+                    "Cannot open " + quoted + ": it is a folder, not a media file.");
+    if (info.st_size == 0)
+        return Fail(error, AVERROR_INVALIDDATA, "Cannot read " + quoted + ": the file is empty.");
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVIOContext* io = nullptr;
     const std::string url = "file:" + path;
     const int result = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0) {
-        error = "Cannot open " + quoted + ": " + ErrorText(result) + ".";
-        return false;
-    }
-    const bool opened = OpenIo(io, path, error, analyze);
+    const DictionaryPtr unused(options); // what the call did not take
+    if (result < 0)
+        return Fail(error, result, "Cannot open " + quoted + ": " + ErrorText(result) + ".");
+    const int opened = OpenIo(io, path, error, analyze);
     m_ownsUrl = true;
     return opened;
 }
 
-bool MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze)
+int MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze)
 {
     Close();
     m_io = io;
@@ -81,34 +78,30 @@ bool MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& e
     const AVInputFormat* format = nullptr;
     const int score = av_probe_input_buffer2(m_io, &format, name.c_str(), nullptr, 0, 0);
     // A low score is a guess from a few stray bytes that look like a frame header.
-    if (score < 0 || !format || score < AVPROBE_SCORE_RETRY || IsRejectedFormat(format)) {
-        error = "Cannot read " + quoted + ": it is not a media file the engine knows.";
-        return false;
-    }
+    if (score == kErrorNoMemory)
+        return Fail(error, score, "Not enough memory to open " + quoted + ".");
+    if (score < 0 || !format || score < AVPROBE_SCORE_RETRY || IsRejectedFormat(format))
+        return Fail(error, AVERROR_INVALIDDATA,
+                    "Cannot read " + quoted + ": it is not a media file the engine knows.");
     m_context = avformat_alloc_context();
-    if (!m_context) {
-        error = "Not enough memory to open " + quoted + ".";
-        return false;
-    }
+    if (!m_context)
+        return Fail(error, kErrorNoMemory, "Not enough memory to open " + quoted + ".");
     m_context->pb = m_io;
     m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     int result = avformat_open_input(&m_context, name.c_str(), format, &options);
-    av_dict_free(&options);
+    const DictionaryPtr unused(options);
     if (result < 0) {
         m_context = nullptr; // freed by avformat_open_input
-        error = "Cannot read " + quoted + ": " + ErrorText(result) + ".";
-        return false;
+        return Fail(error, result, "Cannot read " + quoted + ": " + ErrorText(result) + ".");
     }
     if (!analyze)
-        return true;
+        return 0;
     result = avformat_find_stream_info(m_context, nullptr);
-    if (result < 0) {
-        error = "Cannot read " + quoted + ": " + ErrorText(result) + ".";
-        return false;
-    }
-    return true;
+    if (result < 0)
+        return Fail(error, result, "Cannot read " + quoted + ": " + ErrorText(result) + ".");
+    return 0;
 }
 
 int64_t MediaInput::FileSize() const

@@ -16,13 +16,14 @@ public:
 
     // Opens a local file. The name is only ever a file name: no protocol prefix in it is
     // honoured, demuxers that open further resources may use local files only, and image
-    // sequence patterns are never expanded. On failure `error` says why, for a person.
+    // sequence patterns are never expanded. 0, or a libav error code with `error` saying
+    // why, for a person.
     // Without analysis only the container's header is read: enough to tell which kinds of
     // stream a file has, far cheaper than decoding the first frames of each stream.
-    bool Open(const std::string& path, std::string& error, bool analyze = true);
+    int Open(const std::string& path, std::string& error, bool analyze = true);
 
     // Opens from an I/O context the caller made (takes ownership); used by the fuzz target.
-    bool OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze = true);
+    int OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze = true);
 
     AVFormatContext* Context() const { return m_context; }
     int64_t FileSize() const;

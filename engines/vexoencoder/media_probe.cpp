@@ -1,5 +1,7 @@
 #include "media_probe.h"
 
+#include "engine_result.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -109,12 +111,12 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
     record->streamCount = 0;
     if (setStreamTable) {
         if (setStreamTable(record, count) != 0)
-            return VXE_E_NOMEMORY;
+            return kErrorNoMemory;
         if (count > 0 && !record->streams)
-            return VXE_E_NOMEMORY;
+            return kErrorNoMemory;
     }
     if (!record->streams)
-        return VXE_OK;
+        return 0;
     record->streamCount = count;
     for (int i = 0; i < count; ++i) {
         const AVStream* stream = context->streams[i];
@@ -122,7 +124,7 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
         STREAMINFO& info = record->streams[i];
         CopyText(info.codecName, sizeof info.codecName, avcodec_get_name(parameters->codec_id));
         if (MediaInput::IsVideo(stream)) {
-            info.type = STREAM_VIDEO;
+            info.type = VXE_STREAM_VIDEO;
             const AVRational rate = StreamFrameRate(stream);
             info.video.frameRateNum = rate.num;
             info.video.frameRateDen = rate.den;
@@ -130,25 +132,25 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
             info.video.width = ClampToInt(parameters->width);
             info.video.height = ClampToInt(parameters->height);
         } else if (MediaInput::IsAudio(stream)) {
-            info.type = STREAM_AUDIO;
+            info.type = VXE_STREAM_AUDIO;
             info.audio.sampleRate = ClampToInt(parameters->sample_rate);
             info.audio.bitRate = ClampToInt(parameters->bit_rate);
             info.audio.channels = ClampToInt(parameters->ch_layout.nb_channels);
         } else {
-            info.type = STREAM_OTHER;
+            info.type = VXE_STREAM_OTHER;
         }
     }
-    return VXE_OK;
+    return 0;
 }
 
 int ProbeFile(const char* path, const PROBEREQUEST* request)
 {
     if (!path || !request || !request->record)
-        return VXE_E_INVALID;
+        return kErrorInvalidRequest;
     MediaInput input;
     std::string error;
-    if (!input.Open(path, error))
-        return VXE_E_FAILED;
+    if (const int result = input.Open(path, error); result < 0)
+        return result;
     return FillProbe(input, request->record, request->setStreamTable);
 }
 
@@ -169,17 +171,16 @@ int StreamKinds(MediaInput& input)
     // Containers without a stream header (FLV, MPEG program streams) announce their
     // streams with the first packets: read a few, without decoding them.
     if (context->ctx_flags & AVFMTCTX_NOHEADER) {
-        AVPacket* packet = av_packet_alloc();
+        const PacketPtr packet(av_packet_alloc());
         if (!packet)
             return bits;
         for (int count = 0; count < kCapsPacketLimit && bits != (VXE_CAPS_AUDIO | VXE_CAPS_VIDEO);
              ++count) {
-            if (av_read_frame(context, packet) < 0)
+            if (av_read_frame(context, packet.get()) < 0)
                 break;
-            av_packet_unref(packet);
+            av_packet_unref(packet.get());
             bits = kindsFound();
         }
-        av_packet_free(&packet);
     }
     return bits;
 }
@@ -187,13 +188,13 @@ int StreamKinds(MediaInput& input)
 int QueryFileCaps(const char* path, int* caps)
 {
     if (!path || !caps)
-        return VXE_E_INVALID;
+        return kErrorInvalidRequest;
     MediaInput input;
     std::string error;
-    if (!input.Open(path, error, false))
-        return VXE_E_FAILED;
+    if (const int result = input.Open(path, error, false); result < 0)
+        return result;
     *caps = StreamKinds(input);
-    return VXE_OK;
+    return 0;
 }
 
 } // namespace vexo

@@ -1,5 +1,6 @@
 #pragma once
-// Messages 202 and 203: what a file holds, without converting it.
+// Messages 202 and 203: what a file holds, without converting it. The results are libav
+// error codes (engine_result.h).
 #include "media_input.h"
 #include "vexoencoder.h"
 

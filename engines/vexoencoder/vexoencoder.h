@@ -8,8 +8,9 @@
  * failure. All texts (paths, command text, names, tags, status and error texts) are UTF-8.
  *
  * Messages
- *   101 VXE_MSG_INIT     argument1: ENGINEINFO* (size = 48, rest zero), argument2: 1.
- *                        Fills the record; `interfaceVersion` becomes 1.
+ *   101 VXE_MSG_INIT     argument1: ENGINEINFO* (engine_info.h; size = 48, rest zero),
+ *                        argument2: ENGINEINFO_REVISION. Fills the record;
+ *                        `interfaceVersion` becomes VXE_INTERFACE_VERSION.
  *   102 VXE_MSG_START    argument1: int32_t* slot, argument2: 0. Writes the engine version
  *                        (VXE_VERSION) into the slot.
  *   103 VXE_MSG_RELEASE  0, 0. Sent before every unload; nothing to release, since the
@@ -24,7 +25,7 @@
  *                        callback, its STREAMINFO table.
  *
  * Command text of 201
- *   Tokens are separated by blanks (spaces and tabs). Double quotes group: blanks inside
+ *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group: blanks inside
  *   them belong to the token, and the quotes themselves are removed ("" is an empty token).
  *   Inside double quotes a backslash before `"` or `\` escapes it: `\"` is a quote and `\\`
  *   a backslash. A backslash before any other character, and every backslash outside
@@ -53,6 +54,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* ENGINEINFO is the record both engines fill on 101. */
+#include "../engine_info.h"
+
 #if defined(_WIN32)
 #define VXE_EXPORT __declspec(dllexport)
 #else
@@ -67,6 +71,10 @@ extern "C" {
 #define VXE_LIBRARY_NAME "VexoEncoder1.so"
 #define VXE_ENTRY_NAME "VexoEncoder"
 
+/* ENGINEINFO.interfaceVersion after 101: the version of the messages and records of this
+ * header. A program refuses an engine that reports another. */
+#define VXE_INTERFACE_VERSION 1
+
 /* Engine version reported by 102: major << 16 | minor << 8 | patch. */
 #define VXE_VERSION 0x010000
 
@@ -78,7 +86,7 @@ extern "C" {
 #define VXE_MSG_FILECAPS 202
 #define VXE_MSG_PROBE 203
 
-/* Results (0 is success). */
+/* Results (0 is success). The engine returns no other values; see vxe_result_text. */
 #define VXE_OK 0
 #define VXE_E_FAILED (-1)    /* the operation failed; 201 gave an error text */
 #define VXE_E_INVALID (-2)   /* unknown code or bad argument */
@@ -102,24 +110,14 @@ extern "C" {
 #define VXE_STATUS_ERROR 4
 
 /* Stream types of STREAMINFO.type; every other value is a stream the program ignores. */
-#define STREAM_OTHER 0
-#define STREAM_AUDIO 1
-#define STREAM_VIDEO 2
-
-/* 101: filled by the engine. The caller sets `size` to 48 and zeroes the rest. */
-typedef struct ENGINEINFO
-{
-    int32_t size;             /* 48 */
-    int32_t interfaceVersion; /* 1 */
-    int32_t engineVersion;    /* VXE_VERSION */
-    int32_t reserved;
-    char name[32]; /* "VexoEncoder1", zero-terminated */
-} ENGINEINFO;
+#define VXE_STREAM_OTHER 0
+#define VXE_STREAM_AUDIO 1
+#define VXE_STREAM_VIDEO 2
 
 /* One stream of a probed file, in stream-index order (96 bytes). */
 typedef struct STREAMINFO
 {
-    int32_t type;       /* STREAM_AUDIO, STREAM_VIDEO or another value */
+    int32_t type;       /* VXE_STREAM_AUDIO, VXE_STREAM_VIDEO or another value */
     char codecName[64]; /* zero-terminated */
     union {
         struct
@@ -199,6 +197,29 @@ typedef struct PROBEREQUEST
 typedef int (*VEXOENCODERPROC)(int code, intptr_t argument1, intptr_t argument2);
 VXE_EXPORT int VexoEncoder(int code, intptr_t argument1, intptr_t argument2);
 
+/*
+ * The text of a result, for logs and messages ("unknown result" for any other value).
+ * Inline rather than exported, so the library keeps its one entry point and a program
+ * has the texts without loading it.
+ */
+static inline const char* vxe_result_text(int result)
+{
+    switch (result) {
+    case VXE_OK:
+        return "success";
+    case VXE_E_FAILED:
+        return "the operation failed";
+    case VXE_E_INVALID:
+        return "unknown message or bad argument";
+    case VXE_E_CANCELLED:
+        return "cancelled";
+    case VXE_E_NOMEMORY:
+        return "not enough memory";
+    default:
+        return "unknown result";
+    }
+}
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -209,7 +230,6 @@ VXE_EXPORT int VexoEncoder(int code, intptr_t argument1, intptr_t argument2);
 #else
 #define VXE_STATIC_ASSERT _Static_assert
 #endif
-VXE_STATIC_ASSERT(sizeof(ENGINEINFO) == 48, "ENGINEINFO is 48 bytes");
 VXE_STATIC_ASSERT(sizeof(STREAMINFO) == 96, "STREAMINFO is 96 bytes");
 VXE_STATIC_ASSERT(offsetof(STREAMINFO, codecName) == 4, "STREAMINFO layout");
 VXE_STATIC_ASSERT(offsetof(STREAMINFO, video.frameRateNum) == 68, "STREAMINFO layout");

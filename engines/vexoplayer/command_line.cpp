@@ -1,15 +1,12 @@
 #include "command_line.h"
 
+#include "command_tokens.h"
+
 #include <charconv>
 #include <limits>
 
 namespace vexoplayer {
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // A whole token of decimal digits, as an unsigned value that fits in `Value`.
 template <typename Value> bool ParseDecimal(std::string_view text, Value& value)
@@ -63,47 +60,11 @@ bool IsColorValue(std::string_view text)
 
 } // namespace
 
-bool SplitCommandLine(std::string_view text, std::vector<std::string>& tokens)
-{
-    tokens.clear();
-    size_t position = 0;
-    while (true) {
-        while (position < text.size() && IsBlank(text[position]))
-            ++position;
-        if (position == text.size())
-            return true;
-        std::string token;
-        bool quoted = false;
-        for (; position < text.size(); ++position) {
-            const char c = text[position];
-            if (quoted) {
-                if (c == '\\' && position + 1 < text.size() &&
-                    (text[position + 1] == '"' || text[position + 1] == '\\')) {
-                    token += text[++position];
-                } else if (c == '"') {
-                    quoted = false;
-                } else {
-                    token += c;
-                }
-            } else if (c == '"') {
-                quoted = true;
-            } else if (IsBlank(c)) {
-                break;
-            } else {
-                token += c;
-            }
-        }
-        if (quoted)
-            return false;
-        tokens.push_back(std::move(token));
-    }
-}
-
 bool ParseCommandLine(std::string_view text, PlayArguments& arguments)
 {
     arguments = PlayArguments();
     std::vector<std::string> tokens;
-    if (!SplitCommandLine(text, tokens))
+    if (!vexocommon::SplitCommandText(text, tokens))
         return false;
     if (tokens.size() < 2 || tokens[0] != "player" || tokens[1].empty())
         return false;

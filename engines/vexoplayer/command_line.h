@@ -21,9 +21,6 @@ struct PlayArguments
     std::string audioOutput = "auto"; // "auto" or "null"
 };
 
-// Splits a command text into tokens; false for an unterminated quote.
-bool SplitCommandLine(std::string_view text, std::vector<std::string>& tokens);
-
 // Fills the arguments from a command text; false when it is not a valid play command.
 bool ParseCommandLine(std::string_view text, PlayArguments& arguments);
 

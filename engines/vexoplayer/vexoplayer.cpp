@@ -52,12 +52,10 @@ bool NumericLocaleIsC()
     return numeric && (std::strcmp(numeric, "C") == 0 || std::strcmp(numeric, "POSIX") == 0);
 }
 
-static_assert(sizeof(ENGINEINFO) == 48, "the program sends a 48-byte ENGINEINFO");
-
 int Initialize(void* a, intptr_t b)
 {
     auto* info = static_cast<ENGINEINFO*>(a);
-    if (!info || b != 1 || info->size != int32_t(sizeof(ENGINEINFO)))
+    if (!info || b != ENGINEINFO_REVISION || info->size != int32_t(sizeof(ENGINEINFO)))
         return VXP_E_INVALID;
     info->interfaceVersion = VXP_INTERFACE_VERSION;
     info->engineVersion = VXP_VERSION;

@@ -7,13 +7,13 @@
  *
  * The program loads VexoPlayer2.so with dlopen, looks up "VexoPlayer" and sends it the
  * message codes below. Every code returns VXP_OK (0) for success or a negative VXP_E_*
- * value; the engine never returns -1, which the program's wrapper keeps for "no library
- * loaded". All texts are UTF-8. The engine plays with libmpv (decoding, audio output and
+ * value (vxp_result_text gives its text). All texts are UTF-8. The engine plays with libmpv (decoding, audio output and
  * drawing) and knows nothing of Qt or the program.
  *
  * Messages
- *   101 VXP_MSG_INIT      a: ENGINEINFO* (vexoencoder.h; size 48, rest zero), b: 1.
- *                         Fills the record; `interfaceVersion` becomes 2.
+ *   101 VXP_MSG_INIT      a: ENGINEINFO* (engine_info.h; size 48, rest zero),
+ *                         b: ENGINEINFO_REVISION. Fills the record; `interfaceVersion`
+ *                         becomes VXP_INTERFACE_VERSION.
  *   102 VXP_MSG_START     a: int32_t* slot, b: 0. Writes VXP_VERSION into the slot.
  *   103 VXP_MSG_RELEASE   0, 0. Sent before every unload. Stops a playback that is still
  *                         running and waits for its 201 to return (unless sent from inside
@@ -67,7 +67,7 @@
  *   104 VXP_NOTIFY_PAUSED    data itself is the flag: (intptr_t)data nonzero = paused.
  *
  * Command line of 201
- *   Tokens are separated by blanks (spaces and tabs). Double quotes group: blanks inside
+ *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group: blanks inside
  *   them belong to the token, and the quotes themselves are removed ("" is an empty token).
  *   Inside double quotes a backslash before `"` or `\` escapes it: `\"` is a quote and `\\`
  *   a backslash. A backslash before any other character, and every backslash outside
@@ -130,7 +130,7 @@
 #include <stdint.h>
 
 /* ENGINEINFO is the record both engines fill on 101. */
-#include "../vexoencoder/vexoencoder.h"
+#include "../engine_info.h"
 
 #if defined(_WIN32)
 #define VXP_EXPORT __declspec(dllexport)
@@ -162,9 +162,8 @@ extern "C" {
 #define VXP_MSG_GETPROPERTY 301
 #define VXP_MSG_SETPROPERTY 302
 
-/* Results (0 is success; -1 is never returned by the engine). */
+/* Results (0 is success; -1 is not used). */
 #define VXP_OK 0
-#define VXP_E_NOENGINE (-1) /* the program's wrapper: no library loaded */
 #define VXP_E_INVALID (-2)  /* unknown code, bad argument or bad command line */
 #define VXP_E_STATE (-3)    /* no playback in progress */
 #define VXP_E_BUSY (-4)     /* a playback is already running */
@@ -242,13 +241,58 @@ typedef struct VIDEOTARGET
 typedef int (*VEXOPLAYERPROC)(int code, void* a, intptr_t b);
 VXP_EXPORT int VexoPlayer(int code, void* a, intptr_t b);
 
-#ifdef __cplusplus
+/*
+ * The text of a result, for logs and messages ("unknown result" for any other value).
+ * Inline rather than exported, so the library keeps its one entry point and a program
+ * has the texts without loading it.
+ */
+static inline const char* vxp_result_text(int result)
+{
+    switch (result) {
+    case VXP_OK:
+        return "success";
+    case VXP_E_INVALID:
+        return "unknown message, bad argument or bad command line";
+    case VXP_E_STATE:
+        return "no playback in progress";
+    case VXP_E_BUSY:
+        return "a playback is already running";
+    case VXP_E_LOCALE:
+        return "the numeric locale is not \"C\"";
+    case VXP_E_NOFILE:
+        return "not an existing regular file";
+    case VXP_E_MEDIA:
+        return "the file cannot be played";
+    case VXP_E_FAILED:
+        return "the player could not be set up";
+    default:
+        return "unknown result";
+    }
 }
 
-static_assert(sizeof(SEEKREQUEST) == 16, "SEEKREQUEST layout");
-static_assert(sizeof(VIDEOSIZE) == 8, "VIDEOSIZE layout");
-static_assert(sizeof(PLAYREQUEST) == 3 * sizeof(void*), "PLAYREQUEST layout");
-static_assert(sizeof(VIDEOTARGET) == 8 + 4 * sizeof(void*), "VIDEOTARGET layout");
+#ifdef __cplusplus
+} /* extern "C" */
 #endif
+
+/* The records cross the library boundary: keep their layout fixed (LP64). */
+#if defined(__cplusplus)
+#define VXP_STATIC_ASSERT static_assert
+#else
+#define VXP_STATIC_ASSERT _Static_assert
+#endif
+VXP_STATIC_ASSERT(sizeof(PLAYREQUEST) == 24, "PLAYREQUEST is 24 bytes");
+VXP_STATIC_ASSERT(offsetof(PLAYREQUEST, notify) == 8, "PLAYREQUEST layout");
+VXP_STATIC_ASSERT(offsetof(PLAYREQUEST, context) == 16, "PLAYREQUEST layout");
+VXP_STATIC_ASSERT(sizeof(SEEKREQUEST) == 16, "SEEKREQUEST is 16 bytes");
+VXP_STATIC_ASSERT(offsetof(SEEKREQUEST, mode) == 8, "SEEKREQUEST layout");
+VXP_STATIC_ASSERT(sizeof(VIDEOSIZE) == 8, "VIDEOSIZE is 8 bytes");
+VXP_STATIC_ASSERT(offsetof(VIDEOSIZE, height) == 4, "VIDEOSIZE layout");
+VXP_STATIC_ASSERT(sizeof(VIDEOTARGET) == 40, "VIDEOTARGET is 40 bytes");
+VXP_STATIC_ASSERT(offsetof(VIDEOTARGET, pixelFormat) == 4, "VIDEOTARGET layout");
+VXP_STATIC_ASSERT(offsetof(VIDEOTARGET, context) == 8, "VIDEOTARGET layout");
+VXP_STATIC_ASSERT(offsetof(VIDEOTARGET, message) == 16, "VIDEOTARGET layout");
+VXP_STATIC_ASSERT(offsetof(VIDEOTARGET, frameReady) == 24, "VIDEOTARGET layout");
+VXP_STATIC_ASSERT(offsetof(VIDEOTARGET, targetSize) == 32, "VIDEOTARGET layout");
+#undef VXP_STATIC_ASSERT
 
 #endif /* VEXOPLAYER_H */

@@ -398,7 +398,7 @@ TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
     run.PrepareRun(Items(), outputs, false, false, avi);
     run.ConvertAll();
     EXPECT_EQ(items[2]->state, ITEMSTATE_ERROR);
-    EXPECT_FALSE(run.GetErrorText(2).isEmpty());
+    EXPECT_EQ(run.GetErrorText(2), "The encoder engine is not available.");
 }
 
 TEST_F(ConvertRunTest, CompletionData)

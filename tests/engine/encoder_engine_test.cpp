@@ -143,6 +143,58 @@ TEST_F(EncoderEngineTest, WithoutTheLibraryNothingIsKnown)
     EXPECT_EQ(info.record.bitRate, 7); // untouched
     CInputList list(none);
     EXPECT_EQ(list.AddFile(media + "/clip.flv"), -1);
+    // "No engine" is a code of its own, never one the engine gives.
+    int caps = 0;
+    EXPECT_EQ(none.QueryFile(media + "/clip.flv", caps), ENGINE_E_NOTLOADED);
+    EXPECT_EQ(none.RunCommand(" encoder -i x -y y", nullptr), ENGINE_E_NOTLOADED);
+    EXPECT_EQ(none.Call(VXE_MSG_START, 0, 0), ENGINE_E_NOTLOADED);
+}
+
+TEST_F(EncoderEngineTest, ResultsPassThroughUnchanged)
+{
+    const QString in = " encoder -i \"" + media + "/clip.flv\"";
+    EXPECT_EQ(engine.RunCommand(in + " -f flv -y \"" + work + "/a.flv", nullptr), VXE_E_INVALID);
+    EXPECT_EQ(engine.RunCommand(" encoder -i \"" + work + "/missing.flv\" -f flv -y \"" + work +
+                                    "/a.flv\"",
+                                nullptr),
+              VXE_E_FAILED);
+    int caps = 0;
+    EXPECT_EQ(engine.QueryFile(work + "/missing.flv", caps), VXE_E_FAILED);
+    EXPECT_EQ(engine.Call(999, 0, 0), VXE_E_INVALID);
+}
+
+// Both wrappers run the handshake of engine_info.h, and release an engine they refuse.
+TEST(EngineHandshake, RefusedEngineIsReleasedBeforeUnloading)
+{
+    const std::filesystem::path folder =
+        std::filesystem::canonical("/proc/self/exe").parent_path();
+    const QString recorder = QString::fromStdString((folder / "HandshakeRecorder.so").string());
+    if (!QFileInfo::exists(recorder))
+        GTEST_SKIP() << "the handshake recorder is not built yet";
+    const QString log = QString::fromStdString(
+        (morvane::test::MakeTempFolder("handshake") / "messages.txt").string());
+    qputenv("MORVANE_HANDSHAKE_LOG", QFile::encodeName(log));
+    const auto messages = [&log] {
+        QFile file(log);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.remove();
+        return text;
+    };
+    messages();
+
+    CEncoderEngine engine;
+    qputenv("MORVANE_HANDSHAKE_INTERFACE", QByteArray::number(VXE_INTERFACE_VERSION + 1));
+    EXPECT_FALSE(engine.Attach(recorder));
+    EXPECT_FALSE(engine.IsAttached());
+    EXPECT_TRUE(engine.GetErrorText().isEmpty());
+    EXPECT_EQ(messages(), "101 103 ");
+
+    qputenv("MORVANE_HANDSHAKE_INTERFACE", QByteArray::number(VXE_INTERFACE_VERSION));
+    EXPECT_TRUE(engine.Attach(recorder));
+    engine.Detach();
+    EXPECT_EQ(messages(), "101 102 103 ");
+    qunsetenv("MORVANE_HANDSHAKE_LOG");
+    qunsetenv("MORVANE_HANDSHAKE_INTERFACE");
 }
 
 TEST_F(EncoderEngineTest, HostLoadsEngineAndCatalog)

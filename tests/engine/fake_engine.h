@@ -19,7 +19,7 @@ inline STREAMINFO VideoStream(const char* codec, int num, int den, int bitRate, 
 {
     STREAMINFO stream;
     std::memset(&stream, 0, sizeof stream);
-    stream.type = STREAM_VIDEO;
+    stream.type = VXE_STREAM_VIDEO;
     std::strncpy(stream.codecName, codec, sizeof stream.codecName - 1);
     stream.video.frameRateNum = num;
     stream.video.frameRateDen = den;
@@ -33,7 +33,7 @@ inline STREAMINFO AudioStream(const char* codec, int sampleRate, int bitRate, in
 {
     STREAMINFO stream;
     std::memset(&stream, 0, sizeof stream);
-    stream.type = STREAM_AUDIO;
+    stream.type = VXE_STREAM_AUDIO;
     std::strncpy(stream.codecName, codec, sizeof stream.codecName - 1);
     stream.audio.sampleRate = sampleRate;
     stream.audio.bitRate = bitRate;
@@ -45,7 +45,7 @@ inline STREAMINFO DataStream()
 {
     STREAMINFO stream;
     std::memset(&stream, 0, sizeof stream);
-    stream.type = STREAM_OTHER;
+    stream.type = VXE_STREAM_OTHER;
     std::strncpy(stream.codecName, "bin_data", sizeof stream.codecName - 1);
     return stream;
 }
@@ -129,7 +129,7 @@ public:
         commands.push_back(text);
         conversions.push_back(args);
         if (!available)
-            return -1;
+            return ENGINE_E_NOTLOADED;
         if (onConvert)
             return onConvert(args, listener);
         QFile output(args.outputPath);

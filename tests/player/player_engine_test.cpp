@@ -107,11 +107,41 @@ private slots:
         QVERIFY(!engine.GetErrorText().isEmpty());
         QVERIFY(!engine.IsAttached());
         int volume = 0;
-        QCOMPARE(engine.GetProperty(VXP_PROP_VOLUME, &volume), -1);
-        QCOMPARE(engine.Stop(), -1);
+        QCOMPARE(engine.GetProperty(VXP_PROP_VOLUME, &volume), ENGINE_E_NOTLOADED);
+        QCOMPARE(engine.Stop(), ENGINE_E_NOTLOADED);
         PLAYERARGS args;
         args.path = MakeClip("short.mp4", 1);
-        QCOMPARE(engine.Play(args, nullptr), -1);
+        QCOMPARE(engine.Play(args, nullptr), ENGINE_E_NOTLOADED);
+    }
+
+    // The handshake of engine_info.h: an engine of another interface is released (103)
+    // before it is unloaded.
+    void refusedEngineIsReleased()
+    {
+        const QString recorder = QCoreApplication::applicationDirPath() + "/HandshakeRecorder.so";
+        if (!QFile::exists(recorder))
+            QSKIP("the handshake recorder is not built yet");
+        const QString log = QString::fromStdString(
+            (MakeTempFolder("player-handshake") / "messages.txt").string());
+        QFile::remove(log);
+        qputenv("MORVANE_HANDSHAKE_LOG", QFile::encodeName(log));
+        const auto messages = [&log] {
+            QFile file(log);
+            const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            file.remove();
+            return text;
+        };
+        CPlayerEngine engine;
+        qputenv("MORVANE_HANDSHAKE_INTERFACE", QByteArray::number(VXP_INTERFACE_VERSION - 1));
+        QVERIFY(!engine.Attach(recorder));
+        QVERIFY(!engine.IsAttached());
+        QCOMPARE(messages(), QByteArray("101 103 "));
+        qputenv("MORVANE_HANDSHAKE_INTERFACE", QByteArray::number(VXP_INTERFACE_VERSION));
+        QVERIFY(engine.Attach(recorder));
+        engine.Detach();
+        QCOMPARE(messages(), QByteArray("101 102 204 103 "));
+        qunsetenv("MORVANE_HANDSHAKE_LOG");
+        qunsetenv("MORVANE_HANDSHAKE_INTERFACE");
     }
 
     // Each playback reloads the library; the next one starts from a fresh engine and still

@@ -61,7 +61,7 @@ inline void FillItem(CConvertItem& item, const QString& path, int durationMs, in
     CMediaInfo::SetStreamTable(&item.inputInfo.record, 1);
     item.inputInfo.record.streamCount = 1;
     STREAMINFO& video = item.inputInfo.record.streams[0];
-    video.type = STREAM_VIDEO;
+    video.type = VXE_STREAM_VIDEO;
     video.video.width = width;
     video.video.height = height;
     item.inputInfo.IndexStreams();

@@ -73,7 +73,7 @@ bool OpenMemory(vexo::MediaInput& input, Memory& memory, bool analyze)
         return false;
     }
     std::string error;
-    return input.OpenIo(io, "fuzz", error, analyze);
+    return input.OpenIo(io, "fuzz", error, analyze) == 0;
 }
 
 } // namespace

@@ -8,8 +8,14 @@
 #include <QColor>
 #include <QImage>
 
+extern "C" {
+#include <libavutil/version.h>
+}
+
 #include <chrono>
+#include <dlfcn.h>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,9 +108,118 @@ protected:
 
 TEST_F(EngineApi, HandshakeAndUnknownCodes)
 {
-    EXPECT_NE(engine.Call(999, 0, 0), 0);
-    EXPECT_NE(engine.Call(VXE_MSG_CONVERT, 0, 0), 0); // no request
-    EXPECT_NE(engine.Call(VXE_MSG_PROBE, intptr_t(source.c_str()), 0), 0);
+    EXPECT_EQ(engine.Call(999, 0, 0), VXE_E_INVALID);
+    EXPECT_EQ(engine.Call(VXE_MSG_CONVERT, 0, 0), VXE_E_INVALID); // no request
+    EXPECT_EQ(engine.Call(VXE_MSG_PROBE, intptr_t(source.c_str()), 0), VXE_E_INVALID);
+    EXPECT_EQ(engine.Call(VXE_MSG_START, 0, 0), VXE_E_INVALID);
+
+    ENGINEINFO info = {};
+    info.size = sizeof info;
+    EXPECT_EQ(engine.Call(VXE_MSG_INIT, intptr_t(&info), ENGINEINFO_REVISION + 1),
+              VXE_E_INVALID);
+    ASSERT_EQ(engine.Call(VXE_MSG_INIT, intptr_t(&info), ENGINEINFO_REVISION), VXE_OK);
+    EXPECT_EQ(info.interfaceVersion, VXE_INTERFACE_VERSION);
+    EXPECT_EQ(info.engineVersion, VXE_VERSION);
+    EXPECT_STREQ(info.name, "VexoEncoder1");
+}
+
+// Every failure comes back as the one code the header gives for it.
+TEST_F(EngineApi, ResultsAreTheHeadersCodes)
+{
+    const std::string in = " encoder -i " + Q(source);
+    const fs::path output = folder / "out.flv";
+    const struct
+    {
+        std::string command;
+        int result;
+    } conversions[] = {
+        {in + " -f flv -y \"" + output.string(), VXE_E_INVALID}, // open quote
+        {in + " -nosuchoption -y " + Q(output), VXE_E_INVALID},
+        {" encoder -i " + Q(folder / "missing.mp4") + " -f flv -y " + Q(output), VXE_E_FAILED},
+        {in + " -f nosuchformat -y " + Q(output), VXE_E_FAILED},
+        {in + " -t 00:00:00.200 -f flv -y " + Q(output), VXE_OK},
+        {in + " -t 00:00:00.200 -f flv " + Q(output), VXE_E_FAILED}, // exists, no -y
+    };
+    for (const auto& c : conversions) {
+        const ConvertReport report = engine.Convert(c.command);
+        EXPECT_EQ(report.result, c.result) << c.command << ": " << report.error;
+        // Every failure but a cancel explains itself.
+        EXPECT_EQ(report.error.empty(), c.result == VXE_OK) << c.command;
+    }
+
+    int caps = 0;
+    EXPECT_EQ(engine.Caps((folder / "missing.mp4").string(), &caps), VXE_E_FAILED);
+    EXPECT_EQ(engine.Call(VXE_MSG_FILECAPS, intptr_t(source.c_str()), 0), VXE_E_INVALID);
+    EXPECT_EQ(engine.Probe((folder / "missing.mp4").string()).result, VXE_E_FAILED);
+
+    // A program out of memory for the stream table.
+    MEDIAPROBE record = {};
+    PROBEREQUEST request = {&record, [](MEDIAPROBE*, int) { return -1; }};
+    EXPECT_EQ(engine.Call(VXE_MSG_PROBE, intptr_t(source.c_str()), intptr_t(&request)),
+              VXE_E_NOMEMORY);
+    EXPECT_EQ(record.streams, nullptr);
+
+    for (int result : {VXE_OK, VXE_E_FAILED, VXE_E_INVALID, VXE_E_CANCELLED, VXE_E_NOMEMORY})
+        EXPECT_STRNE(vxe_result_text(result), vxe_result_text(1)) << result;
+}
+
+// An allocation that fails inside the libraries is reported as such, not as a failure.
+TEST_F(EngineApi, OutOfMemoryIsNoMemory)
+{
+    const std::string command = " encoder -i " + Q(source) +
+                                " -t 00:00:00.500 -f avi -vcodec mpeg4 -s 8000x8000 -an -y " +
+                                Q(folder / "huge.avi");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // In a child, the libraries the engine loaded refuse every block over 16 MB: an
+        // 8000x8000 picture cannot be had, while everything else (threads too) works.
+        EngineClient inChild;
+        const std::string library = "libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR);
+        void* avutil = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto* setMaxAlloc =
+            avutil ? reinterpret_cast<void (*)(size_t)>(dlsym(avutil, "av_max_alloc")) : nullptr;
+        if (!setMaxAlloc)
+            _exit(100);
+        setMaxAlloc(16 * 1024 * 1024);
+        const ConvertReport report = inChild.Convert(command);
+        if (report.result != VXE_E_NOMEMORY)
+            std::fprintf(stderr, "%s\n", report.error.c_str());
+        _exit(report.result == VXE_E_NOMEMORY ? 0 : 10 - report.result);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "the engine did not load libavutil";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the engine returned " << 10 - WEXITSTATUS(status);
+    EXPECT_TRUE(FolderContents(folder).empty());
+}
+
+// Without -ac, 5.1 sound for an encoder that takes at most two channels is mixed down to
+// stereo, not to mono; -ac still chooses.
+TEST_F(EngineApi, SurroundIsMixedDownToStereo)
+{
+    const fs::path surround = folder / "surround.wav";
+    ASSERT_TRUE(GenerateMedia(surround.string(),
+                              {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
+                               "-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0"}));
+    ASSERT_EQ(Probe(surround.string(), "stream=channels", "a:0"), "6");
+    const struct
+    {
+        std::string options;
+        std::string channels;
+    } cases[] = {
+        {"-f mp3", "2"},
+        {"-f mp3 -ac 1", "1"},
+        {"-f flv -vn -acodec libmp3lame -ar 44100", "2"},
+    };
+    for (const auto& c : cases) {
+        const fs::path output = folder / "mixed.out";
+        const ConvertReport report =
+            engine.Convert(" encoder -i " + Q(surround) + " " + c.options + " -y " + Q(output));
+        ASSERT_EQ(report.result, VXE_OK) << c.options << ": " << report.error;
+        EXPECT_EQ(Probe(output.string(), "stream=channels", "a:0"), c.channels) << c.options;
+    }
 }
 
 TEST_F(EngineApi, ProbeReportsContainerStreamsAndTags)
@@ -137,14 +252,14 @@ TEST_F(EngineApi, ProbeReportsContainerStreamsAndTags)
     ASSERT_EQ(probe.streams.size(), 2u);
     const STREAMINFO& video = probe.streams[0];
     const STREAMINFO& audio = probe.streams[1];
-    EXPECT_EQ(video.type, STREAM_VIDEO);
+    EXPECT_EQ(video.type, VXE_STREAM_VIDEO);
     EXPECT_STREQ(video.codecName, "h264");
     EXPECT_EQ(video.video.frameRateNum, 25);
     EXPECT_EQ(video.video.frameRateDen, 1);
     EXPECT_EQ(video.video.width, 640);
     EXPECT_EQ(video.video.height, 480);
     EXPECT_GT(video.video.bitRate, 0);
-    EXPECT_EQ(audio.type, STREAM_AUDIO);
+    EXPECT_EQ(audio.type, VXE_STREAM_AUDIO);
     EXPECT_STREQ(audio.codecName, "aac");
     EXPECT_EQ(audio.audio.sampleRate, 48000);
     EXPECT_EQ(audio.audio.channels, 2);

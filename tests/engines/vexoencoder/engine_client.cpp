@@ -57,7 +57,8 @@ EngineClient::EngineClient() : m_path((BinDir() / VXE_LIBRARY_NAME).string())
     ENGINEINFO info = {};
     info.size = sizeof info;
     int32_t slot = 0;
-    if (m_entry(VXE_MSG_INIT, intptr_t(&info), 1) != 0 || info.interfaceVersion != 1 ||
+    if (m_entry(VXE_MSG_INIT, intptr_t(&info), ENGINEINFO_REVISION) != 0 ||
+        info.interfaceVersion != VXE_INTERFACE_VERSION ||
         m_entry(VXE_MSG_START, intptr_t(&slot), 0) != 0) {
         m_loadError = "handshake failed";
         m_entry = nullptr;

@@ -252,8 +252,8 @@ std::string CheckOutput(EngineClient& engine, const Preset& preset, const std::s
                 return &stream;
         return nullptr;
     };
-    const STREAMINFO* video = ourStream(STREAM_VIDEO);
-    const STREAMINFO* audio = ourStream(STREAM_AUDIO);
+    const STREAMINFO* video = ourStream(VXE_STREAM_VIDEO);
+    const STREAMINFO* audio = ourStream(VXE_STREAM_AUDIO);
     if (preset.videoCodec) {
         expect(view.video.size() == 1 && video, "one video stream");
         if (view.video.size() == 1 && video) {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -277,7 +278,7 @@ protected:
         ASSERT_TRUE(m_engine.Loaded());
         ENGINEINFO info{};
         info.size = sizeof(ENGINEINFO);
-        ASSERT_EQ(m_engine.Call(VXP_MSG_INIT, &info, 1), VXP_OK);
+        ASSERT_EQ(m_engine.Call(VXP_MSG_INIT, &info, ENGINEINFO_REVISION), VXP_OK);
         int32_t slot = 0;
         ASSERT_EQ(m_engine.Call(VXP_MSG_START, &slot, 0), VXP_OK);
     }
@@ -286,17 +287,29 @@ protected:
     EngineLibrary m_engine;
 };
 
+// Every result the header defines has a text of its own.
+TEST(PlayerHeader, EveryResultHasItsText)
+{
+    std::set<std::string> texts;
+    for (int result : {VXP_OK, VXP_E_INVALID, VXP_E_STATE, VXP_E_BUSY, VXP_E_LOCALE,
+                       VXP_E_NOFILE, VXP_E_MEDIA, VXP_E_FAILED})
+        texts.insert(vxp_result_text(result));
+    EXPECT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts.count(vxp_result_text(-1)), 0u);
+}
+
 TEST_F(PlayerEngineTest, HandshakeControlsAndReloadForgetEverything)
 {
     ENGINEINFO info{};
     info.size = sizeof(ENGINEINFO);
-    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, &info, 1), VXP_OK);
-    EXPECT_EQ(info.interfaceVersion, 2);
+    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, &info, ENGINEINFO_REVISION), VXP_OK);
+    EXPECT_EQ(info.interfaceVersion, VXP_INTERFACE_VERSION);
+    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, &info, ENGINEINFO_REVISION + 1), VXP_E_INVALID);
     EXPECT_STREQ(info.name, "VexoPlayer2");
     ENGINEINFO wrongSize{};
     wrongSize.size = 40;
-    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, &wrongSize, 1), VXP_E_INVALID);
-    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, nullptr, 1), VXP_E_INVALID);
+    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, &wrongSize, ENGINEINFO_REVISION), VXP_E_INVALID);
+    EXPECT_EQ(m_engine.Call(VXP_MSG_INIT, nullptr, ENGINEINFO_REVISION), VXP_E_INVALID);
     int32_t slot = 0;
     EXPECT_EQ(m_engine.Call(VXP_MSG_START, &slot, 0), VXP_OK);
     EXPECT_EQ(slot, VXP_VERSION);

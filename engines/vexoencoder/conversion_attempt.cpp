@@ -1,0 +1,259 @@
+#include "conversion_attempt.h"
+
+#include "engine_result.h"
+#include "output_plan.h"
+#include "progress_reporter.h"
+
+namespace vexo {
+
+ConversionAttempt::ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress)
+    : m_options(options), m_progress(progress), m_muxer(progress)
+{}
+
+int ConversionAttempt::OpenInputs(std::string& error)
+{
+    for (const InputSpec& requested : m_options.inputs) {
+        Input input;
+        input.media = std::make_unique<MediaInput>();
+        const int result = input.media->Open(requested.path, error);
+        if (result < 0)
+            return result;
+        const AVFormatContext* context = input.media->Context();
+        const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
+        input.offsetUs = requested.offsetUs - m_options.startUs - start;
+        m_inputs.push_back(std::move(input));
+    }
+    const AVFormatContext* first = m_inputs[0].media->Context();
+    int64_t available = first->duration > 0 ? first->duration - m_options.startUs : 0;
+    if (available < 0)
+        available = 0;
+    const int64_t totalUs =
+        m_options.durationUs > 0 && (available == 0 || m_options.durationUs < available)
+            ? m_options.durationUs
+            : available;
+    m_totalMs = totalUs / 1000;
+    return 0;
+}
+
+int ConversionAttempt::Run(const OutputPlan& plan, int64_t budget, std::string& error)
+{
+    int result = SelectStreams(plan, error);
+    if (result < 0)
+        return result;
+    if (!m_target.Prepare(m_options.outputPath, m_options.overwrite, error))
+        return AVERROR(EIO);
+    result = m_muxer.Open(plan, m_target.TemporaryPath(), budget, error);
+    for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i)
+        result = m_pipelines[i]->Open(plan, error);
+    if (result >= 0)
+        result = m_muxer.WriteHeader(error);
+    if (result < 0)
+        return result;
+    m_progress.SetTotal(m_totalMs);
+    result = Pump(error);
+    if (result >= 0)
+        result = Finish(error);
+    // Whatever failed after a cancel is a consequence of it.
+    if (result < 0 && m_progress.WasCancelled())
+        return kErrorCancelled;
+    return result;
+}
+
+int ConversionAttempt::Commit(std::string& error)
+{
+    return m_target.Commit(error) ? 0 : AVERROR(EIO);
+}
+
+int ConversionAttempt::SelectStreams(const OutputPlan& plan, std::string& error)
+{
+    AVStream* video = nullptr;
+    AVStream* audio = nullptr;
+    size_t videoInput = 0, audioInput = 0;
+    if (!m_options.maps.empty()) {
+        for (const StreamMap& map : m_options.maps) {
+            if (size_t(map.file) >= m_inputs.size())
+                return Fail(error, AVERROR_STREAM_NOT_FOUND,
+                            "The stream selection " + std::to_string(map.file) + ":" +
+                                std::to_string(map.stream) + " names an input that is not given.");
+            const AVFormatContext* context = m_inputs[map.file].media->Context();
+            if (unsigned(map.stream) >= context->nb_streams)
+                return Fail(error, AVERROR_STREAM_NOT_FOUND,
+                            "\"" + FileNameOf(m_options.inputs[map.file].path) +
+                                "\" has no stream #" + std::to_string(map.stream) + ".");
+            AVStream* stream = context->streams[map.stream];
+            if (!video && MediaInput::IsVideo(stream)) {
+                video = stream;
+                videoInput = map.file;
+            } else if (!audio && MediaInput::IsAudio(stream)) {
+                audio = stream;
+                audioInput = map.file;
+            }
+        }
+    } else {
+        video = BestStream(0, AVMEDIA_TYPE_VIDEO);
+        // A second input is there to supply the audio.
+        for (size_t i = m_inputs.size(); i-- > 0 && !audio;) {
+            audio = BestStream(i, AVMEDIA_TYPE_AUDIO);
+            audioInput = i;
+        }
+    }
+    if (!plan.WantsVideo())
+        video = nullptr;
+    if (!plan.WantsAudio())
+        audio = nullptr;
+    if (!video && !audio)
+        return Fail(error, AVERROR_STREAM_NOT_FOUND,
+                    "\"" + FileNameOf(m_options.inputs[0].path) +
+                        "\" has no stream that can be converted to this format.");
+    if (video)
+        AddPipeline(plan, videoInput, video);
+    if (audio)
+        AddPipeline(plan, audioInput, audio);
+    return 0;
+}
+
+AVStream* ConversionAttempt::BestStream(size_t input, AVMediaType type) const
+{
+    AVFormatContext* context = m_inputs[input].media->Context();
+    const auto fits = [type](const AVStream* stream) {
+        return type == AVMEDIA_TYPE_VIDEO ? MediaInput::IsVideo(stream)
+                                          : MediaInput::IsAudio(stream);
+    };
+    const int best = av_find_best_stream(context, type, -1, -1, nullptr, 0);
+    if (best >= 0 && fits(context->streams[best]))
+        return context->streams[best];
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        if (fits(context->streams[i]))
+            return context->streams[i];
+    }
+    return nullptr;
+}
+
+void ConversionAttempt::AddPipeline(const OutputPlan& plan, size_t input, AVStream* stream)
+{
+    const int64_t offset =
+        av_rescale_q(m_inputs[input].offsetUs, AV_TIME_BASE_Q, stream->time_base);
+    // A frame grab writes exactly one picture.
+    const int maxFrames = MediaInput::IsVideo(stream) && plan.IsImage() ? 1 : 0;
+    m_pipelines.push_back(std::make_unique<StreamPipeline>(
+        stream, input, offset, maxFrames, FileNameOf(m_options.inputs[input].path), m_muxer,
+        m_progress));
+}
+
+void ConversionAttempt::SeekInputs()
+{
+    for (size_t i = 0; i < m_inputs.size(); ++i) {
+        const InputSpec& requested = m_options.inputs[i];
+        const int64_t into = m_options.startUs - requested.offsetUs;
+        if (into <= 0)
+            continue;
+        AVFormatContext* context = m_inputs[i].media->Context();
+        const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
+        const int64_t target = start + into;
+        // To the key frame at or before the start; the frames up to it are decoded and
+        // dropped by the trim filters. Without a seek the same happens from the start.
+        if (avformat_seek_file(context, -1, INT64_MIN, target, target, 0) < 0)
+            av_seek_frame(context, -1, target, AVSEEK_FLAG_BACKWARD);
+    }
+}
+
+bool ConversionAttempt::HasOpenPipelines(size_t input) const
+{
+    for (const auto& pipeline : m_pipelines) {
+        if (pipeline->InputIndex() == input && !pipeline->FilterDone())
+            return true;
+    }
+    return false;
+}
+
+StreamPipeline* ConversionAttempt::PipelineFor(size_t input, int streamIndex)
+{
+    for (auto& pipeline : m_pipelines) {
+        if (pipeline->InputIndex() == input && pipeline->InputStream()->index == streamIndex)
+            return pipeline.get();
+    }
+    return nullptr;
+}
+
+// Reads the inputs in step: always from the one whose output time is furthest behind.
+int ConversionAttempt::Pump(std::string& error)
+{
+    const PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+    SeekInputs();
+
+    while (!m_muxer.Stopped()) {
+        if (m_progress.IsCancelled())
+            return kErrorCancelled;
+        Input* input = nullptr;
+        size_t index = 0;
+        for (size_t i = 0; i < m_inputs.size(); ++i) {
+            if (!m_inputs[i].finished && HasOpenPipelines(i) &&
+                (!input || m_inputs[i].lastTimeUs < input->lastTimeUs)) {
+                input = &m_inputs[i];
+                index = i;
+            }
+        }
+        if (!input)
+            break;
+        const int result = av_read_frame(input->media->Context(), packet.get());
+        if (result == AVERROR(EAGAIN))
+            continue;
+        if (result < 0) {
+            // The end, or a damaged rest of the file: convert what could be read.
+            input->finished = true;
+            for (auto& pipeline : m_pipelines) {
+                if (pipeline->InputIndex() != index)
+                    continue;
+                const int flushed = pipeline->Decode(nullptr, error);
+                if (flushed < 0)
+                    return flushed;
+            }
+            continue;
+        }
+        StreamPipeline* pipeline = PipelineFor(index, packet->stream_index);
+        int decoded = 0;
+        if (pipeline && !pipeline->FilterDone()) {
+            const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            if (time != AV_NOPTS_VALUE)
+                input->lastTimeUs =
+                    av_rescale_q(time, pipeline->InputStream()->time_base, AV_TIME_BASE_Q) +
+                    input->offsetUs;
+            decoded = pipeline->Decode(packet.get(), error);
+        }
+        av_packet_unref(packet.get());
+        if (decoded < 0)
+            return decoded;
+    }
+    return 0;
+}
+
+int ConversionAttempt::Finish(std::string& error)
+{
+    const bool sizeLimited = m_muxer.Stopped();
+    if (!sizeLimited) {
+        // Streams still open at the end of their input (a shorter replacement track, an
+        // input that ended early) are flushed here.
+        for (auto& pipeline : m_pipelines) {
+            int result = pipeline->Decode(nullptr, error);
+            if (result >= 0)
+                result = pipeline->FinishEncoding(error);
+            if (result < 0)
+                return result;
+        }
+    }
+    if (m_progress.IsCancelled())
+        return kErrorCancelled;
+    for (const auto& pipeline : m_pipelines) {
+        if (pipeline->PacketsWritten() == 0 && !sizeLimited)
+            return Fail(error, AVERROR_INVALIDDATA,
+                        "\"" + FileNameOf(m_options.inputs[pipeline->InputIndex()].path) +
+                            "\" gave no " + (pipeline->IsVideo() ? "video" : "audio") +
+                            " to convert: the file may be damaged, or the start lies past its "
+                            "end.");
+    }
+    return m_muxer.WriteTrailer(error);
+}
+
+} // namespace vexo

@@ -1,0 +1,69 @@
+#pragma once
+// One try at writing the output: the inputs opened afresh, one pipeline per stream, the
+// muxer and the temporary output file. A size-limited conversion that came out too large
+// tries again with a new attempt; destroying an attempt is the one cleanup path (the
+// temporary file goes too, unless it was committed).
+#include "command_text.h"
+#include "media_input.h"
+#include "muxer.h"
+#include "output_target.h"
+#include "stream_pipeline.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexo {
+
+class OutputPlan;
+class ProgressReporter;
+
+class ConversionAttempt
+{
+public:
+    ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress);
+    ConversionAttempt(const ConversionAttempt&) = delete;
+    ConversionAttempt& operator=(const ConversionAttempt&) = delete;
+
+    // Opens the inputs and works out the output's length.
+    int OpenInputs(std::string& error);
+    // Converts into a temporary file beside the target; budget: the most bytes the file
+    // may take (0: no limit), which may leave the output shorter than asked.
+    int Run(const OutputPlan& plan, int64_t budget, std::string& error);
+
+    int64_t OutputSize() const { return m_target.TemporarySize(); }
+    // Moves the finished file over the target.
+    int Commit(std::string& error);
+
+private:
+    struct Input
+    {
+        std::unique_ptr<MediaInput> media;
+        int64_t offsetUs = 0;   // added to the file's timestamps to get output time
+        int64_t lastTimeUs = 0; // output time of the last packet read
+        bool finished = false;
+    };
+
+    int SelectStreams(const OutputPlan& plan, std::string& error);
+    AVStream* BestStream(size_t input, AVMediaType type) const;
+    void AddPipeline(const OutputPlan& plan, size_t input, AVStream* stream);
+    void SeekInputs();
+    bool HasOpenPipelines(size_t input) const;
+    StreamPipeline* PipelineFor(size_t input, int streamIndex);
+    int Pump(std::string& error);
+    int Finish(std::string& error);
+
+    const EncodeOptions& m_options;
+    ProgressReporter& m_progress;
+    // Declared in the order they are needed; destroyed the other way round, so the
+    // pipelines go before the muxer and the inputs they refer to, and the temporary file
+    // is removed only after the muxer closed it.
+    OutputTarget m_target;
+    std::vector<Input> m_inputs;
+    Muxer m_muxer;
+    std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
+    int64_t m_totalMs = 0;
+};
+
+} // namespace vexo

@@ -1,0 +1,120 @@
+#include "muxer.h"
+
+#include "engine_result.h"
+#include "media_input.h"
+#include "output_plan.h"
+#include "progress_reporter.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace vexo {
+namespace {
+
+constexpr AVRational kMilliseconds = {1, 1000};
+
+} // namespace
+
+int Muxer::Open(const OutputPlan& plan, const std::string& path, int64_t budget,
+                std::string& error)
+{
+    m_fileName = "\"" + FileNameOf(plan.Options().outputPath) + "\"";
+    m_budget = budget;
+    AVFormatContext* context = nullptr;
+    const int result = avformat_alloc_output_context2(&context, plan.Format(), nullptr, nullptr);
+    if (result < 0 || !context)
+        return Fail(error, result < 0 ? result : kErrorNoMemory,
+                    "Not enough memory to start the output.");
+    m_context.reset(context);
+    const std::string url = "file:" + path;
+    context->url = av_strdup(url.c_str());
+    context->protocol_whitelist = av_strdup("file");
+    if (!context->url || !context->protocol_whitelist)
+        return Fail(error, kErrorNoMemory, "Not enough memory to start the output.");
+    if (plan.IsImage())
+        av_opt_set_int(context->priv_data, "update", 1, 0); // the name is no pattern
+    for (const auto& [key, value] : plan.Tags()) {
+        const int set = av_dict_set(&context->metadata, key.c_str(), value.c_str(), 0);
+        if (set < 0)
+            return Fail(error, set, "Not enough memory to start the output.");
+    }
+    return 0;
+}
+
+AVStream* Muxer::NewStream()
+{
+    return avformat_new_stream(m_context.get(), nullptr);
+}
+
+int Muxer::WriteHeader(std::string& error)
+{
+    AVFormatContext* context = m_context.get();
+    if (!(context->oformat->flags & AVFMT_NOFILE)) {
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int result =
+            avio_open2(&context->pb, context->url, AVIO_FLAG_WRITE, nullptr, &options);
+        const DictionaryPtr unused(options); // what the call did not take
+        if (result < 0)
+            return Fail(error, result, "Cannot write " + m_fileName + ": " + ErrorText(result) + ".");
+    }
+    const int result = avformat_write_header(context, nullptr);
+    if (result < 0)
+        return Fail(error, result,
+                    "Cannot write " + m_fileName + " as \"" + context->oformat->name +
+                        "\": the format does not accept these streams or settings (" +
+                        ErrorText(result) + ").");
+    m_headerBytes = context->pb ? avio_tell(context->pb) : 0;
+    return 0;
+}
+
+int Muxer::Write(AVPacket* packet, AVRational timeBase, AVStream* stream, std::string& error)
+{
+    if (m_stopped) {
+        av_packet_unref(packet);
+        return 0;
+    }
+    av_packet_rescale_ts(packet, timeBase, stream->time_base);
+    packet->stream_index = stream->index;
+    if (m_budget > 0) {
+        // Leave room for container overhead and for the index the trailer writes.
+        const int64_t payload = m_submittedBytes + packet->size;
+        const int64_t estimate =
+            m_headerBytes + payload + payload / 32 + (m_packetCount + 1) * 64 + 8192;
+        if (estimate > m_budget) {
+            av_packet_unref(packet);
+            m_stopped = true;
+            return 0;
+        }
+    }
+    m_submittedBytes += packet->size;
+    ++m_packetCount;
+    const int64_t end =
+        packet->pts != AV_NOPTS_VALUE ? packet->pts + packet->duration : AV_NOPTS_VALUE;
+    const int result = av_interleaved_write_frame(m_context.get(), packet);
+    if (result < 0)
+        return Fail(error, result, "Cannot write " + m_fileName + ": " + ErrorText(result) + ".");
+    if (end != AV_NOPTS_VALUE)
+        m_progress.Position(av_rescale_q(end, stream->time_base, kMilliseconds));
+    return 0;
+}
+
+int Muxer::WriteTrailer(std::string& error)
+{
+    AVFormatContext* context = m_context.get();
+    int result = av_write_trailer(context);
+    if (result >= 0 && context->pb && context->pb->error < 0)
+        result = context->pb->error;
+    if (result < 0)
+        return Fail(error, result, "Cannot write " + m_fileName + ": " + ErrorText(result) + ".");
+    if (context->pb && !(context->oformat->flags & AVFMT_NOFILE)) {
+        result = avio_closep(&context->pb);
+        if (result < 0)
+            return Fail(error, result,
+                        "Cannot write " + m_fileName + ": " + ErrorText(result) + ".");
+    }
+    return 0;
+}
+
+} // namespace vexo

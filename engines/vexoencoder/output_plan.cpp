@@ -1,0 +1,327 @@
+#include "output_plan.h"
+
+#include "codec_names.h"
+#include "engine_result.h"
+#include "media_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+namespace vexo {
+namespace {
+
+// Formats that take no video unless a video codec is named (MP3's default video codec is
+// a cover picture).
+bool IsAudioOnlyFormat(const AVOutputFormat* format)
+{
+    return format->video_codec == AV_CODEC_ID_NONE || std::strcmp(format->name, "mp3") == 0;
+}
+
+bool IsMp4Family(const AVOutputFormat* format)
+{
+    return std::strcmp(format->name, "mp4") == 0 || std::strcmp(format->name, "psp") == 0 ||
+           std::strcmp(format->name, "ipod") == 0;
+}
+
+// Formats whose "author" tag is called that; the others know it as the artist.
+bool UsesAuthorTag(const AVOutputFormat* format)
+{
+    return std::strcmp(format->name, "asf") == 0 || std::strcmp(format->name, "3gp") == 0 ||
+           std::strcmp(format->name, "3g2") == 0;
+}
+
+std::string RationalText(AVRational value)
+{
+    return std::to_string(value.num) + "/" + std::to_string(value.den);
+}
+
+std::string SecondsText(int64_t microseconds)
+{
+    return std::to_string(microseconds / 1000000) + "." +
+           std::to_string(1000000 + microseconds % 1000000).substr(1);
+}
+
+} // namespace
+
+int OutputPlan::Choose(const EncodeOptions& options, std::string& error)
+{
+    m_options = options;
+    if (!m_options.format.empty()) {
+        const std::string muxer = MuxerNameFor(m_options.format);
+        m_format = av_guess_format(muxer.c_str(), nullptr, nullptr);
+        if (!m_format)
+            return Fail(error, AVERROR_MUXER_NOT_FOUND,
+                        "The output format \"" + m_options.format +
+                            "\" is not known to the engine.");
+    } else {
+        m_format = av_guess_format(nullptr, m_options.outputPath.c_str(), nullptr);
+        if (!m_format)
+            return Fail(error, AVERROR_MUXER_NOT_FOUND,
+                        "Cannot tell the output format from the name \"" +
+                            FileNameOf(m_options.outputPath) + "\"; name a format.");
+    }
+    m_isImage = std::strcmp(m_format->name, "image2") == 0;
+
+    m_videoCodec = nullptr;
+    m_wantVideo = !m_options.noVideo;
+    if (m_wantVideo && m_options.videoCodecGiven && !m_options.videoCodec.empty()) {
+        const std::string missing = MissingEncoderReason(m_options.videoCodec);
+        if (!missing.empty())
+            return Fail(error, AVERROR_ENCODER_NOT_FOUND, missing);
+        m_videoCodec = avcodec_find_encoder_by_name(EncoderNameFor(m_options.videoCodec).c_str());
+        if (!m_videoCodec || m_videoCodec->type != AVMEDIA_TYPE_VIDEO)
+            return Fail(error, AVERROR_ENCODER_NOT_FOUND,
+                        "The video codec \"" + m_options.videoCodec +
+                            "\" is not known to the engine.");
+    } else if (m_wantVideo) {
+        const AVCodecID id = m_isImage                     ? AV_CODEC_ID_PNG
+                             : IsAudioOnlyFormat(m_format) ? AV_CODEC_ID_NONE
+                                                           : m_format->video_codec;
+        m_wantVideo = id != AV_CODEC_ID_NONE;
+        if (m_wantVideo && !(m_videoCodec = avcodec_find_encoder(id)))
+            return Fail(error, AVERROR_ENCODER_NOT_FOUND,
+                        "No video encoder is available for the format \"" +
+                            std::string(m_format->name) + "\".");
+    }
+
+    m_wantAudio = !m_options.noAudio && !m_isImage &&
+                  (!m_options.audioCodec.empty() || m_format->audio_codec != AV_CODEC_ID_NONE);
+    m_audioCodecId = AV_CODEC_ID_NONE;
+    if (m_wantAudio) {
+        const auto encoder = CreateAudioEncoder(error);
+        if (!encoder)
+            return AVERROR_ENCODER_NOT_FOUND;
+        m_audioCodecId = encoder->Id();
+    }
+
+    // An MP4 whose codecs MP4 cannot carry (H.263, AMR) is written as 3GP, the member of
+    // the same file family that can.
+    if (IsMp4Family(m_format)) {
+        const bool videoFits = !m_wantVideo || avformat_query_codec(m_format, m_videoCodec->id,
+                                                                    FF_COMPLIANCE_NORMAL) == 1;
+        const bool audioFits = !m_wantAudio || avformat_query_codec(m_format, m_audioCodecId,
+                                                                    FF_COMPLIANCE_NORMAL) == 1;
+        if (!videoFits || !audioFits) {
+            if (const AVOutputFormat* family = av_guess_format("3gp", nullptr, nullptr))
+                m_format = family;
+        }
+    }
+    return 0;
+}
+
+std::unique_ptr<AudioEncoder> OutputPlan::CreateAudioEncoder(std::string& error) const
+{
+    return vexo::CreateAudioEncoder(m_options.audioCodec, m_format->audio_codec, error);
+}
+
+std::vector<std::pair<std::string, std::string>> OutputPlan::Tags() const
+{
+    std::vector<std::pair<std::string, std::string>> tags;
+    const auto add = [&tags](const char* key, const std::string& value) {
+        if (!value.empty())
+            tags.emplace_back(key, value);
+    };
+    add("title", m_options.title);
+    add(UsesAuthorTag(m_format) ? "author" : "artist", m_options.author);
+    add("copyright", m_options.copyright);
+    add("comment", m_options.comment);
+    add("album", m_options.album);
+    if (m_options.year > 0)
+        add("date", std::to_string(m_options.year));
+    if (m_options.track >= 0)
+        add("track", std::to_string(m_options.track));
+    return tags;
+}
+
+std::string OutputPlan::TrimFilter(bool video) const
+{
+    if (m_options.startUs <= 0 && m_options.durationUs <= 0)
+        return {};
+    std::string trim = video ? "trim=start=0" : "atrim=start=0";
+    if (m_options.durationUs > 0)
+        trim += ":end=" + SecondsText(m_options.durationUs);
+    return trim + ",";
+}
+
+int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterPlan& plan,
+                          AVRational& frameRate, std::string& error) const
+{
+    const std::string file = "\"" + source.fileName + "\"";
+    if (source.width <= 0 || source.height <= 0 || source.pixelFormat == AV_PIX_FMT_NONE)
+        return Fail(error, AVERROR_INVALIDDATA,
+                    "The picture size of " + file + " is unknown; the file may be damaged.");
+
+    // Crop margins come off before scaling.
+    const int64_t croppedWidth = int64_t(source.width) - m_options.cropLeft - m_options.cropRight;
+    const int64_t croppedHeight =
+        int64_t(source.height) - m_options.cropTop - m_options.cropBottom;
+    if (croppedWidth < 2 || croppedHeight < 2)
+        return Fail(error, AVERROR(EINVAL),
+                    "The crop margins are larger than the picture of " + file + " (" +
+                        std::to_string(source.width) + "x" + std::to_string(source.height) +
+                        ").");
+
+    // Pixel formats the encoder takes: an asked-for one when the encoder has it, else the
+    // encoder's nearest, else all of them for the filters to choose from.
+    const AVCodec* codec = m_videoCodec;
+    const bool gif = codec->id == AV_CODEC_ID_GIF;
+    std::vector<AVPixelFormat> formats;
+    for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
+        formats.push_back(*f);
+    if (!m_options.pixelFormat.empty() && !gif) {
+        const AVPixelFormat wanted = av_get_pix_fmt(m_options.pixelFormat.c_str());
+        if (wanted == AV_PIX_FMT_NONE)
+            return Fail(error, AVERROR(EINVAL),
+                        "The pixel format \"" + m_options.pixelFormat +
+                            "\" is not known to the engine.");
+        if (formats.empty() || std::find(formats.begin(), formats.end(), wanted) != formats.end()) {
+            formats = {wanted};
+        } else {
+            formats.push_back(AV_PIX_FMT_NONE);
+            formats = {avcodec_find_best_pix_fmt_of_list(formats.data(), wanted, 0, nullptr)};
+        }
+    }
+    if (gif)
+        formats = {AV_PIX_FMT_PAL8};
+    if (formats.empty())
+        formats = {AV_PIX_FMT_YUV420P};
+
+    int width = m_options.width > 0 ? m_options.width : int(croppedWidth);
+    int height = m_options.height > 0 ? m_options.height : int(croppedHeight);
+    if (const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(formats[0])) {
+        // Subsampled chroma needs even sides.
+        if (descriptor->log2_chroma_w > 0)
+            width &= ~1;
+        if (descriptor->log2_chroma_h > 0)
+            height &= ~1;
+    }
+
+    AVRational rate = m_options.frameRateNum > 0
+                          ? AVRational{m_options.frameRateNum, m_options.frameRateDen}
+                          : source.frameRate;
+    if (codec->supported_framerates)
+        rate = codec->supported_framerates[av_find_nearest_q_idx(rate, codec->supported_framerates)];
+    av_reduce(&rate.num, &rate.den, rate.num, rate.den, 65535);
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = {25, 1};
+    frameRate = rate;
+
+    const AVRational aspect =
+        source.sampleAspect.num > 0 ? source.sampleAspect : AVRational{1, 1};
+    plan.sourceArguments = "video_size=" + std::to_string(source.width) + "x" +
+                           std::to_string(source.height) +
+                           ":pix_fmt=" + std::to_string(int(source.pixelFormat)) +
+                           ":time_base=" + RationalText(source.timeBase) +
+                           ":pixel_aspect=" + RationalText(aspect) +
+                           ":frame_rate=" + RationalText(source.frameRate);
+
+    std::string chain = TrimFilter(true);
+    if (croppedWidth != source.width || croppedHeight != source.height)
+        chain += "crop=w=" + std::to_string(croppedWidth) + ":h=" + std::to_string(croppedHeight) +
+                 ":x=" + std::to_string(m_options.cropLeft) +
+                 ":y=" + std::to_string(m_options.cropTop) + ":exact=1,";
+    chain += "scale=w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":flags=bicubic,";
+    // A grab takes the first frame at its time as it is; the rate filter would pick the
+    // last frame that rounds to the first output slot instead.
+    if (!singlePicture)
+        chain += "fps=fps=" + RationalText(rate) + ":start_time=0,";
+    if (gif) {
+        // One palette per frame keeps memory flat however long the clip is.
+        chain += "split[a][b];[a]palettegen=stats_mode=single[p];"
+                 "[b][p]paletteuse=new=1,format=pix_fmts=pal8";
+    } else {
+        chain += "format=pix_fmts=";
+        for (size_t i = 0; i < formats.size(); ++i)
+            chain += (i ? "|" : "") + std::string(av_get_pix_fmt_name(formats[i]));
+    }
+    plan.chain = std::move(chain);
+    return 0;
+}
+
+int OutputPlan::ChooseSampleRate(const std::vector<int>& supported, int asked, int input,
+                                 const std::string& encoderName, std::string& error)
+{
+    const int rate = asked > 0 ? asked : input;
+    if (supported.empty() || std::find(supported.begin(), supported.end(), rate) != supported.end())
+        return rate;
+    if (asked > 0) {
+        Fail(error, 0,
+             "The audio codec \"" + encoderName + "\" cannot use " + std::to_string(rate) +
+                 " Hz.");
+        return 0;
+    }
+    int nearest = supported[0];
+    for (int candidate : supported) {
+        if (std::abs(int64_t(candidate) - rate) < std::abs(int64_t(nearest) - rate))
+            nearest = candidate;
+    }
+    return nearest;
+}
+
+bool OutputPlan::ChooseLayout(const std::vector<AVChannelLayout>& supported, int asked,
+                              int inputChannels, const std::string& encoderName,
+                              ChannelLayout& chosen, std::string& error)
+{
+    const int wanted = asked > 0 ? asked : inputChannels;
+    if (supported.empty()) {
+        chosen = ChannelLayout::Default(wanted);
+        return true;
+    }
+    for (const AVChannelLayout& candidate : supported) {
+        if (candidate.nb_channels == wanted)
+            return chosen.Assign(candidate);
+    }
+    if (asked > 0) {
+        Fail(error, 0,
+             "The audio codec \"" + encoderName + "\" cannot use " + std::to_string(wanted) +
+                 " channels.");
+        return false;
+    }
+    // A down-mix keeps as many channels as the encoder takes: 5.1 into stereo, not mono.
+    const AVChannelLayout* best = nullptr;
+    for (const AVChannelLayout& candidate : supported) {
+        if (candidate.nb_channels <= wanted &&
+            (!best || candidate.nb_channels > best->nb_channels))
+            best = &candidate;
+    }
+    return chosen.Assign(best ? *best : supported[0]);
+}
+
+int OutputPlan::PlanAudio(const AudioSource& source, const AudioEncoder& encoder,
+                          FilterPlan& plan, std::string& error) const
+{
+    if (source.sampleRate <= 0 || source.layout.Channels() <= 0 ||
+        source.sampleFormat == AV_SAMPLE_FMT_NONE)
+        return Fail(error, AVERROR_INVALIDDATA,
+                    "The audio format of \"" + source.fileName +
+                        "\" is unknown; the file may be damaged.");
+    const int rate = ChooseSampleRate(encoder.SampleRates(), m_options.sampleRate,
+                                      source.sampleRate, encoder.Name(), error);
+    if (rate <= 0)
+        return AVERROR(EINVAL);
+    ChannelLayout layout;
+    if (!ChooseLayout(encoder.Layouts(), m_options.channels, source.layout.Channels(),
+                      encoder.Name(), layout, error))
+        return error.empty() ? kErrorNoMemory : AVERROR(EINVAL);
+
+    std::string formats;
+    for (AVSampleFormat format : encoder.SampleFormats())
+        formats += (formats.empty() ? "" : "|") + std::string(av_get_sample_fmt_name(format));
+
+    plan.sourceArguments = "time_base=" + RationalText(source.timeBase) +
+                           ":sample_rate=" + std::to_string(source.sampleRate) +
+                           ":sample_fmt=" + av_get_sample_fmt_name(source.sampleFormat) +
+                           ":channel_layout=" + source.layout.Text();
+    // first_pts=0 pads a late start (an offset replacement track) with silence.
+    plan.chain = TrimFilter(false) + "aresample=first_pts=0,aformat=";
+    if (!formats.empty())
+        plan.chain += "sample_fmts=" + formats + ":";
+    plan.chain += "sample_rates=" + std::to_string(rate) + ":channel_layouts=" + layout.Text();
+    return 0;
+}
+
+} // namespace vexo

@@ -1,0 +1,100 @@
+#pragma once
+// The decisions of one conversion, made from the request and what the input holds before
+// anything is opened for writing: the container, the encoders, and for each stream the
+// filter chain that brings the decoded frames to what its encoder takes. Pure: no file is
+// touched, so every rule here is tested without media.
+#include "audio_encoder.h"
+#include "av_handles.h"
+#include "channel_layout.h"
+#include "command_text.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexo {
+
+// The decoded picture of the input's video stream.
+struct VideoSource
+{
+    int width = 0;
+    int height = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    AVRational sampleAspect = {0, 1};
+    AVRational timeBase = {1, 25};
+    AVRational frameRate = {25, 1};
+    std::string fileName; // for messages
+};
+
+// The decoded sound of the input's audio stream.
+struct AudioSource
+{
+    int sampleRate = 0;
+    AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
+    ChannelLayout layout;
+    AVRational timeBase = {1, 44100};
+    std::string fileName;
+};
+
+// A filter graph: the buffer source's arguments and the chain between source and sink.
+struct FilterPlan
+{
+    std::string sourceArguments;
+    std::string chain;
+};
+
+class OutputPlan
+{
+public:
+    // Chooses the container and the encoders the request asks for (or the container's
+    // defaults); a name the engine does not know is a failure with an error text.
+    int Choose(const EncodeOptions& options, std::string& error);
+
+    const EncodeOptions& Options() const { return m_options; }
+    const AVOutputFormat* Format() const { return m_format; }
+    bool IsImage() const { return m_isImage; }
+    bool WantsVideo() const { return m_wantVideo; }
+    bool WantsAudio() const { return m_wantAudio; }
+    const AVCodec* VideoCodec() const { return m_videoCodec; }
+    AVCodecID AudioCodecId() const { return m_audioCodecId; }
+    bool GlobalHeader() const { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
+
+    // A new instance of the chosen audio encoder (one per attempt), or null with a text.
+    std::unique_ptr<AudioEncoder> CreateAudioEncoder(std::string& error) const;
+
+    // The container tags (key, value) the request sets, under this container's names.
+    std::vector<std::pair<std::string, std::string>> Tags() const;
+
+    // The video chain: trim, crop, scale, rate (not for a single picture), pixel format.
+    int PlanVideo(const VideoSource& source, bool singlePicture, FilterPlan& plan,
+                  AVRational& frameRate, std::string& error) const;
+    // The audio chain: trim, resample, and the format, rate and layout the encoder takes.
+    int PlanAudio(const AudioSource& source, const AudioEncoder& encoder, FilterPlan& plan,
+                  std::string& error) const;
+
+    // The rate to encode at: the asked one (which the encoder must take), else the input's
+    // or the encoder's nearest. 0 with an error text when the asked one is not taken.
+    static int ChooseSampleRate(const std::vector<int>& supported, int asked, int input,
+                                const std::string& encoderName, std::string& error);
+    // The layout to encode: one of the asked number of channels (which the encoder must
+    // take), else the input's number, else a down-mix to the most the encoder takes (at
+    // most the input's), else the encoder's first. False with an error text when the asked
+    // number is not taken.
+    static bool ChooseLayout(const std::vector<AVChannelLayout>& supported, int asked,
+                             int inputChannels, const std::string& encoderName,
+                             ChannelLayout& chosen, std::string& error);
+
+private:
+    std::string TrimFilter(bool video) const;
+
+    EncodeOptions m_options;
+    const AVOutputFormat* m_format = nullptr;
+    bool m_isImage = false;
+    bool m_wantVideo = false;
+    bool m_wantAudio = false;
+    const AVCodec* m_videoCodec = nullptr;
+    AVCodecID m_audioCodecId = AV_CODEC_ID_NONE;
+};
+
+} // namespace vexo

@@ -1,0 +1,445 @@
+#include "stream_pipeline.h"
+
+#include "engine_result.h"
+#include "media_input.h"
+#include "muxer.h"
+#include "output_plan.h"
+#include "progress_reporter.h"
+
+#include <algorithm>
+#include <utility>
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
+
+namespace vexo {
+namespace {
+
+std::string RationalText(AVRational value)
+{
+    return std::to_string(value.num) + "/" + std::to_string(value.den);
+}
+
+} // namespace
+
+StreamPipeline::StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t timestampOffset,
+                               int maxFrames, std::string inputName, Muxer& muxer,
+                               ProgressReporter& progress)
+    : m_inputStream(inputStream), m_inputIndex(inputIndex), m_timestampOffset(timestampOffset),
+      m_maxFrames(maxFrames), m_inputName(std::move(inputName)),
+      m_video(MediaInput::IsVideo(inputStream)), m_muxer(muxer), m_progress(progress)
+{}
+
+AVRational StreamPipeline::InputFrameRate(const AVStream* stream)
+{
+    for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
+        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 250.0 && av_q2d(rate) >= 0.5)
+            return rate;
+    }
+    return {25, 1};
+}
+
+int StreamPipeline::Open(const OutputPlan& plan, std::string& error)
+{
+    m_frame.reset(av_frame_alloc());
+    m_filtered.reset(av_frame_alloc());
+    m_packet.reset(av_packet_alloc());
+    if (!m_frame || !m_filtered || !m_packet)
+        return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+    m_outputName = FileNameOf(plan.Options().outputPath);
+    int result = OpenDecoder(error);
+    if (result >= 0)
+        result = m_video ? OpenVideo(plan, error) : OpenAudio(plan, error);
+    if (result >= 0)
+        result = AddOutputStream(error);
+    return result;
+}
+
+int StreamPipeline::OpenDecoder(std::string& error)
+{
+    const AVCodecParameters* parameters = m_inputStream->codecpar;
+    const char* kind = m_video ? "video" : "audio";
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (!codec)
+        return Fail(error, AVERROR_DECODER_NOT_FOUND,
+                    std::string("The ") + kind + " of \"" + m_inputName + "\" (" +
+                        avcodec_get_name(parameters->codec_id) + ") cannot be decoded.");
+    m_decoder.reset(avcodec_alloc_context3(codec));
+    if (!m_decoder)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the decoder.");
+    AVCodecContext* decoder = m_decoder.get();
+    int result = avcodec_parameters_to_context(decoder, parameters);
+    if (result >= 0) {
+        decoder->pkt_timebase = m_inputStream->time_base;
+        decoder->thread_count = 0;
+        if (m_video)
+            decoder->framerate = InputFrameRate(m_inputStream);
+        result = avcodec_open2(decoder, codec, nullptr);
+    }
+    if (result < 0)
+        return Fail(error, result,
+                    std::string("Cannot decode the ") + kind + " of \"" + m_inputName + "\": " +
+                        ErrorText(result) + ".");
+    return 0;
+}
+
+int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::string& chain,
+                               std::string& error)
+{
+    m_graph.reset(avfilter_graph_alloc());
+    if (!m_graph)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+    int result = avfilter_graph_create_filter(
+        &m_source, avfilter_get_by_name(m_video ? "buffer" : "abuffer"), "in",
+        sourceArguments.c_str(), nullptr, m_graph.get());
+    if (result >= 0)
+        result = avfilter_graph_create_filter(
+            &m_sink, avfilter_get_by_name(m_video ? "buffersink" : "abuffersink"), "out", nullptr,
+            nullptr, m_graph.get());
+    if (result >= 0) {
+        InOutPtr outputs(avfilter_inout_alloc());
+        InOutPtr inputs(avfilter_inout_alloc());
+        if (!outputs || !inputs)
+            return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = m_source;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = m_sink;
+        if (!outputs->name || !inputs->name)
+            return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+        // The parser takes the lists and hands back what it did not link.
+        AVFilterInOut* inputList = inputs.release();
+        AVFilterInOut* outputList = outputs.release();
+        result = avfilter_graph_parse_ptr(m_graph.get(), chain.c_str(), &inputList, &outputList,
+                                          nullptr);
+        inputs.reset(inputList);
+        outputs.reset(outputList);
+    }
+    if (result >= 0)
+        result = avfilter_graph_config(m_graph.get(), nullptr);
+    if (result < 0)
+        return Fail(error, result,
+                    std::string("Cannot set up the ") + (m_video ? "video" : "audio") +
+                        " conversion for \"" + m_outputName + "\": " +
+                        ErrorText(result) + ".");
+    return 0;
+}
+
+int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
+{
+    const AVCodecContext* decoder = m_decoder.get();
+    VideoSource source;
+    source.width = decoder->width;
+    source.height = decoder->height;
+    source.pixelFormat = decoder->pix_fmt;
+    source.sampleAspect = decoder->sample_aspect_ratio;
+    source.timeBase = m_inputStream->time_base;
+    source.frameRate = InputFrameRate(m_inputStream);
+    source.fileName = m_inputName;
+    FilterPlan filters;
+    AVRational rate = {25, 1};
+    int result = plan.PlanVideo(source, m_maxFrames == 1, filters, rate, error);
+    if (result < 0)
+        return result;
+    m_sourceWidth = decoder->width;
+    m_sourceHeight = decoder->height;
+    m_sourcePixelFormat = decoder->pix_fmt;
+    result = BuildGraph(filters.sourceArguments, filters.chain, error);
+    if (result < 0)
+        return result;
+
+    const AVCodec* codec = plan.VideoCodec();
+    m_videoEncoder.reset(avcodec_alloc_context3(codec));
+    if (!m_videoEncoder)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the video encoder.");
+    AVCodecContext* encoder = m_videoEncoder.get();
+    encoder->width = av_buffersink_get_w(m_sink);
+    encoder->height = av_buffersink_get_h(m_sink);
+    encoder->pix_fmt = AVPixelFormat(av_buffersink_get_format(m_sink));
+    encoder->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(m_sink);
+    encoder->time_base = av_inv_q(rate);
+    encoder->framerate = rate;
+    encoder->thread_count = 0;
+    if (plan.Options().videoBitRate > 0)
+        encoder->bit_rate = plan.Options().videoBitRate;
+    if (plan.GlobalHeader())
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    result = avcodec_open2(encoder, codec, nullptr);
+    if (result < 0)
+        return Fail(error, result,
+                    "The video encoder \"" + std::string(codec->name) +
+                        "\" cannot encode this picture (" + std::to_string(encoder->width) + "x" +
+                        std::to_string(encoder->height) + " at " + RationalText(rate) +
+                        " frames per second): " + ErrorText(result) + ".");
+    return 0;
+}
+
+int StreamPipeline::OpenAudio(const OutputPlan& plan, std::string& error)
+{
+    const AVCodecContext* decoder = m_decoder.get();
+    m_sourceSampleRate = decoder->sample_rate;
+    m_sourceSampleFormat = decoder->sample_fmt;
+    const bool copied = decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+                            ? m_sourceLayout.Assign(
+                                  ChannelLayout::Default(decoder->ch_layout.nb_channels).Get())
+                            : m_sourceLayout.Assign(decoder->ch_layout);
+    if (!copied && decoder->ch_layout.nb_channels > 0)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the audio conversion.");
+
+    m_audioEncoder = plan.CreateAudioEncoder(error);
+    if (!m_audioEncoder)
+        return AVERROR_ENCODER_NOT_FOUND;
+    AudioEncoder& encoder = *m_audioEncoder;
+
+    AudioSource source;
+    source.sampleRate = decoder->sample_rate;
+    source.sampleFormat = decoder->sample_fmt;
+    source.layout = m_sourceLayout;
+    source.timeBase = m_inputStream->time_base;
+    source.fileName = m_inputName;
+    FilterPlan filters;
+    int result = plan.PlanAudio(source, encoder, filters, error);
+    if (result >= 0)
+        result = BuildGraph(filters.sourceArguments, filters.chain, error);
+    if (result < 0)
+        return result;
+
+    AudioEncoderSettings settings;
+    settings.sampleRate = av_buffersink_get_sample_rate(m_sink);
+    settings.sampleFormat = AVSampleFormat(av_buffersink_get_format(m_sink));
+    ChannelLayout layout;
+    result = av_buffersink_get_ch_layout(m_sink, layout.Out());
+    if (result < 0)
+        return Fail(error, result, "Not enough memory for the audio encoder.");
+    settings.layout = layout.Get();
+    settings.bitRate = plan.Options().audioBitRate;
+    settings.globalHeader = plan.GlobalHeader();
+    result = encoder.Open(settings, error);
+    if (result < 0)
+        return result;
+    if (encoder.FrameSize() > 0)
+        av_buffersink_set_frame_size(m_sink, unsigned(encoder.FrameSize()));
+    return 0;
+}
+
+int StreamPipeline::AddOutputStream(std::string& error)
+{
+    AVStream* stream = m_muxer.NewStream();
+    if (!stream)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the output stream.");
+    int result = 0;
+    if (m_videoEncoder) {
+        result = avcodec_parameters_from_context(stream->codecpar, m_videoEncoder.get());
+        stream->avg_frame_rate = m_videoEncoder->framerate;
+    } else {
+        result = m_audioEncoder->FillParameters(stream->codecpar);
+    }
+    if (result < 0)
+        return Fail(error, result, "Not enough memory for the output stream.");
+    stream->time_base = EncoderTimeBase();
+    m_outputStream = stream;
+    return 0;
+}
+
+AVRational StreamPipeline::EncoderTimeBase() const
+{
+    return m_videoEncoder ? m_videoEncoder->time_base : m_audioEncoder->TimeBase();
+}
+
+int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
+{
+    if (m_decoderFlushed || m_filterDone)
+        return 0;
+    // A damaged packet is skipped, as players do: its send result does not matter.
+    avcodec_send_packet(m_decoder.get(), packet);
+    for (;;) {
+        const int result = avcodec_receive_frame(m_decoder.get(), m_frame.get());
+        if (result == AVERROR(EAGAIN))
+            return 0;
+        if (result < 0)
+            break; // end of stream, or a decoder that gave up
+        const int fed = Feed(m_frame.get(), error);
+        av_frame_unref(m_frame.get());
+        if (fed < 0)
+            return fed;
+        if (m_filterDone)
+            return 0;
+    }
+    if (!packet) {
+        m_decoderFlushed = true;
+        if (!m_filterDone) {
+            const int result = av_buffersrc_add_frame(m_source, nullptr);
+            if (result < 0)
+                return Fail(error, result, "Cannot finish the conversion.");
+            return Drain(error);
+        }
+    }
+    return 0;
+}
+
+int StreamPipeline::Feed(AVFrame* frame, std::string& error)
+{
+    int64_t timestamp = frame->best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE)
+        timestamp = m_nextTimestamp != AV_NOPTS_VALUE ? m_nextTimestamp : -m_timestampOffset;
+    if (m_video) {
+        m_nextTimestamp = timestamp + std::max<int64_t>(frame->pkt_duration, 1);
+    } else if (frame->sample_rate > 0) {
+        m_nextTimestamp = timestamp + av_rescale_q(frame->nb_samples,
+                                                   AVRational{1, frame->sample_rate},
+                                                   m_inputStream->time_base);
+    }
+    frame->pts = timestamp + m_timestampOffset;
+    AVFrame* input = frame;
+    FramePtr converted;
+    if (m_video && (frame->width != m_sourceWidth || frame->height != m_sourceHeight ||
+                    frame->format != m_sourcePixelFormat)) {
+        converted = ConvertPicture(frame);
+        if (!converted)
+            return 0; // a picture that cannot be converted is dropped
+        input = converted.get();
+    } else if (!m_video && (frame->sample_rate != m_sourceSampleRate ||
+                            frame->format != m_sourceSampleFormat ||
+                            !(m_sourceLayout == frame->ch_layout))) {
+        converted = ConvertSound(frame);
+        if (!converted)
+            return 0;
+        input = converted.get();
+    }
+    const int result = av_buffersrc_add_frame_flags(m_source, input, 0);
+    if (result < 0)
+        return Fail(error, result, "Cannot convert a frame of \"" + m_inputName + "\".");
+    return Drain(error);
+}
+
+// A picture whose size or format changed in mid-stream is scaled back to what the filters
+// were set up for, so no filter sees a frame it was not configured for.
+FramePtr StreamPipeline::ConvertPicture(const AVFrame* frame)
+{
+    if (frame->width <= 0 || frame->height <= 0 || frame->format < 0)
+        return nullptr;
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,
+                                        AVPixelFormat(frame->format), m_sourceWidth,
+                                        m_sourceHeight, m_sourcePixelFormat, SWS_BICUBIC, nullptr,
+                                        nullptr, nullptr));
+    FramePtr converted(av_frame_alloc());
+    if (!m_scaler || !converted)
+        return nullptr;
+    converted->width = m_sourceWidth;
+    converted->height = m_sourceHeight;
+    converted->format = m_sourcePixelFormat;
+    if (av_frame_get_buffer(converted.get(), 0) < 0)
+        return nullptr;
+    av_frame_copy_props(converted.get(), frame);
+    sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, converted->data,
+              converted->linesize);
+    return converted;
+}
+
+FramePtr StreamPipeline::ConvertSound(const AVFrame* frame)
+{
+    if (frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0 || frame->format < 0)
+        return nullptr;
+    if (!m_resampler || m_resamplerInputRate != frame->sample_rate ||
+        m_resamplerInputFormat != frame->format || !(m_resamplerInputLayout == frame->ch_layout)) {
+        SwrContext* resampler = nullptr;
+        const int result = swr_alloc_set_opts2(
+            &resampler, const_cast<AVChannelLayout*>(&m_sourceLayout.Get()), m_sourceSampleFormat,
+            m_sourceSampleRate, const_cast<AVChannelLayout*>(&frame->ch_layout),
+            AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+        m_resampler.reset(resampler);
+        if (result < 0 || swr_init(resampler) < 0 ||
+            !m_resamplerInputLayout.Assign(frame->ch_layout)) {
+            m_resampler.reset();
+            return nullptr;
+        }
+        m_resamplerInputRate = frame->sample_rate;
+        m_resamplerInputFormat = frame->format;
+    }
+    FramePtr converted(av_frame_alloc());
+    if (!converted || av_channel_layout_copy(&converted->ch_layout, &m_sourceLayout.Get()) < 0)
+        return nullptr;
+    converted->format = m_sourceSampleFormat;
+    converted->sample_rate = m_sourceSampleRate;
+    converted->nb_samples = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
+    if (converted->nb_samples <= 0 || av_frame_get_buffer(converted.get(), 0) < 0)
+        return nullptr;
+    const int samples =
+        swr_convert(m_resampler.get(), converted->data, converted->nb_samples,
+                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (samples <= 0)
+        return nullptr;
+    converted->nb_samples = samples;
+    converted->pts = frame->pts;
+    return converted;
+}
+
+int StreamPipeline::Drain(std::string& error)
+{
+    while (!m_filterDone) {
+        const int result = av_buffersink_get_frame(m_sink, m_filtered.get());
+        if (result == AVERROR(EAGAIN))
+            return 0;
+        if (result == AVERROR_EOF) {
+            m_filterDone = true;
+            return Encode(nullptr, error);
+        }
+        if (result < 0)
+            return Fail(error, result,
+                        "Cannot convert \"" + m_inputName + "\": " + ErrorText(result) + ".");
+        AVFrame* frame = m_filtered.get();
+        if (frame->pts != AV_NOPTS_VALUE)
+            frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink),
+                                      EncoderTimeBase());
+        if (m_video)
+            frame->pict_type = AV_PICTURE_TYPE_NONE;
+        const int encoded = Encode(frame, error);
+        av_frame_unref(frame);
+        if (encoded < 0)
+            return encoded;
+        if (m_maxFrames > 0 && ++m_framesEncoded >= m_maxFrames) {
+            m_filterDone = true;
+            return Encode(nullptr, error);
+        }
+    }
+    return 0;
+}
+
+int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
+{
+    if (m_encoderDone || m_muxer.Stopped())
+        return 0;
+    const char* kind = m_video ? "video" : "audio";
+    int result = m_videoEncoder ? avcodec_send_frame(m_videoEncoder.get(), frame)
+                                : m_audioEncoder->Send(frame);
+    if (result < 0 && result != AVERROR_EOF)
+        return Fail(error, result,
+                    std::string("The ") + kind + " encoder failed: " + ErrorText(result) + ".");
+    for (;;) {
+        // Flushing a deep encoder can take a while; stay responsive to a cancel.
+        if (!frame && m_progress.IsCancelled())
+            return kErrorCancelled;
+        result = m_videoEncoder ? avcodec_receive_packet(m_videoEncoder.get(), m_packet.get())
+                                : m_audioEncoder->Receive(m_packet.get());
+        if (result == AVERROR(EAGAIN))
+            return 0;
+        if (result == AVERROR_EOF) {
+            m_encoderDone = true;
+            return 0;
+        }
+        if (result < 0)
+            return Fail(error, result,
+                        std::string("The ") + kind + " encoder failed: " + ErrorText(result) +
+                            ".");
+        const int written = m_muxer.Write(m_packet.get(), EncoderTimeBase(), m_outputStream, error);
+        if (written < 0)
+            return written;
+        if (m_muxer.Stopped())
+            return 0; // the packet did not fit into the size budget
+        ++m_packetsWritten;
+    }
+}
+
+} // namespace vexo

@@ -1,0 +1,108 @@
+#pragma once
+// One stream of a conversion: its decoder, its filter graph and its encoder, fed with the
+// input stream's packets and handing the encoded packets to the muxer. Destroying it
+// frees everything it made.
+#include "audio_encoder.h"
+#include "av_handles.h"
+#include "channel_layout.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vexo {
+
+class Muxer;
+class OutputPlan;
+class ProgressReporter;
+
+class StreamPipeline
+{
+public:
+    // timestampOffset: added to decoded timestamps, in the input stream's time base.
+    // maxFrames: the most frames to encode, 0 for no limit.
+    StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t timestampOffset,
+                   int maxFrames, std::string inputName, Muxer& muxer,
+                   ProgressReporter& progress);
+    StreamPipeline(const StreamPipeline&) = delete;
+    StreamPipeline& operator=(const StreamPipeline&) = delete;
+
+    // Opens the decoder, builds the filters the plan describes, opens the encoder and adds
+    // the output stream to the muxer.
+    int Open(const OutputPlan& plan, std::string& error);
+
+    // Decodes a packet of the input stream and passes what comes out on; null at the end
+    // of the input flushes the decoder and the filters.
+    int Decode(const AVPacket* packet, std::string& error);
+    // Flushes the encoder (streams still open when their input ended).
+    int FinishEncoding(std::string& error) { return Encode(nullptr, error); }
+
+    bool IsVideo() const { return m_video; }
+    size_t InputIndex() const { return m_inputIndex; }
+    const AVStream* InputStream() const { return m_inputStream; }
+    // No more frames are wanted (end of the input, the trim's end, or the frame limit).
+    bool FilterDone() const { return m_filterDone; }
+    int64_t PacketsWritten() const { return m_packetsWritten; }
+
+    // The input's frame rate when it is plausible, else 25.
+    static AVRational InputFrameRate(const AVStream* stream);
+
+private:
+    int OpenDecoder(std::string& error);
+    int BuildGraph(const std::string& sourceArguments, const std::string& chain,
+                   std::string& error);
+    int OpenVideo(const OutputPlan& plan, std::string& error);
+    int OpenAudio(const OutputPlan& plan, std::string& error);
+    int AddOutputStream(std::string& error);
+    AVRational EncoderTimeBase() const;
+
+    int Feed(AVFrame* frame, std::string& error);
+    FramePtr ConvertPicture(const AVFrame* frame);
+    FramePtr ConvertSound(const AVFrame* frame);
+    int Drain(std::string& error);
+    int Encode(const AVFrame* frame, std::string& error);
+
+    AVStream* const m_inputStream;
+    const size_t m_inputIndex;
+    const int64_t m_timestampOffset;
+    const int m_maxFrames;
+    const std::string m_inputName; // the input file's name, for messages
+    std::string m_outputName;
+    const bool m_video;
+    Muxer& m_muxer;
+    ProgressReporter& m_progress;
+
+    CodecContextPtr m_decoder;
+    FilterGraphPtr m_graph;
+    AVFilterContext* m_source = nullptr; // owned by m_graph
+    AVFilterContext* m_sink = nullptr;
+
+    // What the filter source was set up for; frames that differ are converted first.
+    int m_sourceWidth = 0, m_sourceHeight = 0;
+    AVPixelFormat m_sourcePixelFormat = AV_PIX_FMT_NONE;
+    int m_sourceSampleRate = 0;
+    AVSampleFormat m_sourceSampleFormat = AV_SAMPLE_FMT_NONE;
+    ChannelLayout m_sourceLayout;
+    ScalerPtr m_scaler;
+    ResamplerPtr m_resampler;
+    ChannelLayout m_resamplerInputLayout;
+    int m_resamplerInputRate = 0;
+    int m_resamplerInputFormat = -1;
+
+    CodecContextPtr m_videoEncoder;
+    std::unique_ptr<AudioEncoder> m_audioEncoder;
+    AVStream* m_outputStream = nullptr; // owned by the muxer
+
+    FramePtr m_frame;
+    FramePtr m_filtered;
+    PacketPtr m_packet;
+
+    int64_t m_nextTimestamp = AV_NOPTS_VALUE;
+    int m_framesEncoded = 0;
+    int64_t m_packetsWritten = 0;
+    bool m_decoderFlushed = false;
+    bool m_filterDone = false;
+    bool m_encoderDone = false;
+};
+
+} // namespace vexo

@@ -1,0 +1,207 @@
+// The output plan's decisions, without media: containers, encoders, layouts and filters.
+#include "engine_result.h"
+#include "output_plan.h"
+#include "vexoencoder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vexo::ChannelLayout;
+using vexo::EncodeOptions;
+using vexo::OutputPlan;
+
+EncodeOptions Options(const std::string& output, const std::string& format = {})
+{
+    EncodeOptions options;
+    options.inputs.push_back({"/in/clip.flv", 0});
+    options.outputPath = output;
+    options.format = format;
+    return options;
+}
+
+TEST(OutputPlan, ChoosesContainerAndEncoders)
+{
+    const struct
+    {
+        EncodeOptions options;
+        const char* muxer;
+        AVCodecID video; // AV_CODEC_ID_NONE: no video
+        AVCodecID audio;
+    } cases[] = {
+        {Options("/out/a.avi", "avi"), "avi", AV_CODEC_ID_MPEG4, AV_CODEC_ID_MP3},
+        {Options("/out/a.flv"), "flv", AV_CODEC_ID_FLV1, AV_CODEC_ID_MP3},
+        // an audio format takes no video unless one is named
+        {Options("/out/a.mp3"), "mp3", AV_CODEC_ID_NONE, AV_CODEC_ID_MP3},
+        // a picture has no sound
+        {Options("/out/a.png", "image2"), "image2", AV_CODEC_ID_PNG, AV_CODEC_ID_NONE},
+        // the catalog's names for codecs and containers
+        {[] {
+             EncodeOptions o = Options("/out/a.wma", "wma");
+             o.videoCodecGiven = true;
+             o.noVideo = true;
+             return o;
+         }(),
+         "asf", AV_CODEC_ID_NONE, AV_CODEC_ID_WMAV2},
+        // MP4 that cannot carry H.263 and AMR becomes its sibling 3GP
+        {[] {
+             EncodeOptions o = Options("/out/a.mp4", "mp4");
+             o.videoCodecGiven = true;
+             o.videoCodec = "h263";
+             o.audioCodec = "libamr_nb";
+             return o;
+         }(),
+         "3gp", AV_CODEC_ID_H263, AV_CODEC_ID_AMR_NB},
+        {[] {
+             EncodeOptions o = Options("/out/a.mp4", "mp4");
+             o.noAudio = true;
+             o.videoCodecGiven = true;
+             o.videoCodec = "mpeg4";
+             return o;
+         }(),
+         "mp4", AV_CODEC_ID_MPEG4, AV_CODEC_ID_NONE},
+    };
+    for (const auto& c : cases) {
+        OutputPlan plan;
+        std::string error;
+        ASSERT_EQ(plan.Choose(c.options, error), 0) << c.options.outputPath << ": " << error;
+        EXPECT_STREQ(plan.Format()->name, c.muxer) << c.options.outputPath;
+        EXPECT_EQ(plan.WantsVideo() ? plan.VideoCodec()->id : AV_CODEC_ID_NONE, c.video)
+            << c.options.outputPath;
+        EXPECT_EQ(plan.WantsAudio() ? plan.AudioCodecId() : AV_CODEC_ID_NONE, c.audio)
+            << c.options.outputPath;
+    }
+}
+
+TEST(OutputPlan, UnknownNamesFailWithAText)
+{
+    EncodeOptions unknownFormat = Options("/out/a.xyz", "nosuchformat");
+    EncodeOptions unguessable = Options("/out/a.xyz");
+    EncodeOptions unknownVideo = Options("/out/a.avi");
+    unknownVideo.videoCodecGiven = true;
+    unknownVideo.videoCodec = "nosuchcodec";
+    EncodeOptions unknownAudio = Options("/out/a.avi");
+    unknownAudio.audioCodec = "nosuchcodec";
+    for (const EncodeOptions& options : {unknownFormat, unguessable, unknownVideo, unknownAudio}) {
+        OutputPlan plan;
+        std::string error;
+        const int result = plan.Choose(options, error);
+        EXPECT_EQ(vexo::EngineResult(result), VXE_E_FAILED) << options.outputPath;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+std::vector<AVChannelLayout> Layouts(std::initializer_list<int> channels)
+{
+    std::vector<AVChannelLayout> layouts;
+    for (int count : channels) {
+        AVChannelLayout layout = {};
+        av_channel_layout_default(&layout, count);
+        layouts.push_back(layout);
+    }
+    return layouts;
+}
+
+TEST(OutputPlan, ChoosesTheChannelLayout)
+{
+    const struct
+    {
+        std::vector<AVChannelLayout> supported;
+        int asked;
+        int input;
+        int channels; // 0: refused
+    } cases[] = {
+        {Layouts({1, 2}), 0, 6, 2}, // 5.1 into a stereo encoder: stereo, not mono
+        {Layouts({1, 2}), 0, 3, 2},
+        {Layouts({1, 2}), 0, 1, 1},
+        {Layouts({1, 2}), 0, 2, 2},
+        {Layouts({2, 1}), 0, 6, 2}, // whatever order the encoder lists them in
+        {Layouts({1, 2, 6}), 0, 8, 6},
+        {Layouts({1, 2}), 1, 6, 1}, // -ac decides
+        {Layouts({1, 2}), 6, 2, 0}, // ... but must be taken
+        {Layouts({2}), 0, 1, 2},    // nothing fits: the encoder's first
+        {{}, 0, 6, 6},              // any layout will do
+        {{}, 3, 6, 3},
+    };
+    for (const auto& c : cases) {
+        ChannelLayout chosen;
+        std::string error;
+        const bool ok =
+            OutputPlan::ChooseLayout(c.supported, c.asked, c.input, "test", chosen, error);
+        EXPECT_EQ(ok, c.channels > 0) << c.asked << " " << c.input;
+        if (ok)
+            EXPECT_EQ(chosen.Channels(), c.channels) << c.asked << " " << c.input;
+        else
+            EXPECT_NE(error.find("6 channels"), std::string::npos) << error;
+    }
+}
+
+TEST(OutputPlan, ChoosesTheSampleRate)
+{
+    const std::vector<int> flv = {44100, 22050, 11025};
+    std::string error;
+    EXPECT_EQ(OutputPlan::ChooseSampleRate(flv, 0, 48000, "test", error), 44100);
+    EXPECT_EQ(OutputPlan::ChooseSampleRate(flv, 0, 16000, "test", error), 11025);
+    EXPECT_EQ(OutputPlan::ChooseSampleRate(flv, 22050, 48000, "test", error), 22050);
+    EXPECT_EQ(OutputPlan::ChooseSampleRate({}, 0, 48000, "test", error), 48000);
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(OutputPlan::ChooseSampleRate(flv, 8000, 48000, "test", error), 0);
+    EXPECT_NE(error.find("8000 Hz"), std::string::npos) << error;
+}
+
+TEST(OutputPlan, BuildsTheFilterChains)
+{
+    EncodeOptions options = Options("/out/a.flv");
+    options.startUs = 1500000;
+    options.durationUs = 2250000;
+    options.cropLeft = 8;
+    options.cropRight = 8;
+    options.width = 321; // odd sides become even for 4:2:0
+    options.height = 241;
+    options.frameRateNum = 30000;
+    options.frameRateDen = 1001;
+    options.title = "T";
+    options.author = "A";
+    options.year = 2009;
+    OutputPlan plan;
+    std::string error;
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+
+    vexo::VideoSource video;
+    video.width = 320;
+    video.height = 240;
+    video.pixelFormat = AV_PIX_FMT_YUV420P;
+    video.timeBase = {1, 1000};
+    video.frameRate = {25, 1};
+    vexo::FilterPlan filters;
+    AVRational rate = {};
+    ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+    EXPECT_EQ(filters.chain, "trim=start=0:end=2.250000,crop=w=304:h=240:x=8:y=0:exact=1,"
+                             "scale=w=320:h=240:flags=bicubic,fps=fps=30000/1001:start_time=0,"
+                             "format=pix_fmts=yuv420p");
+    EXPECT_EQ(rate.num, 30000);
+    // a single picture is taken as it is, without the rate filter
+    ASSERT_EQ(plan.PlanVideo(video, true, filters, rate, error), 0) << error;
+    EXPECT_EQ(filters.chain.find("fps="), std::string::npos) << filters.chain;
+
+    video.width = 16; // the margins leave nothing
+    EXPECT_LT(plan.PlanVideo(video, false, filters, rate, error), 0);
+    EXPECT_NE(error.find("crop margins"), std::string::npos) << error;
+
+    const auto tags = plan.Tags();
+    EXPECT_EQ(tags, (std::vector<std::pair<std::string, std::string>>{
+                        {"title", "T"}, {"artist", "A"}, {"date", "2009"}}));
+}
+
+TEST(EngineResult, LibraryCodesBecomeTheHeadersCodes)
+{
+    EXPECT_EQ(vexo::EngineResult(0), VXE_OK);
+    EXPECT_EQ(vexo::EngineResult(5), VXE_OK);
+    EXPECT_EQ(vexo::EngineResult(AVERROR(ENOMEM)), VXE_E_NOMEMORY);
+    EXPECT_EQ(vexo::EngineResult(AVERROR_EXIT), VXE_E_CANCELLED);
+    EXPECT_EQ(vexo::EngineResult(vexo::kErrorInvalidRequest), VXE_E_INVALID);
+    for (int code : {AVERROR(EINVAL), AVERROR(ENOENT), AVERROR_INVALIDDATA, AVERROR_EOF, -1})
+        EXPECT_EQ(vexo::EngineResult(code), VXE_E_FAILED) << code;
+}
+
+} // namespace
