@@ -42,6 +42,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.parent().isValid() && m_list->IsBoldRow(index.row()))
+            option->font = m_list->m_boldFont;
         const int column = index.column();
         if (column < m_list->m_columnFormats.size() && m_list->m_columnFormats.at(column) >= 0 &&
             !index.data(Qt::TextAlignmentRole).isValid()) {
@@ -299,6 +301,13 @@ const CImageList* CItemListCtrl::GetImageList(int type) const
 void CItemListCtrl::SetStateImageCallback(std::function<int(int)> callback)
 {
     m_stateImageCallback = std::move(callback);
+    viewport()->update();
+}
+
+void CItemListCtrl::SetBoldRowCallback(std::function<bool(int)> callback, const QFont& boldFont)
+{
+    m_boldRowCallback = std::move(callback);
+    m_boldFont = boldFont;
     viewport()->update();
 }
 

@@ -59,6 +59,10 @@ public:
     const CImageList* GetImageList(int type) const;
     // When set, state images come from the owner row by row at paint time.
     void SetStateImageCallback(std::function<int(int row)> callback);
+    // When set, the rows it names are drawn in the bold font (a default entry); asked at
+    // paint time, so the mark follows whatever the owner moves.
+    void SetBoldRowCallback(std::function<bool(int row)> callback, const QFont& boldFont);
+    bool IsBoldRow(int row) const { return m_boldRowCallback && m_boldRowCallback(row); }
 
     // Selection.
     bool IsSelected(int row) const;
@@ -98,6 +102,8 @@ private:
     const CImageList* m_smallImages = nullptr;
     const CImageList* m_stateImages = nullptr;
     std::function<int(int)> m_stateImageCallback;
+    std::function<bool(int)> m_boldRowCallback;
+    QFont m_boldFont;
     QList<int> m_columnFormats;
     bool m_checkBoxes = false;
 };

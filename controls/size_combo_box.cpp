@@ -10,6 +10,7 @@
 #include <QStyleOptionComboBox>
 
 #include "catalog/value_text.h"
+#include "controls/number_limit_validator.h"
 
 namespace {
 
@@ -108,6 +109,12 @@ void CSizeComboBox::ExchangeSize(bool saveAndValidate, int& width, int& height)
     int scannedHeight = 0;
     ScanPair(currentText(), kPairFormat, scannedWidth, scannedHeight);
     SetSize(scannedWidth, scannedHeight);
+}
+
+void CSizeComboBox::SetLimit(int maxSide, const QString& message)
+{
+    CNumberLimitValidator::Install(m_widthField, maxSide, message);
+    CNumberLimitValidator::Install(m_heightField, maxSide, message);
 }
 
 void CSizeComboBox::OnFieldEdited()

@@ -18,6 +18,8 @@ public:
     void GetSize(int& width, int& height) const;
     // Data exchange of a width/height pair with the combo's text.
     void ExchangeSize(bool saveAndValidate, int& width, int& height);
+    // Both fields refuse numbers above maxSide, showing message beside the field.
+    void SetLimit(int maxSide, const QString& message);
 
     QLineEdit* GetWidthField() const { return m_widthField; }
     QLineEdit* GetHeightField() const { return m_heightField; }

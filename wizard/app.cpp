@@ -8,11 +8,14 @@
 
 #include "catalog/app_catalog.h"
 #include "engine/app_paths.h"
+#include "presets_ui/presets_sheet.h"
 #include "wizard/app_services.h"
 #include "wizard/convert_step1.h"
+#include "wizard/convert_step3.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/later_steps.h"
 #include "wizard/product_info.h"
+#include "frame/command_ids.h"
 #include "frame/ui_resources.h"
 
 CWizardApp::CWizardApp(int& argc, char** argv)
@@ -95,8 +98,23 @@ CWizardComponents CWizardApp::MakeWizardComponents()
         if (auto* step1 = dynamic_cast<CConvertStep1*>(&firstStep))
             step1->AddPaths(paths, includeSubfolders);
     };
-    // the presets sheet comes with its own part; until then the wizard says it is not
-    // available
+    components.runPresetsSheet = [](QWidget* parent) -> int {
+        auto* wizard = qobject_cast<CConvertWizard*>(parent);
+        auto* step3 = wizard ? dynamic_cast<CConvertStep3*>(wizard->GetStep(2)) : nullptr;
+        // OK replaces preset objects that a running conversion still reads
+        if (step3 && step3->IsRunning()) {
+            QMessageBox::information(parent, QString::fromUtf8(kProductName),
+                                     QObject::tr("The presets cannot be changed while files "
+                                                 "are being converted."));
+            return IDCANCEL;
+        }
+        CEngineHost* engines = AppServices().engines;
+        CPresetsSheet sheet(engines ? engines->GetCatalog() : nullptr, parent);
+        const int result = sheet.DoModal();
+        // "Reset All" changed the catalog even when the sheet was cancelled: step 2 must
+        // list the presets afresh either way, as its old ones are gone
+        return sheet.IsCatalogReset() ? IDOK : result;
+    };
     return components;
 }
 

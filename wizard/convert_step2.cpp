@@ -21,18 +21,13 @@
 #include "controls/tool_tip_ctrl_ex.h"
 #include "engine/app_settings.h"
 #include "frame/command_ids.h"
+#include "presets_ui/format_sheet.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/folder_browser.h"
 #include "wizard/product_info.h"
 #include "frame/ui_resources.h"
 
 namespace {
-
-CConvertStep2::FormatSheetRunner& FormatSheetRunnerSlot()
-{
-    static CConvertStep2::FormatSheetRunner runner;
-    return runner;
-}
 
 template <typename T> T* ItemPointer(const CTabbedComboBox* combo, int index)
 {
@@ -47,11 +42,6 @@ bool IsValidIndex(int index, int count)
 }
 
 } // namespace
-
-void CConvertStep2::SetFormatSheetRunner(FormatSheetRunner runner)
-{
-    FormatSheetRunnerSlot() = std::move(runner);
-}
 
 CConvertStep2::CConvertStep2(CAppSettings* settings, CMediaCatalog* catalog)
     : CPropertyPageEx2(tr("Output Settings"), tr("Select output folder and set output format")),
@@ -505,16 +495,17 @@ void CConvertStep2::OnSameAsInput()
 
 void CConvertStep2::OnAdvanced()
 {
-    const FormatSheetRunner& runner = FormatSheetRunnerSlot();
-    if (!runner) {
-        QMessageBox::information(this, QString::fromUtf8(kProductName),
-                                 tr("This command is not available yet."));
+    if (!m_pCatalog)
+        return;
+    CFormatSheet sheet(m_pCatalog, this);
+    const int result = sheet.DoModal();
+    if (result != IDOK) {
+        // the sheet adds and removes favorites at once, so a cancelled sheet may have too
+        if (sheet.IsFavoritesChanged())
+            OnFavoritesChanged();
         return;
     }
-    bool favoritesChanged = false;
-    if (runner(this, favoritesChanged) != IDOK)
-        return;
-    if (favoritesChanged)
+    if (sheet.IsFavoritesChanged())
         RefreshFavorites();
     if (m_pCatalog && IsValidIndex(m_pCatalog->m_nCurrentGroup, m_pTabs->GetItemCount()))
         m_pTabs->SetCurSel(m_pCatalog->m_nCurrentGroup);
@@ -540,6 +531,16 @@ void CConvertStep2::OnFavoriteButton(bool favorite)
     } else {
         RefreshSummary();
     }
+}
+
+void CConvertStep2::OnFavoritesChanged()
+{
+    RefreshFavorites(m_pCurrentPreset);
+    if (IsFavoritesTab()) {
+        m_nFavoriteIndex = -1;
+        OnFavoriteSelection();
+    }
+    RefreshSummary();
 }
 
 bool CConvertStep2::eventFilter(QObject* watched, QEvent* event)

@@ -4,8 +4,6 @@
 // its presets, by format group or from the favorites. The choices live in the catalog
 // (current tab, favorite, format and preset), so a later visit and the format sheet show
 // the same ones; the converting step reads the folder, the two flags and the preset.
-#include <functional>
-
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
@@ -27,14 +25,6 @@ class CConvertStep2 : public CPropertyPageEx2
 {
     Q_OBJECT
 public:
-    // Runs the format settings sheet modally: IDOK or IDCANCEL. favoritesChanged tells
-    // whether its favorites page changed anything. The sheet records in the catalog's
-    // m_nCurrentGroup the page that showed when OK was pressed.
-    using FormatSheetRunner = std::function<int(QWidget* parent, bool& favoritesChanged)>;
-    // The program sets it once the format sheet exists; without it "Advanced..." says the
-    // command is not available yet.
-    static void SetFormatSheetRunner(FormatSheetRunner runner);
-
     // settings and catalog are not owned; without a catalog the page offers no format.
     CConvertStep2(CAppSettings* settings, CMediaCatalog* catalog);
     ~CConvertStep2() override;
@@ -89,6 +79,8 @@ private:
     void OnAdvanced();
     void OnFavoriteButton(bool favorite);
     void RefreshSummary();
+    // The favorites changed under the page: list them again, the buttons follow.
+    void OnFavoritesChanged();
     // The options or presets sheet closed with OK.
     void OnPresetsChanged();
     bool IsInCatalog(const CPreset* preset) const;

@@ -10,6 +10,10 @@
 #include "controls/flat_tab_ctrl.h"
 #include "controls/folder_combo_box.h"
 #include "controls/tabbed_combo_box.h"
+#include "presets_ui/favorite_page.h"
+#include "presets_ui/format_page.h"
+#include "presets_ui/format_sheet.h"
+#include "presets_ui/preset_params_panel.h"
 #include "steps_test_support.h"
 #include "gui_test_util.h"
 
@@ -44,6 +48,7 @@ private slots:
     void sameAsInputDisablesTheFolderControls();
     void convertIsRefusedWithoutAFormat();
     void outputSettingsAreStored();
+    void advancedRunsTheFormatSheetAndTheStepFollowsIt();
 
 private:
     // Opens the wizard on step 2.
@@ -153,6 +158,49 @@ void ConvertStep2Test::choicesComeBackAtTheNextStart()
     QCOMPARE(step->GetFormatCombo()->GetCurSel(), formatIndex);
     QCOMPARE(step->GetPresetCombo()->GetCurSel(), presetIndex);
     QCOMPARE(step->GetCurrentPreset()->GetName(), presetName);
+}
+
+void ConvertStep2Test::advancedRunsTheFormatSheetAndTheStepFollowsIt()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QCOMPARE(step->GetTabCtrl()->GetCurSel(), 0);
+    auto* advanced = step->findChild<QPushButton*>("advancedButton");
+
+    // OK on the Flash page with values no preset has: Step 2 shows that tab and "Custom"
+    WhenModalOpens([](QWidget* window) {
+        auto* sheet = qobject_cast<CFormatSheet*>(window);
+        QVERIFY(sheet);
+        QVERIFY(sheet->SetActivePage(2));
+        CFormatPage* page = sheet->GetFormatPage(1);
+        QComboBox* bitRates = page->GetParams()->GetAudioBitRateList();
+        const int other = bitRates->currentIndex() == 0 ? 1 : 0;
+        bitRates->setCurrentIndex(other);
+        emit bitRates->activated(other);
+        sheet->accept();
+    });
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    QCOMPARE(step->GetTabCtrl()->GetCurSel(), 2);
+    CFileFormat* format = step->GetCurrentFormat();
+    QVERIFY(format);
+    QCOMPARE(step->GetPresetCombo()->GetCurSel(), format->m_nCustomIndex);
+    QCOMPARE(step->GetCurrentPreset(), format->m_pCustomPreset.get());
+    QVERIFY(format->FindPreset(*format->m_pCustomPreset) < 0);
+
+    // a favorite removed in a cancelled sheet is gone from the Favorites tab all the same
+    ChooseTab(step->GetTabCtrl(), 0);
+    const int favorites = step->GetFavoritesCombo()->GetCount();
+    WhenModalOpens([](QWidget* window) {
+        auto* sheet = qobject_cast<CFormatSheet*>(window);
+        QVERIFY(sheet && sheet->GetFavoritePage()->IsCreated());
+        QTest::mouseClick(sheet->GetFavoritePage()->GetRemoveButton(), Qt::LeftButton);
+        sheet->reject();
+    });
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    QCOMPARE(step->GetFavoritesCombo()->GetCount(), favorites - 1);
+    QCOMPARE(step->GetTabCtrl()->GetCurSel(), 0);
+    QVERIFY(step->GetCurrentPreset() && step->GetCurrentPreset()->IsFavorite());
 }
 
 void ConvertStep2Test::customIsLastHidesTheButtonsAndIsNotRestored()
