@@ -207,6 +207,11 @@ bool CCliConverter::ApplySettings(CConvertItem& item, CEncoderEngine& engine)
         item.flags |= ITEM_SIZELIMIT;
         item.sizeLimit = m_options.m_nSizeLimitKB * 1024;
     }
+    item.videoStream = m_options.m_nVideoStream;
+    if (m_options.m_strAudioPath.isEmpty())
+        item.audioStream = m_options.m_nAudioStream;
+    else
+        item.audioFileStream = m_options.m_nAudioStream;
     if (!m_options.m_strAudioPath.isEmpty() &&
         !item.SetAudioFile(AbsolutePath(m_options.m_strAudioPath), engine))
         return false;
@@ -249,6 +254,9 @@ int CCliConverter::Convert()
             problem = QStringLiteral("not a media file the engine can read");
         else if (audioInfo.firstAudio < 0)
             problem = QStringLiteral("no audio stream");
+        else if (m_options.m_nAudioStream >= 0 &&
+                 !audioInfo.audioStreams.contains(m_options.m_nAudioStream))
+            problem = QStringLiteral("no audio stream #%1").arg(m_options.m_nAudioStream);
         if (!problem.isEmpty()) {
             m_console.Err(QStringLiteral("morvane-cli: --audio '%1': %2\n")
                               .arg(m_options.m_strAudioPath, problem));
@@ -270,9 +278,23 @@ int CCliConverter::Convert()
     m_inFolderWalk = false;
 
     for (int row = 0; row < inputs.GetCount(); ++row) {
-        if (!ApplySettings(*inputs.GetItem(row), engine)) {
+        CConvertItem& item = *inputs.GetItem(row);
+        if (!ApplySettings(item, engine)) {
             m_console.Err(QStringLiteral("morvane-cli: --audio '%1' cannot be read\n")
                               .arg(m_options.m_strAudioPath));
+            return CLI_EXIT_FAILED;
+        }
+        // A chosen stream the file does not have would silently become another one.
+        QString missing;
+        if (m_options.m_nVideoStream >= 0 &&
+            !item.inputInfo.videoStreams.contains(m_options.m_nVideoStream))
+            missing = QStringLiteral("video stream #%1").arg(m_options.m_nVideoStream);
+        else if (m_options.m_nAudioStream >= 0 && m_options.m_strAudioPath.isEmpty() &&
+                 !item.inputInfo.audioStreams.contains(m_options.m_nAudioStream))
+            missing = QStringLiteral("audio stream #%1").arg(m_options.m_nAudioStream);
+        if (!missing.isEmpty()) {
+            m_console.Err(QStringLiteral("morvane-cli: '%1' has no %2 (see --probe)\n")
+                              .arg(QDir::toNativeSeparators(item.inputPath), missing));
             return CLI_EXIT_FAILED;
         }
     }

@@ -39,7 +39,8 @@ bool TakesValue(const QString& longName)
         QStringLiteral("--audio"),  QStringLiteral("--size-limit"), QStringLiteral("--title"),
         QStringLiteral("--author"), QStringLiteral("--copyright"),  QStringLiteral("--comment"),
         QStringLiteral("--album"),  QStringLiteral("--year"),       QStringLiteral("--track"),
-        QStringLiteral("--probe")};
+        QStringLiteral("--probe"),  QStringLiteral("--video-stream"),
+        QStringLiteral("--audio-stream")};
     return names.contains(longName);
 }
 
@@ -155,6 +156,14 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         if (value.isEmpty())
             return Fail(QStringLiteral("--audio needs a file"));
         m_strAudioPath = value;
+    } else if (name == QLatin1String("--video-stream") ||
+               name == QLatin1String("--audio-stream")) {
+        int64_t index = 0;
+        if (!ParseNonNegative(value, 100000, index))
+            return Fail(QStringLiteral("%1 needs a stream number as --probe lists it (0, 1, ...)")
+                            .arg(name));
+        (name == QLatin1String("--video-stream") ? m_nVideoStream : m_nAudioStream) =
+            static_cast<int>(index);
     } else if (name == QLatin1String("--size-limit")) {
         int64_t kilobytes = 0;
         if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
@@ -302,6 +311,9 @@ QString CCliOptions::HelpText()
         "                          either side may be left out\n"
         "      --crop L,T,R,B      pixels to cut from the left, top, right and bottom\n"
         "      --audio FILE        take the audio from FILE\n"
+        "      --video-stream N    convert the video stream #N (as --probe lists it)\n"
+        "      --audio-stream N    convert the audio stream #N of the input, or of\n"
+        "                          FILE with --audio (default: the first of each)\n"
         "      --size-limit KB     stop each output at this size\n"
         "      --title TEXT, --author TEXT, --copyright TEXT, --comment TEXT,\n"
         "      --album TEXT, --year N, --track N\n"

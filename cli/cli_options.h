@@ -38,6 +38,10 @@ public:
     bool m_bCrop = false;
     int m_crop[4] = {0, 0, 0, 0}; // left, top, right, bottom
     QString m_strAudioPath;
+    // Stream table indices (as --probe lists them); -1 for the file's first stream. The
+    // audio stream is one of the --audio file when that is given.
+    int m_nVideoStream = -1;
+    int m_nAudioStream = -1;
     int64_t m_nSizeLimitKB = 0; // 0 for none
     std::optional<QString> m_title;
     std::optional<QString> m_author;

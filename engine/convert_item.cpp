@@ -22,6 +22,12 @@ bool IsExistingFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// The chosen stream when it is one of the kind, else the first of the kind.
+int ChosenStream(const QList<int>& streams, int chosen, int first)
+{
+    return chosen >= 0 && streams.contains(chosen) ? chosen : first;
+}
+
 int RaiseToEven(int margin)
 {
     if (margin < 0)
@@ -66,6 +72,9 @@ void CConvertItem::Reset()
     extraTag.clear();
     year = 0;
     track = -1;
+    videoStream = -1;
+    audioStream = -1;
+    audioFileStream = -1;
     outputPath.clear();
     outputInfo.Clear();
     preset = nullptr;
@@ -93,6 +102,9 @@ void CConvertItem::CopyFrom(const CConvertItem& other)
     extraTag = other.extraTag;
     year = other.year;
     track = other.track;
+    videoStream = other.videoStream;
+    audioStream = other.audioStream;
+    audioFileStream = other.audioFileStream;
     outputPath = other.outputPath;
     outputInfo.CopyFrom(other.outputInfo);
     preset = other.preset;
@@ -105,7 +117,9 @@ bool CConvertItem::IsEqual(const CConvertItem& other) const
            clipEnd == other.clipEnd && sizeLimit == other.sizeLimit && cropRect == other.cropRect &&
            audioPath == other.audioPath && title == other.title && author == other.author &&
            copyright == other.copyright && comment == other.comment && album == other.album &&
-           extraTag == other.extraTag && year == other.year && track == other.track;
+           extraTag == other.extraTag && year == other.year && track == other.track &&
+           videoStream == other.videoStream && audioStream == other.audioStream &&
+           audioFileStream == other.audioFileStream;
 }
 
 bool CConvertItem::Load(const QString& path, CEncoderEngine& engine)
@@ -152,11 +166,13 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
         return false;
     args.inputPath = inputPath;
 
+    const int videoIndex = GetVideoStream();
+    const int audioIndex = GetAudioStream();
     if (inputInfo.audioStreams.size() > 1 || inputInfo.videoStreams.size() > 1) {
         args.map1File = 0;
-        args.map1Stream = inputInfo.firstVideo;
+        args.map1Stream = videoIndex;
         args.map2File = 0;
-        args.map2Stream = inputInfo.firstAudio;
+        args.map2Stream = audioIndex;
     }
 
     const int length = inputInfo.GetDurationMs();
@@ -188,9 +204,9 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
     if (replaceAudio) {
         args.input2Path = audioPath;
         args.map1File = 0;
-        args.map1Stream = inputInfo.firstVideo;
+        args.map1Stream = videoIndex;
         args.map2File = 1;
-        args.map2Stream = audioInfo.firstAudio;
+        args.map2Stream = GetAudioFileStream();
         // A longer audio file never lengthens the output.
         if (args.duration <= 0)
             args.duration = length - args.start;
@@ -207,17 +223,25 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
     }
 
     VIDEOVALUES videoValues;
-    const STREAMINFO* video = inputInfo.GetFirstVideoStream();
+    const STREAMINFO* video = inputInfo.GetStream(videoIndex);
     if (video) {
         videoValues.frameRateNum = video->video.frameRateNum;
         videoValues.frameRateDen = video->video.frameRateDen;
         videoValues.bitRate = video->video.bitRate;
         videoValues.width = video->video.width;
         videoValues.height = video->video.height;
+        // "Auto" picture size means the picture that is left: a cropped picture stretched
+        // back to the full frame would be out of shape
+        const int croppedWidth = videoValues.width - args.crop.left - args.crop.right;
+        const int croppedHeight = videoValues.height - args.crop.top - args.crop.bottom;
+        if (args.crop.HasMargin() && croppedWidth > 0 && croppedHeight > 0) {
+            videoValues.width = croppedWidth;
+            videoValues.height = croppedHeight;
+        }
     }
     AUDIOVALUES audioValues;
     const STREAMINFO* audio =
-        replaceAudio ? audioInfo.GetFirstAudioStream() : inputInfo.GetFirstAudioStream();
+        replaceAudio ? audioInfo.GetStream(GetAudioFileStream()) : inputInfo.GetStream(audioIndex);
     if (audio) {
         audioValues.sampleRate = audio->audio.sampleRate;
         audioValues.bitRate = audio->audio.bitRate;
@@ -241,4 +265,19 @@ void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPre
     outputPath = JoinPath(folder, GetBaseName(inputPath) + extension);
     preset = runPreset;
     state = ITEMSTATE_WAITING;
+}
+
+int CConvertItem::GetVideoStream() const
+{
+    return ChosenStream(inputInfo.videoStreams, videoStream, inputInfo.firstVideo);
+}
+
+int CConvertItem::GetAudioStream() const
+{
+    return ChosenStream(inputInfo.audioStreams, audioStream, inputInfo.firstAudio);
+}
+
+int CConvertItem::GetAudioFileStream() const
+{
+    return ChosenStream(audioInfo.audioStreams, audioFileStream, audioInfo.firstAudio);
 }

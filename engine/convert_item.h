@@ -38,7 +38,8 @@ public:
     virtual void Reset();
     // Copies every field; the media information is copied deeply.
     virtual void CopyFrom(const CConvertItem& other);
-    // Compares the user's settings (flags, paths, clip, size limit, crop, metadata); the
+    // Compares the user's settings (flags, paths, clip, size limit, crop, metadata, chosen
+    // streams); the
     // media information, output path, preset and state do not count. Texts compare
     // exactly.
     virtual bool IsEqual(const CConvertItem& other) const;
@@ -54,7 +55,7 @@ public:
     // Probes outputPath into outputInfo: 1 success, 0 failure, -1 engine not available.
     int ProbeOutput(CEncoderEngine& engine);
     // Fills the argument record of one encoder run from this item and its preset; the
-    // clip and crop are clamped and stored back. False when the input file no longer
+    // clip and crop are clamped and stored back, the chosen streams are selected. False when the input file no longer
     // exists, there is no preset or the preset's format refuses.
     bool FillArgs(CEncodeArgs& args);
 
@@ -62,6 +63,12 @@ public:
     // sameAsInput is set), the input's base name and the extension of the preset's format;
     // the preset; and state ITEMSTATE_WAITING.
     void SetOutput(const QString& outputFolder, bool sameAsInput, CPreset* runPreset);
+
+    // The stream table indices a conversion takes: the chosen ones when the file has
+    // them, else the first of their kind (-1 when there is none).
+    int GetVideoStream() const;
+    int GetAudioStream() const;
+    int GetAudioFileStream() const;
 
     uint32_t flags = 0;
     QString inputPath;
@@ -80,6 +87,11 @@ public:
     QString extraTag; // carried, copied and compared; never passed to the encoder
     int year = 0;
     int track = -1;
+    // The streams the user chose (stream table indices); -1, or an index that is not a
+    // stream of that kind, means the file's first one.
+    int videoStream = -1;     // of the input
+    int audioStream = -1;     // of the input
+    int audioFileStream = -1; // of the replacement audio file
     QString outputPath;
     CMediaInfo outputInfo;
     CPreset* preset = nullptr; // not owned

@@ -23,7 +23,9 @@
 #include "engine/convert_item.h"
 #include "engine/engine_host.h"
 #include "engine/shared_functions.h"
+#include "item_ui/input_sheet.h"
 #include "options/folder_dialog.h"
+#include "player/crop_dlg.h"
 #include "player/player_wnd.h"
 #include "resources/resource_images.h"
 #include "frame/accelerator_table.h"
@@ -123,6 +125,7 @@ int CConvertStep1::OnCreate()
     CAppServices& services = AppServices();
     m_pSettings = services.settings;
     CEncoderEngine& encoder = services.engines ? services.engines->GetEncoder() : m_noEncoder;
+    m_pEncoder = services.engines ? &encoder : nullptr;
     m_pInputList = std::make_unique<CInputList>(encoder);
     m_pInputList->SetObserver(this);
 
@@ -550,25 +553,36 @@ void CConvertStep1::OnClear()
     OnSelectionChanged();
 }
 
-void CConvertStep1::ShowNotAvailable()
-{
-    QMessageBox::information(this, QString::fromUtf8(kProductName),
-                             tr("This command is not available yet."));
-}
-
 void CConvertStep1::OnSettings()
 {
-    // the input settings sheet comes with its own part
-    if (GetRowItem(m_pList->GetFirstSelected()))
-        ShowNotAvailable();
+    const int row = m_pList->GetFirstSelected();
+    CConvertItem* item = GetRowItem(row);
+    if (!item)
+        return;
+    CInputSheet sheet(row, m_pList, m_pEncoder, QString(), this, 0);
+    if (sheet.DoModal() == IDOK && !sheet.GetItem().IsEqual(*item)) {
+        item->CopyFrom(sheet.GetItem());
+        UpdateRow(row);
+    }
 }
 
 void CConvertStep1::OnCrop()
 {
-    // the crop dialog comes with its own part
-    const CConvertItem* item = GetRowItem(m_pList->GetFirstSelected());
-    if (item && item->inputInfo.GetFirstVideoStream())
-        ShowNotAvailable();
+    const int row = m_pList->GetFirstSelected();
+    CConvertItem* item = GetRowItem(row);
+    if (!item || !item->inputInfo.GetFirstVideoStream())
+        return;
+    const CROPRECT& crop = item->cropRect;
+    CCropDlg dialog(m_pEncoder, item->inputPath, crop.left, crop.top, crop.right, crop.bottom,
+                    this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    item->flags &= ~ITEM_CROP;
+    if (dialog.GetMargins().HasMargin()) {
+        item->cropRect = dialog.GetMargins();
+        item->flags |= ITEM_CROP;
+    }
+    UpdateRow(row);
 }
 
 // ---- selection, player and sorting

@@ -114,12 +114,12 @@ private:
     // Deletes a row and its item; the player lets go of the item first.
     void DeleteRow(int row);
     void OpenContextMenu(bool fromKeyboard, const QPoint& globalPoint);
-    void ShowNotAvailable();
     void RedrawPlayerRow();
     int FindRow(const CConvertItem* item) const;
 
     CAppSettings* m_pSettings = nullptr;
     CEncoderEngine m_noEncoder; // refuses every file when the program has no encoder
+    CEncoderEngine* m_pEncoder = nullptr; // the program's encoder; null without one
     std::unique_ptr<CInputList> m_pInputList;
 
     QToolBar* m_pFileBar = nullptr;

@@ -378,6 +378,41 @@ TEST_F(CliConvertTest, PerFileSettingsReachTheOutput)
     EXPECT_NE(bad.errors.find("--audio"), std::string::npos);
 }
 
+TEST_F(CliConvertTest, ChosenStreamsAsProbeNumbersThem)
+{
+    // stream #1 is 11025 Hz, stream #2 22050 Hz; the FLV preset keeps either
+    const fs::path film = m_folder / "film.mkv";
+    ASSERT_TRUE(GenerateMedia(film.string(),
+                              {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1",
+                               "-f", "lavfi", "-i", "sine=sample_rate=11025:duration=1", "-f",
+                               "lavfi", "-i", "sine=sample_rate=22050:duration=1", "-map", "0",
+                               "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:a", "pcm_s16le"}));
+    const auto probe = RunProgram({Cli(), "--probe", film.string()});
+    EXPECT_NE(probe.output.find("Stream #2\tAudio"), std::string::npos) << probe.output;
+    const fs::path out = m_folder / "out";
+    const auto rates = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {Cli(), "-f", "FLV", "-o", out.string(),
+                                              "--overwrite"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(film.string());
+        const auto result = RunProgram(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+        return FfprobeValue((out / "film.flv").string(), "stream=sample_rate", "a");
+    };
+    EXPECT_EQ(rates({}), "11025");
+    EXPECT_EQ(rates({"--audio-stream", "2", "--video-stream", "0"}), "22050");
+
+    // a stream the file does not have stops the run before any conversion
+    const auto missing = RunProgram({Cli(), "-o", out.string(), "--audio-stream", "0",
+                                     film.string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.errors.find("has no audio stream #0"), std::string::npos) << missing.errors;
+    const auto notInAudioFile = RunProgram({Cli(), "-o", out.string(), "--audio", Tone().string(),
+                                            "--audio-stream", "1", film.string()});
+    EXPECT_EQ(notInAudioFile.exitCode, 1);
+    EXPECT_NE(notInAudioFile.errors.find("no audio stream #1"), std::string::npos);
+}
+
 TEST_F(CliConvertTest, ProbePrintsTheInformationList)
 {
     const auto result = RunProgram({Cli(), "--probe", Video().string()});

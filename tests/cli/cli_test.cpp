@@ -164,6 +164,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"--crop", "1,2,3,-4", "a.flv"},
         {"--size-limit", "0", "a.flv"},
         {"--year", "1999a", "a.flv"},
+        {"--audio-stream", "-1", "a.flv"},
+        {"--video-stream", "first", "a.flv"},
+        {"--audio-stream", "1"},
         {"--subfolders=yes", "a.flv"},
         // Checked against the catalog, before any input is looked at.
         {"-f", "Betamax", "a.flv"},

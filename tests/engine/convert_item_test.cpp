@@ -71,6 +71,9 @@ TEST(ConvertItem, IsEqualComparesTheUsersSettingsOnly)
         {"flags", [](CConvertItem& i) { i.flags = ITEM_METADATA; }, false},
         {"track", [](CConvertItem& i) { i.track = 0; }, false},
         {"size limit", [](CConvertItem& i) { i.sizeLimit = 1; }, false},
+        {"video stream", [](CConvertItem& i) { i.videoStream = 0; }, false},
+        {"audio stream", [](CConvertItem& i) { i.audioStream = 2; }, false},
+        {"audio file stream", [](CConvertItem& i) { i.audioFileStream = 1; }, false},
     };
     for (const Case& c : cases) {
         CConvertItem changed(base);
@@ -88,9 +91,14 @@ TEST(ConvertItem, CopySurvivesTheSource)
     source->state = ITEMSTATE_DONE;
     FillInfo(source->inputInfo, 2'000'000, PlainStreams());
     FillInfo(source->audioInfo, 3'000'000, {AudioStream("mp3", 44100, 0, 2)});
+    source->audioStream = 1;
+    source->audioFileStream = 0;
     CConvertItem copy;
     copy.CopyFrom(*source);
     source.reset();
+    EXPECT_EQ(copy.audioStream, 1);
+    EXPECT_EQ(copy.audioFileStream, 0);
+    EXPECT_EQ(copy.videoStream, -1);
     EXPECT_EQ(copy.outputPath, "/out/a.avi");
     EXPECT_EQ(copy.state, ITEMSTATE_DONE);
     ASSERT_NE(copy.inputInfo.GetFirstVideoStream(), nullptr);

@@ -179,6 +179,23 @@ TEST_F(EncodeArgsTest, ItemSettingsBecomeOptions)
                        VideoStream("flv1", 25, 1, 0, 320, 240), AudioStream("aac", 48000, 0, 2)});
          },
          QStringList({"-i", "IN", "-map", "0:2", "-map", "0:1"})},
+        {"the chosen audio stream",
+         [](CConvertItem& i) {
+             FillInfo(i.inputInfo, 10'000'000,
+                      {DataStream(), AudioStream("mp3", 44100, 0, 2),
+                       VideoStream("flv1", 25, 1, 0, 320, 240), AudioStream("aac", 48000, 0, 2)});
+             i.audioStream = 3;
+         },
+         QStringList({"-i", "IN", "-map", "0:2", "-map", "0:3"})},
+        {"a choice that is no stream of its kind is the first",
+         [](CConvertItem& i) {
+             FillInfo(i.inputInfo, 10'000'000,
+                      {DataStream(), AudioStream("mp3", 44100, 0, 2),
+                       VideoStream("flv1", 25, 1, 0, 320, 240), AudioStream("aac", 48000, 0, 2)});
+             i.audioStream = 2;
+             i.videoStream = 7;
+         },
+         QStringList({"-i", "IN", "-map", "0:2", "-map", "0:1"})},
         {"two video streams without audio select nothing",
          [](CConvertItem& i) {
              FillInfo(i.inputInfo, 10'000'000,
@@ -191,6 +208,17 @@ TEST_F(EncodeArgsTest, ItemSettingsBecomeOptions)
              i.flags = ITEM_AUDIO;
              i.audioPath = i.inputPath.left(i.inputPath.lastIndexOf('/')) + "/voice.mp3";
              FillInfo(i.audioInfo, 60'000'000, {DataStream(), AudioStream("mp3", 22050, 0, 1)});
+         },
+         QStringList(
+             {"-i", "IN", "-i", "AUDIO", "-map", "0:0", "-map", "1:1", "-t", "00:00:10.000"})},
+        {"the chosen stream of the replacement audio",
+         [](CConvertItem& i) {
+             i.flags = ITEM_AUDIO;
+             i.audioPath = i.inputPath.left(i.inputPath.lastIndexOf('/')) + "/voice.mp3";
+             FillInfo(i.audioInfo, 60'000'000,
+                      {AudioStream("mp3", 22050, 0, 1), AudioStream("mp3", 44100, 0, 2)});
+             i.audioFileStream = 1;
+             i.audioStream = 0; // of the input, which gives no audio now
          },
          QStringList(
              {"-i", "IN", "-i", "AUDIO", "-map", "0:0", "-map", "1:1", "-t", "00:00:10.000"})},
@@ -239,6 +267,27 @@ TEST_F(EncodeArgsTest, ItemSettingsBecomeOptions)
         expected.replaceInStrings(QRegularExpression("^AUDIO$"), audioFile);
         EXPECT_EQ(ItemTokens(Tokens(args)), expected) << c.name;
     }
+}
+
+TEST_F(EncodeArgsTest, AutoPictureSizeIsTheCroppedPicture)
+{
+    // AVI "Auto" keeps the input's picture size: after a crop, the part that is left
+    CConvertItem item = MakeItem();
+    item.preset = Preset("AVI", 0);
+    CEncodeArgs args;
+    ASSERT_TRUE(item.FillArgs(args));
+    EXPECT_EQ(args.width, 320);
+    EXPECT_EQ(args.height, 240);
+    item.flags = ITEM_CROP;
+    item.cropRect = {10, 20, 30, 40};
+    ASSERT_TRUE(item.FillArgs(args));
+    EXPECT_EQ(args.width, 280);
+    EXPECT_EQ(args.height, 180);
+    // a fixed size of the preset stays
+    item.preset = Preset("AVI", 1);
+    ASSERT_TRUE(item.FillArgs(args));
+    EXPECT_EQ(args.width, 320);
+    EXPECT_EQ(args.height, 240);
 }
 
 TEST_F(EncodeArgsTest, ClampedClipAndCropAreStoredBack)

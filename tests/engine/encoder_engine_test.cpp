@@ -233,9 +233,9 @@ TEST_F(EncoderEngineTest, ConvertsWithClipCropMetadataAndAHostileName)
     EXPECT_EQ(item->outputPath, output);
     const std::string out = S(output);
     EXPECT_NEAR(Seconds(FfprobeValue(out, "format=duration")), 1.0, 0.2);
-    // The margins are cut, then the picture is scaled to the preset's size (the input's).
+    // The margins are cut; the preset's "Auto" size is the picture that is left.
     EXPECT_EQ(item->cropRect, (CROPRECT{8, 0, 8, 0}));
-    EXPECT_EQ(FfprobeValue(out, "stream=width", "v:0"), "320");
+    EXPECT_EQ(FfprobeValue(out, "stream=width", "v:0"), "304");
     EXPECT_EQ(FfprobeValue(out, "format_tags=title"), "Title with \"quotes\" -y");
     // Nothing else was written: the quotes in the name added no option.
     EXPECT_EQ(QDir(work + "/out").entryList(QDir::Files).size(), 1);

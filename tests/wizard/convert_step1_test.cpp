@@ -19,7 +19,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -29,6 +31,7 @@
 #include "controls/system_image_list.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
+#include "engine/convert_run.h"
 #include "engine/engine_host.h"
 #include "player/player_engine.h"
 #include "player/player_wnd.h"
@@ -39,6 +42,10 @@
 #include "wizard/app.h"
 #include "wizard/app_services.h"
 #include "frame/command_ids.h"
+#include "controls/icon_combo_box.h"
+#include "item_ui/input_sheet.h"
+#include "item_ui/mask_edit.h"
+#include "player/crop_dlg.h"
 #include "wizard/convert_step1.h"
 #include "wizard/convert_wizard.h"
 #include "frame/ui_resources.h"
@@ -117,7 +124,8 @@ private slots:
     void headerClicksSortByNameButNotByLength();
     void commandsFollowTheListsState();
     void contextMenuOfTheList();
-    void settingsAndCropAreNotAvailableYet();
+    void settingsSheetEditsReachTheConvertedOutput();
+    void cropCommandAndThePlayersCropButton();
     void splitterLimitsAndHidingThePlayer();
     void playerFollowsSelectionAndLetsGoOfDeletedRows();
 
@@ -580,24 +588,132 @@ void ConvertStep1Test::contextMenuOfTheList()
     QCOMPARE(states, (QList<bool>{false, false, true, false, true, false, false}));
 }
 
-void ConvertStep1Test::settingsAndCropAreNotAvailableYet()
+void ConvertStep1Test::settingsSheetEditsReachTheConvertedOutput()
+{
+    // a film with a silent first audio track and a tone as its second
+    const QString film = Media("film.mkv");
+    QVERIFY(GenerateMedia(film.toStdString(),
+                          {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4", "-f",
+                           "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-f", "lavfi", "-i",
+                           "sine=frequency=1000:sample_rate=44100", "-map", "0", "-map", "1",
+                           "-map", "2", "-t", "4", "-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac"}));
+    QCOMPARE(m_step->AddPath(film), 1);
+    m_step->GetList()->SelectItem(0, true, true);
+    CConvertItem* item = m_step->GetRowItem(0);
+    QCOMPARE(item->inputInfo.audioStreams, QList<int>({1, 2}));
+
+    bool edited = false;
+    WhenModalOpens([&edited](QWidget* modal) {
+        auto* sheet = qobject_cast<CInputSheet*>(modal);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), QString("Settings - film.mkv"));
+        QCOMPARE(sheet->GetActiveIndex(), 0);
+        sheet->GetSourcePage().GetAudioStreamChooser()->setCurrentIndex(1);
+        QVERIFY(sheet->SetActivePage(1));
+        CInputPage2& clip = sheet->GetClipPage();
+        clip.GetClipCheck()->setChecked(true);
+        clip.GetEndBox()->SetTime(3000);
+        clip.GetStartBox()->SetTime(1000);
+        QVERIFY(sheet->SetActivePage(2));
+        CInputPage3& video = sheet->GetVideoPage();
+        video.GetCropCheck()->setChecked(true);
+        const int margins[] = {16, 8, 16, 8};
+        for (int edge = 0; edge < 4; ++edge)
+            video.GetMarginBox(edge)->setValue(margins[edge]);
+        QVERIFY(sheet->SetActivePage(4));
+        CInputPage5& tags = sheet->GetMetadataPage();
+        tags.GetWriteCheck()->setChecked(true);
+        tags.GetTitleBox()->setText("Second tongue");
+        tags.GetCommentBox()->setPlainText("Tests, vol. 2");
+        QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+        edited = true;
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_ITEM_SETTINGS));
+    QVERIFY(edited);
+    QCOMPARE(item->audioStream, 2);
+    QCOMPARE(item->flags, ITEM_CLIP | ITEM_CROP | ITEM_METADATA);
+    QCOMPARE(item->cropRect, (CROPRECT{16, 8, 16, 8}));
+
+    // Cancel leaves the item as it is
+    const CConvertItem before = *item;
+    WhenModalOpens([](QWidget* modal) {
+        auto* sheet = qobject_cast<CInputSheet*>(modal);
+        QVERIFY(sheet);
+        QVERIFY(sheet->SetActivePage(2));
+        sheet->GetVideoPage().GetCropCheck()->setChecked(false);
+        sheet->reject();
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_ITEM_SETTINGS));
+    QVERIFY(item->IsEqual(before));
+
+    // the conversion run takes the item as the sheet left it
+    const QString out = QString::fromStdString(morvane::test::MakeTempFolder("converted").string());
+    CConvertRun run(m_engines.GetEncoder());
+    run.PrepareRun(m_step->GetInputItems(), out, false, true,
+                   m_engines.GetCatalog()->FindFormat("AVI")->GetPreset(0));
+    run.ConvertAll();
+    QCOMPARE(item->state, ITEMSTATE_DONE);
+    const std::string output = (out + "/film.avi").toStdString();
+    QCOMPARE(morvane::test::FfprobeValue(output, "stream=width", "v:0"), std::string("288"));
+    QCOMPARE(morvane::test::FfprobeValue(output, "stream=height", "v:0"), std::string("224"));
+    const double duration = std::stod(morvane::test::FfprobeValue(output, "format=duration"));
+    QVERIFY2(std::abs(duration - 2.0) < 0.3, std::to_string(duration).c_str());
+    QCOMPARE(morvane::test::FfprobeValue(output, "format_tags=title"), std::string("Second tongue"));
+    QCOMPARE(morvane::test::FfprobeValue(output, "format_tags=comment"), std::string("Tests, vol. 2"));
+    // the tone of the second track, not the silence of the first
+    const auto volume = morvane::test::RunProgram(
+        {"ffmpeg", "-hide_banner", "-i", output, "-map", "0:a:0", "-af", "volumedetect", "-f",
+         "null", "-"});
+    const QRegularExpressionMatch mean =
+        QRegularExpression("mean_volume: (-?[0-9.]+) dB").match(QString::fromStdString(volume.errors));
+    QVERIFY2(mean.hasMatch(), volume.errors.c_str());
+    QVERIFY2(mean.captured(1).toDouble() > -40, qPrintable(mean.captured(0)));
+}
+
+void ConvertStep1Test::cropCommandAndThePlayersCropButton()
 {
     QCOMPARE(AddFiles({"a_clip.flv"}), 1);
     m_step->GetList()->SelectItem(0, true, true);
-    const CConvertItem before = *m_step->GetRowItem(0);
-    for (int id : {ID_ITEM_SETTINGS, ID_INPUT_CROP}) {
-        QString text;
-        WhenModalOpens([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            text = box->text();
-            box->accept();
+    CConvertItem* item = m_step->GetRowItem(0);
+    QCOMPARE(item->flags & ITEM_CROP, 0u);
+
+    const auto answer = [](std::function<void(CCropDlg*)> act) {
+        WhenModalOpens([act](QWidget* modal) {
+            auto* dialog = qobject_cast<CCropDlg*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->GetSourceSizeBox()->text(), QString("160 x 120"));
+            act(dialog);
         });
-        QVERIFY(m_step->ExecuteCommand(id));
-        QCOMPARE(text, QString("This command is not available yet."));
-    }
-    // the item is untouched
-    QVERIFY(m_step->GetRowItem(0)->IsEqual(before));
+    };
+    answer([](CCropDlg* dialog) {
+        dialog->GetMarginBox(0)->setValue(8);
+        dialog->GetMarginBox(3)->setValue(10);
+        dialog->accept();
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_CROP));
+    QVERIFY(item->flags & ITEM_CROP);
+    QCOMPARE(item->cropRect, (CROPRECT{8, 0, 0, 10}));
+
+    // Cancel changes nothing; the player's "Crop Video" reaches the same command
+    answer([](CCropDlg* dialog) {
+        QCOMPARE(dialog->GetMargins(), (CROPRECT{8, 0, 0, 10}));
+        dialog->GetMarginBox(0)->setValue(20);
+        dialog->reject();
+    });
+    if (m_step->GetPlayer())
+        QVERIFY(m_step->GetPlayer()->ExecuteCommand(ID_INPUT_CROP));
+    else
+        QVERIFY(m_step->ExecuteCommand(ID_INPUT_CROP));
+    QCOMPARE(item->cropRect, (CROPRECT{8, 0, 0, 10}));
+
+    // all margins 0 on OK: no crop, the old margins stay
+    answer([](CCropDlg* dialog) {
+        QTest::mouseClick(dialog->GetResetButton(), Qt::LeftButton);
+        dialog->accept();
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_CROP));
+    QCOMPARE(item->flags & ITEM_CROP, 0u);
+    QCOMPARE(item->cropRect, (CROPRECT{8, 0, 0, 10}));
 }
 
 void ConvertStep1Test::splitterLimitsAndHidingThePlayer()

@@ -1,0 +1,73 @@
+#pragma once
+// CInputPage2: the "Clip" page of the input settings: the part of the file to convert
+// (start and end in time boxes and as marks on a slider, with the duration between them)
+// and a size limit for the output.
+#include "controls/slider_notify.h"
+#include "frame/property_page.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class CConvertItem;
+class CRangeSliderCtrl;
+class CTimeEdit;
+
+class CInputPage2 : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    // What "Max file size:" shows when no limit was set, in kilobytes.
+    static constexpr int kDefaultMaxSizeKB = 100000;
+
+    CInputPage2();
+
+    void SetItem(CConvertItem* item);
+
+    CTimeEdit* GetEndBox() const { return m_pEnd; }
+    CRangeSliderCtrl* GetSlider() const { return m_pSlider; }
+    CTimeEdit* GetStartBox() const { return m_pStart; }
+    CTimeEdit* GetDurationBox() const { return m_pDuration; }
+    QCheckBox* GetClipCheck() const { return m_pClipCheck; }
+    QCheckBox* GetLimitCheck() const { return m_pLimitCheck; }
+    QLineEdit* GetMaxSizeBox() const { return m_pMaxSize; }
+    QPushButton* GetResetButton() const { return m_pReset; }
+    int GetStart() const { return m_nStart; }
+    int GetEnd() const { return m_nEnd; }
+
+    int OnCreate() override;
+    bool OnInitDialog() override;
+    bool OnKillActive() override;
+    bool OnApply() override;
+    void OnCancel() override;
+
+    // "Reset": the whole file again.
+    void OnReset();
+
+private:
+    void Load();
+    void OnStartChanged();
+    void OnEndChanged();
+    void OnSliderNotify(const NMSLIDERINFO& info);
+    void UpdateEnables();
+    // Reads "Max file size:"; false (with a message) when it is not an integer.
+    bool ReadMaxSize();
+    // A box's text without running its change rule.
+    static void ShowTime(CTimeEdit* box, int milliseconds);
+
+    CTimeEdit* m_pEnd = nullptr;
+    CRangeSliderCtrl* m_pSlider = nullptr;
+    CTimeEdit* m_pStart = nullptr;
+    CTimeEdit* m_pDuration = nullptr;
+    int m_nStart = 0;
+    bool m_bLimit = false;
+    int m_nMaxSize = kDefaultMaxSizeKB;
+    bool m_bClip = false;
+    int m_nEnd = 0;
+
+    CConvertItem* m_pItem = nullptr;
+    int m_nLength = 0; // the input's duration, ms
+    QCheckBox* m_pClipCheck = nullptr;
+    QCheckBox* m_pLimitCheck = nullptr;
+    QLineEdit* m_pMaxSize = nullptr;
+    QPushButton* m_pReset = nullptr;
+};

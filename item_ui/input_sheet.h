@@ -1,0 +1,54 @@
+#pragma once
+// CInputSheet: the input settings of one row of the input list, on five pages: "Source"
+// (what the file holds, which streams to take), "Clip" (the part to convert, a size
+// limit), "Video" (crop margins), "Audio" (a replacement audio file) and "Metadata" (tags
+// to write). It edits a copy of the row's item: on OK every page that was shown writes
+// into the copy, and the caller copies it back when it differs; on Cancel nothing is kept.
+#include "engine/convert_item.h"
+#include "frame/property_sheet2.h"
+#include "item_ui/input_page1.h"
+#include "item_ui/input_page2.h"
+#include "item_ui/input_page3.h"
+#include "item_ui/input_page4.h"
+#include "item_ui/input_page5.h"
+
+class CEncoderEngine;
+class CItemListCtrl;
+
+class CInputSheet : public CPropertySheet2
+{
+    Q_OBJECT
+public:
+    // list is the input list (not owned), row the row to edit; engine probes replacement
+    // audio files and grabs the crop dialog's frames (may be null: those stay unavailable).
+    CInputSheet(int row, CItemListCtrl* list, CEncoderEngine* engine,
+                const QString& caption = QString(), QWidget* parent = nullptr, int firstPage = 0);
+    ~CInputSheet() override;
+
+    // Copies the row's item into the working copy and has every page show it.
+    void SetRow(int row);
+    int GetRow() const { return m_nRow; }
+    // The edited copy.
+    CConvertItem& GetItem() { return m_item; }
+
+    CInputPage1& GetSourcePage() { return m_page1; }
+    CInputPage2& GetClipPage() { return m_page2; }
+    CInputPage3& GetVideoPage() { return m_page3; }
+    CInputPage4& GetAudioPage() { return m_page4; }
+    CInputPage5& GetMetadataPage() { return m_page5; }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void UpdateCaption();
+
+    CConvertItem m_item;
+    CInputPage1 m_page1;
+    CInputPage2 m_page2;
+    CInputPage3 m_page3;
+    CInputPage4 m_page4;
+    CInputPage5 m_page5;
+    CItemListCtrl* m_pList;
+    int m_nRow = -1;
+};

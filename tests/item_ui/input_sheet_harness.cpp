@@ -1,0 +1,116 @@
+// The input settings sheet and the crop dialog on a real clip, for screenshots under
+// Xvfb (scripts/screenshot-input-sheet.sh): each of the five pages, then the crop dialog
+// on the clip's frame with the margins "Detect" finds, each saved as a PNG.
+//   input_sheet_harness --clip PATH --audio PATH --out FOLDER
+#include <clocale>
+#include <cstdio>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+#include <QSpinBox>
+
+#include "controls/icon_combo_box.h"
+#include "controls/item_list_ctrl.h"
+#include "engine/convert_item.h"
+#include "engine/encoder_engine.h"
+#include "engine/engine_host.h"
+#include "item_ui/input_sheet.h"
+#include "item_ui/mask_edit.h"
+#include "player/crop_dlg.h"
+#include "test_env.h"
+
+namespace {
+
+void Settle()
+{
+    for (int round = 0; round < 20; ++round)
+        QApplication::processEvents();
+}
+
+bool Save(QWidget* window, const QString& path)
+{
+    Settle();
+    const bool saved = window->grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("clip"), QStringLiteral("Video file."), QStringLiteral("path")});
+    parser.addOption({QStringLiteral("audio"), QStringLiteral("Replacement audio file."),
+                      QStringLiteral("path")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
+                      QStringLiteral("folder")});
+    parser.process(application);
+    const QString clip = parser.value(QStringLiteral("clip"));
+    const QDir out(parser.value(QStringLiteral("out")));
+    if (clip.isEmpty() || !out.exists()) {
+        std::fprintf(stderr, "--clip and an existing --out folder are required\n");
+        return 2;
+    }
+
+    CEncoderEngine engine;
+    const QString bin = QString::fromStdString(morvane::test::BinDir().string());
+    if (!engine.Attach(QDir(bin).filePath(GetEncoderLibraryName()))) {
+        std::fprintf(stderr, "no encoder engine in %s\n", qPrintable(bin));
+        return 1;
+    }
+    CConvertItem item;
+    if (!item.Load(clip, engine)) {
+        std::fprintf(stderr, "cannot probe %s\n", qPrintable(clip));
+        return 1;
+    }
+    item.flags = ITEM_CLIP | ITEM_CROP | ITEM_SIZELIMIT | ITEM_METADATA;
+    item.clipStart = 2500;
+    item.clipEnd = 7250;
+    item.sizeLimit = 20 * 1024 * 1024;
+    item.cropRect = CROPRECT{48, 32, 48, 32};
+    item.title = QStringLiteral("Harbour at dawn");
+    item.author = QStringLiteral("A. Nobody");
+    item.comment = QStringLiteral("Shot from the east pier.\nSecond take.");
+    item.album = QStringLiteral("Coast");
+    item.year = 2026;
+    item.track = 3;
+    const QString audio = parser.value(QStringLiteral("audio"));
+    if (!audio.isEmpty())
+        item.SetAudioFile(audio, engine);
+
+    CItemListCtrl list;
+    list.InsertColumn(0, QStringLiteral("File"));
+    list.SetItemData(list.InsertItem(-1, QStringLiteral("row")), reinterpret_cast<quintptr>(&item));
+
+    CInputSheet sheet(0, &list, &engine);
+    sheet.show();
+    const char* names[] = {"source", "clip", "video", "audio", "metadata"};
+    bool saved = true;
+    for (int page = 0; page < 5; ++page) {
+        sheet.SetActivePage(page);
+        if (page == 0)
+            sheet.GetSourcePage().GetAudioStreamChooser()->setCurrentIndex(1);
+        saved &= Save(&sheet, out.filePath(QStringLiteral("input-sheet-%1-%2.png")
+                                                .arg(page + 1)
+                                                .arg(QLatin1String(names[page]))));
+    }
+    sheet.reject();
+
+    CCropDlg crop(&engine, clip, 0, 0, 0, 0);
+    crop.show();
+    Settle();
+    crop.DetectBlackBars();
+    saved &= Save(&crop, out.filePath(QStringLiteral("crop-dialog-detected.png")));
+    crop.GetMarginBox(0)->setValue(120);
+    crop.GetMarginBox(3)->setValue(90);
+    saved &= Save(&crop, out.filePath(QStringLiteral("crop-dialog-tracker.png")));
+    crop.reject();
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,485 @@
+// The input settings sheet over a list row, on real pages: the caption, the clip page's
+// times, marks and size limit, what OK keeps for pages never shown, the video page's reset
+// and its refusal of margins that leave no picture, the audio page with the real encoder
+// engine, the metadata page, and the masked time box as a user types into it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "controls/icon_combo_box.h"
+#include "controls/item_list_ctrl.h"
+#include "controls/range_slider_ctrl.h"
+#include "catalog/value_text.h"
+#include "engine/convert_item.h"
+#include "engine/encoder_engine.h"
+#include "engine/engine_host.h"
+#include "frame/command_ids.h"
+#include "gui_test_util.h"
+#include "item_ui/input_sheet.h"
+#include "item_ui/mask_edit.h"
+#include "process.h"
+#include "test_env.h"
+
+namespace {
+
+// An item as the engine would leave it for a 60-second 640 x 480 file with one video and
+// two audio streams.
+CConvertItem MakeItem(const QString& path)
+{
+    CConvertItem item;
+    item.inputPath = path;
+    MEDIAPROBE& record = item.inputInfo.record;
+    record.duration = 60'000'000;
+    CMediaInfo::SetStreamTable(&record, 3);
+    record.streamCount = 3;
+    record.streams[0].type = STREAM_VIDEO;
+    record.streams[0].video.width = 640;
+    record.streams[0].video.height = 480;
+    record.streams[1].type = STREAM_AUDIO;
+    record.streams[2].type = STREAM_AUDIO;
+    item.inputInfo.IndexStreams();
+    item.clipEnd = 60000;
+    return item;
+}
+
+// Answers the next message box and returns its text through text.
+void AnswerMessage(QString* text)
+{
+    WhenModalOpens([text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+}
+
+} // namespace
+
+class InputSheetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void captionAndSourcePage();
+    void clipPageShowsAndFollowsTheRules();
+    void sizeLimitRounding_data();
+    void sizeLimitRounding();
+    void pagesNeverShownKeepTheItem();
+    void videoPageResetAndRefusal();
+    void audioPageTakesOnlyANewAudioFile();
+    void metadataPageWritesAndResets();
+    void timeBoxTyping_data();
+    void timeBoxTyping();
+    void timeBoxPaste();
+
+private:
+    // A sheet over the item, shown, with the page active.
+    std::unique_ptr<CInputSheet> OpenSheet(CConvertItem& item, int page);
+
+    CItemListCtrl m_list;
+    CEncoderEngine m_engine;
+    QDir m_media;
+};
+
+void InputSheetTest::initTestCase()
+{
+    m_list.InsertColumn(0, "File");
+    m_list.InsertItem(-1, "row");
+    m_media.setPath(QString::fromStdString(morvane::test::MakeTempFolder("media").string()));
+    const QString bin = QString::fromStdString(morvane::test::BinDir().string());
+    QVERIFY(m_engine.Attach(QDir(bin).filePath(GetEncoderLibraryName())));
+    for (const char* name : {"voice.m4a", "music.m4a"}) {
+        QVERIFY(morvane::test::GenerateMedia(
+            m_media.filePath(name).toStdString(),
+            {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac"}));
+    }
+}
+
+std::unique_ptr<CInputSheet> InputSheetTest::OpenSheet(CConvertItem& item, int page)
+{
+    m_list.SetItemData(0, reinterpret_cast<quintptr>(&item));
+    auto sheet = std::make_unique<CInputSheet>(0, &m_list, &m_engine, QString(), nullptr, page);
+    sheet->show();
+    if (!QTest::qWaitForWindowExposed(sheet.get()))
+        return nullptr;
+    return sheet;
+}
+
+void InputSheetTest::captionAndSourcePage()
+{
+    CConvertItem item = MakeItem("/v/talk.flv");
+    auto sheet = OpenSheet(item, 0);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->windowTitle(), QString("Settings - talk.flv"));
+    QStringList tabs;
+    for (int tab = 0; tab < sheet->GetTabControl()->count(); ++tab)
+        tabs << sheet->GetTabControl()->tabText(tab);
+    QCOMPARE(tabs, QStringList({"Source", "Clip", "Video", "Audio", "Metadata"}));
+    CInputPage1& source = sheet->GetSourcePage();
+    QCOMPARE(source.GetSourceBox()->text(), QString("/v/talk.flv"));
+    QCOMPARE(source.GetInfoList()->topLevelItem(4)->text(0), QString("Stream #0"));
+    QVERIFY(source.GetInfoList()->topLevelItem(4)->font(0).bold());
+    QCOMPARE(source.GetVideoStreamChooser()->GetItemText(0), QString("Stream #0 Video"));
+    QCOMPARE(source.GetAudioStreamChooser()->count(), 2);
+    QCOMPARE(source.GetAudioStreamChooser()->GetItemText(1), QString("Stream #2 Audio"));
+    QCOMPARE(source.GetAudioStreamChooser()->currentIndex(), 0);
+
+    // OK without a change stores no choice; the second audio stream is stored
+    sheet->accept();
+    QCOMPARE(sheet->GetItem().audioStream, -1);
+    QVERIFY(sheet->GetItem().IsEqual(item));
+    sheet = OpenSheet(item, 0);
+    sheet->GetSourcePage().GetAudioStreamChooser()->setCurrentIndex(1);
+    sheet->accept();
+    QCOMPARE(sheet->GetItem().audioStream, 2);
+    QVERIFY(!sheet->GetItem().IsEqual(item));
+}
+
+void InputSheetTest::clipPageShowsAndFollowsTheRules()
+{
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.clipStart = 10000;
+    item.clipEnd = 30000;
+    auto sheet = OpenSheet(item, 1);
+    QVERIFY(sheet);
+    CInputPage2& clip = sheet->GetClipPage();
+    QCOMPARE(clip.GetStartBox()->text(), QString("00:00:10.000"));
+    QCOMPARE(clip.GetEndBox()->text(), QString("00:00:30.000"));
+    QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:20.000"));
+    QCOMPARE(clip.GetSlider()->GetSelStart(), 10000);
+    QCOMPARE(clip.GetSlider()->GetSelEnd(), 30000);
+    QCOMPARE(clip.GetSlider()->GetRangeMax(), 60000);
+    QVERIFY(!clip.GetStartBox()->isEnabled()); // clip off
+
+    // a start at or after the end puts the old start back
+    clip.GetClipCheck()->setChecked(true);
+    clip.GetStartBox()->SetTime(30000);
+    QCOMPARE(clip.GetStartBox()->text(), QString("00:00:10.000"));
+    QCOMPARE(clip.GetSlider()->GetSelStart(), 10000);
+    clip.GetStartBox()->SetTime(15000);
+    QCOMPARE(clip.GetSlider()->GetSelStart(), 15000);
+    QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:15.000"));
+    // an end past the length shows the length; an end before the start goes back
+    clip.GetEndBox()->SetTime(90000);
+    QCOMPARE(clip.GetEndBox()->text(), QString("00:01:00.000"));
+    QCOMPARE(clip.GetSlider()->GetSelEnd(), 60000);
+    QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:45.000"));
+    clip.GetEndBox()->SetTime(5000);
+    QCOMPARE(clip.GetEndBox()->text(), QString("00:01:00.000"));
+
+    // typing into the start box, digit by digit, with the marks following
+    QLineEdit* start = clip.GetStartBox();
+    start->setFocus();
+    start->setCursorPosition(6); // before the seconds
+    QTest::keyClicks(start, "20");
+    QCOMPARE(start->text(), QString("00:00:20.000"));
+    QCOMPARE(clip.GetSlider()->GetSelStart(), 20000);
+
+    // dragging the end mark shows its place in the end box
+    NMSLIDERINFO info;
+    info.hdr.code = SLN_ENDTRACK;
+    info.selStart = 20000;
+    info.selEnd = 42000;
+    clip.GetSlider()->SetSelEnd(42000);
+    emit clip.GetSlider()->SliderNotify(info);
+    QCOMPARE(clip.GetEndBox()->text(), QString("00:00:42.000"));
+    QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:22.000"));
+
+    sheet->accept();
+    QCOMPARE(sheet->GetItem().clipStart, 20000);
+    QCOMPARE(sheet->GetItem().clipEnd, 42000);
+    QVERIFY(sheet->GetItem().flags & ITEM_CLIP);
+
+    // an end of 0 is the whole file; Reset selects the whole file again
+    item.clipStart = 0;
+    item.clipEnd = 0;
+    sheet = OpenSheet(item, 1);
+    CInputPage2& whole = sheet->GetClipPage();
+    QCOMPARE(whole.GetEndBox()->text(), QString("00:01:00.000"));
+    QCOMPARE(whole.GetDurationBox()->text(), QString("00:01:00.000"));
+    whole.GetClipCheck()->setChecked(true);
+    whole.GetStartBox()->SetTime(5000);
+    QTest::mouseClick(whole.GetResetButton(), Qt::LeftButton);
+    QCOMPARE(whole.GetStartBox()->text(), QString("00:00:00.000"));
+    QCOMPARE(whole.GetSlider()->GetSelStart(), 0);
+    QVERIFY(whole.GetClipCheck()->isChecked());
+}
+
+void InputSheetTest::sizeLimitRounding_data()
+{
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("written");
+    QTest::newRow("none") << qint64(0) << "100000" << "" << qint64(102400000);
+    QTest::newRow("rounded up") << qint64(1536) << "2" << "" << qint64(2048);
+    QTest::newRow("beyond 32 bits") << qint64(1024) << "1" << "5000000" << qint64(5120000000);
+}
+
+void InputSheetTest::sizeLimitRounding()
+{
+    QFETCH(qint64, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(qint64, written);
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.sizeLimit = stored;
+    auto sheet = OpenSheet(item, 1);
+    CInputPage2& clip = sheet->GetClipPage();
+    QCOMPARE(clip.GetMaxSizeBox()->text(), shown);
+    clip.GetLimitCheck()->setChecked(true);
+    if (!typed.isEmpty())
+        clip.GetMaxSizeBox()->setText(typed);
+    sheet->accept();
+    QCOMPARE(sheet->result(), int(IDOK));
+    QCOMPARE(sheet->GetItem().sizeLimit, written);
+    QVERIFY(sheet->GetItem().flags & ITEM_SIZELIMIT);
+}
+
+void InputSheetTest::pagesNeverShownKeepTheItem()
+{
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.flags = ITEM_CLIP | ITEM_CROP | ITEM_AUDIO | ITEM_SIZELIMIT;
+    item.clipStart = 1000;
+    item.clipEnd = 2000;
+    item.cropRect = {8, 8, 8, 8};
+    item.audioPath = m_media.filePath("voice.m4a");
+    item.sizeLimit = 4096;
+    auto sheet = OpenSheet(item, 4);
+    QVERIFY(sheet->GetMetadataPage().IsCreated());
+    QVERIFY(!sheet->GetClipPage().IsCreated());
+    sheet->accept();
+    QCOMPARE(sheet->result(), int(IDOK));
+    QVERIFY(sheet->GetItem().IsEqual(item));
+
+    // a non-number in "Max file size:" keeps the sheet open
+    sheet = OpenSheet(item, 1);
+    sheet->GetClipPage().GetMaxSizeBox()->setText("12k");
+    QString message;
+    AnswerMessage(&message);
+    sheet->accept();
+    QCOMPARE(message, QString("Please enter an integer."));
+    QVERIFY(sheet->isVisible());
+    sheet->reject();
+}
+
+void InputSheetTest::videoPageResetAndRefusal()
+{
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.flags = ITEM_CROP;
+    item.cropRect = {10, 20, 30, 40};
+    auto sheet = OpenSheet(item, 2);
+    CInputPage3& video = sheet->GetVideoPage();
+    QCOMPARE(video.GetSourceSizeBox()->text(), QString("640 x 480"));
+    QCOMPARE(video.GetCroppedSizeBox()->text(), QString("600 x 420"));
+    QCOMPARE(video.GetMarginBox(2)->maximum(), 640);
+    QCOMPARE(video.GetMarginBox(3)->maximum(), 480);
+    video.GetMarginBox(0)->setValue(100);
+    QCOMPARE(video.GetCroppedSizeBox()->text(), QString("510 x 420"));
+    QTest::mouseClick(video.GetResetButton(), Qt::LeftButton);
+    for (int edge = 0; edge < 4; ++edge)
+        QCOMPARE(video.GetMarginBox(edge)->value(), 0);
+    QVERIFY(video.GetCropCheck()->isChecked());
+
+    // margins that leave less than 16 x 16 pixels are refused with a message
+    video.GetMarginBox(0)->setValue(320);
+    video.GetMarginBox(2)->setValue(310);
+    QString message;
+    AnswerMessage(&message);
+    sheet->accept();
+    QVERIFY(message.contains("10 x 480"));
+    QVERIFY(sheet->isVisible());
+    video.GetMarginBox(2)->setValue(300);
+    sheet->accept();
+    QCOMPARE(sheet->result(), int(IDOK));
+    QCOMPARE(sheet->GetItem().cropRect, (CROPRECT{320, 0, 300, 0}));
+
+    // no video stream: the page is disabled
+    CConvertItem sound;
+    sound.inputPath = "/v/tone.m4a";
+    sheet = OpenSheet(sound, 2);
+    QVERIFY(!sheet->GetVideoPage().GetCropCheck()->isEnabled());
+    QVERIFY(!sheet->GetVideoPage().GetResetButton()->isEnabled());
+    QVERIFY(sheet->GetVideoPage().GetSourceSizeBox()->text().isEmpty());
+}
+
+void InputSheetTest::audioPageTakesOnlyANewAudioFile()
+{
+    CConvertItem item = MakeItem("/v/a.flv");
+    auto sheet = OpenSheet(item, 3);
+    CInputPage4& audio = sheet->GetAudioPage();
+    QVERIFY(!audio.GetBrowseButton()->isEnabled());
+    QCOMPARE(audio.GetInfoList()->topLevelItemCount(), 0);
+    audio.GetReplaceCheck()->setChecked(true);
+    QVERIFY(audio.GetBrowseButton()->isEnabled());
+
+    const QString voice = m_media.filePath("voice.m4a");
+    QVERIFY(audio.TakeAudioFile(voice));
+    QCOMPARE(audio.GetPathBox()->text(), QDir::toNativeSeparators(voice));
+    QCOMPARE(audio.GetAudioStreamChooser()->GetItemText(0), QString("Stream #0 Audio"));
+    QVERIFY(audio.GetInfoList()->topLevelItemCount() > 4);
+    // the same file again, also written another way, changes nothing
+    const CConvertItem before = sheet->GetItem();
+    QVERIFY(!audio.TakeAudioFile(voice));
+    QVERIFY(!audio.TakeAudioFile(m_media.filePath("../media/voice.m4a")));
+    QVERIFY(sheet->GetItem().IsEqual(before));
+    // a file without audio keeps the one in force
+    QVERIFY(!audio.TakeAudioFile(m_media.filePath("missing.m4a")));
+    QCOMPARE(sheet->GetItem().audioPath, voice);
+    sheet->accept();
+    QVERIFY(sheet->GetItem().flags & ITEM_AUDIO);
+    QCOMPARE(sheet->GetItem().audioPath, voice);
+
+    // unchecked on OK: the flag goes, the path stays
+    CConvertItem replaced = sheet->GetItem();
+    sheet = OpenSheet(replaced, 3);
+    QVERIFY(sheet->GetAudioPage().GetReplaceCheck()->isChecked());
+    sheet->GetAudioPage().GetReplaceCheck()->setChecked(false);
+    sheet->accept();
+    QVERIFY(!(sheet->GetItem().flags & ITEM_AUDIO));
+}
+
+void InputSheetTest::metadataPageWritesAndResets()
+{
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.title = "Old title";
+    item.year = 0;
+    item.track = -1;
+    auto sheet = OpenSheet(item, 4);
+    CInputPage5& tags = sheet->GetMetadataPage();
+    QCOMPARE(tags.GetTitleBox()->text(), QString("Old title"));
+    QVERIFY(tags.GetYearBox()->text().isEmpty()); // no year
+    QVERIFY(tags.GetTrackBox()->text().isEmpty()); // no track
+    QVERIFY(!tags.GetTitleBox()->isEnabled());
+    tags.GetWriteCheck()->setChecked(true);
+    QTest::mouseClick(tags.GetResetButton(), Qt::LeftButton);
+    for (QLineEdit* box : {tags.GetTitleBox(), tags.GetAuthorBox(), tags.GetCopyrightBox(),
+                           tags.GetAlbumBox(), tags.GetYearBox(), tags.GetTrackBox()})
+        QVERIFY(box->text().isEmpty());
+    QVERIFY(tags.GetCommentBox()->toPlainText().isEmpty());
+    QVERIFY(tags.GetWriteCheck()->isChecked());
+
+    QTest::keyClicks(tags.GetTitleBox(), "A \"quoted\" title");
+    tags.GetCommentBox()->setPlainText("two\nlines");
+    QTest::keyClicks(tags.GetYearBox(), "20x26"); // letters are not taken
+    tags.GetTrackBox()->setText("3");
+    tags.GetAuthorBox()->setText(QString(600, 'a'));
+    QCOMPARE(tags.GetAuthorBox()->text().size(), 512);
+    sheet->accept();
+    const CConvertItem& edited = sheet->GetItem();
+    QVERIFY(edited.flags & ITEM_METADATA);
+    QCOMPARE(edited.title, QString("A \"quoted\" title"));
+    QCOMPARE(edited.comment, QString("two\nlines"));
+    QCOMPARE(edited.year, 2026);
+    QCOMPARE(edited.track, 3);
+
+    // a comment longer than 512 characters is refused
+    sheet = OpenSheet(item, 4);
+    sheet->GetMetadataPage().GetWriteCheck()->setChecked(true);
+    sheet->GetMetadataPage().GetCommentBox()->setPlainText(QString(513, 'c'));
+    QString message;
+    AnswerMessage(&message);
+    sheet->accept();
+    QCOMPARE(message, QString("Please enter no more than 512 characters."));
+    sheet->reject();
+}
+
+void InputSheetTest::timeBoxTyping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("caret");
+    const QString minute = "00:01:00.000";
+    // Delete with the selection reaching the end empties the box
+    QTest::newRow("delete all") << minute << 0 << 12 << int(Qt::Key_Delete) << "" << "" << 0;
+    // inside the text places become 0 and the colons stay
+    QTest::newRow("delete inside") << minute << 3 << 5 << int(Qt::Key_Delete) << "" << "00:00:00.000" << -1;
+    QTest::newRow("backspace inside") << minute << 5 << 0 << int(Qt::Key_Backspace) << "" << "00:00:00.000" << 4;
+    QTest::newRow("backspace at end") << minute << 12 << 0 << int(Qt::Key_Backspace) << "" << "00:01:00.00" << 11;
+    // typing over a colon writes the colon, then the digit
+    QTest::newRow("digit at colon") << minute << 2 << 0 << 0 << "5" << "00:51:00.000" << 4;
+    QTest::newRow("digit overwrites") << minute << 0 << 0 << 0 << "12" << "12:01:00.000" << 2;
+    QTest::newRow("letter swallowed") << minute << 0 << 0 << 0 << "a" << minute << 0;
+    QTest::newRow("colon typed at its place") << "00" << 2 << 0 << 0 << ":" << "00:" << 3;
+    QTest::newRow("full box") << minute << 12 << 0 << 0 << "7" << minute << 12;
+    QTest::newRow("insert swallowed") << minute << 0 << 0 << int(Qt::Key_Insert) << "" << minute << 0;
+}
+
+void InputSheetTest::timeBoxTyping()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, caret);
+    CTimeEdit box;
+    box.show();
+    box.setText(text);
+    box.setSelection(selStart, selLength);
+    if (selLength == 0)
+        box.setCursorPosition(selStart);
+    if (key)
+        QTest::keyClick(&box, Qt::Key(key));
+    else
+        QTest::keyClicks(&box, typed);
+    QCOMPARE(box.text(), expected);
+    if (caret >= 0)
+        QCOMPARE(box.cursorPosition(), caret);
+    else
+        QCOMPARE(box.selectedText().size(), selLength); // the selection stays
+    // every text the box makes reads back as the time it shows
+    if (box.text().size() == 12)
+        QCOMPARE(FormatTime(box.GetTime(), false, true, true), box.text());
+}
+
+void InputSheetTest::timeBoxPaste()
+{
+    CTimeEdit box;
+    box.show();
+    QApplication::clipboard()->setText("1234");
+    // over a selection: one clipboard character per place, the colon uses one up
+    box.setText("00:01:00.000");
+    box.setSelection(0, 4);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString("12:41:00.000"));
+    QCOMPARE(box.selectionStart(), 0);
+    QCOMPARE(box.selectedText().size(), 4);
+    // without a selection only as many places as the text is short of the mask
+    box.setText("00:01:00.000");
+    box.setCursorPosition(0);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString("00:01:00.000"));
+    box.setText("00:01:00.");
+    box.setCursorPosition(9);
+    QApplication::clipboard()->setText("5x");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString("00:01:00.50")); // not a digit: 0
+    QCOMPARE(box.selectionStart(), 9);
+    QCOMPARE(box.selectedText().size(), 2);
+    QCOMPARE(box.GetTime(), 60500);
+    // Ctrl+X clears the selection without touching the clipboard
+    box.setText("00:01:00.000");
+    box.setSelection(0, 5);
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString("00:00:00.000"));
+    QCOMPARE(QApplication::clipboard()->text(), QString("5x"));
+}
+
+QTEST_MAIN(InputSheetTest)
+#include "input_sheet_test.moc"
