@@ -40,11 +40,11 @@ CConvertItem MakeItem(const QString& path)
     record.duration = 60'000'000;
     CMediaInfo::SetStreamTable(&record, 3);
     record.streamCount = 3;
-    record.streams[0].type = STREAM_VIDEO;
+    record.streams[0].type = VXE_STREAM_VIDEO;
     record.streams[0].video.width = 640;
     record.streams[0].video.height = 480;
-    record.streams[1].type = STREAM_AUDIO;
-    record.streams[2].type = STREAM_AUDIO;
+    record.streams[1].type = VXE_STREAM_AUDIO;
+    record.streams[2].type = VXE_STREAM_AUDIO;
     item.inputInfo.IndexStreams();
     item.clipEnd = 60000;
     return item;
