@@ -6,6 +6,7 @@
 // the same ones; the converting step reads the folder, the two flags and the preset.
 #include <functional>
 
+#include "engine/convert_job.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
@@ -41,6 +42,9 @@ public:
 
     // What the run takes from the page.
     QString GetOutputFolder() const;
+    // The page's choices as a job without items: the folder, "Same as input folder",
+    // "Overwrite existing files" and the current preset.
+    CConvertJob MakeJob() const;
     bool IsSameAsInput() const { return m_bSameAsInput; }
     bool IsOverwrite() const;
     CPreset* GetCurrentPreset() const { return m_pCurrentPreset; }

@@ -178,8 +178,8 @@ void ConvertStep1Test::initTestCase()
 void ConvertStep1Test::init()
 {
     m_settings = CAppSettings();
-    m_wizard =
-        std::make_unique<CConvertWizard>(&m_settings, nullptr, CWizardApp::MakeWizardComponents());
+    m_wizard = std::make_unique<CConvertWizard>(&m_settings, nullptr,
+                                                CWizardApp::MakeWizardComponents(AppServices()));
     m_wizard->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
     m_step = dynamic_cast<CConvertStep1*>(m_wizard->GetStep(0));
