@@ -16,6 +16,7 @@
 #include "cli/cli_progress.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
+#include "engine/convert_job.h"
 #include "engine/convert_run.h"
 #include "engine/engine_host.h"
 #include "engine/media_info.h"
@@ -73,6 +74,21 @@ private:
 QString AbsolutePath(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// --existing as the run's policy: "ask" needs someone at a terminal to answer, else an
+// existing file is kept.
+int OverwritePolicy(CCliOptions::Existing existing, bool inputIsTerminal)
+{
+    switch (existing) {
+    case CCliOptions::Existing::Overwrite:
+        return OVERWRITE_ALL;
+    case CCliOptions::Existing::Skip:
+        return OVERWRITE_NONE;
+    case CCliOptions::Existing::Ask:
+        break;
+    }
+    return inputIsTerminal ? OVERWRITE_ASK : OVERWRITE_NONE;
 }
 
 } // namespace
@@ -306,14 +322,17 @@ int CCliConverter::Convert()
     const QString outputFolder = m_options.m_strOutputFolder.isEmpty()
                                      ? QString()
                                      : AbsolutePath(m_options.m_strOutputFolder);
+    CConvertJob job;
+    job.items = inputs.GetItems();
+    job.outputFolder = outputFolder;
+    job.sameAsInput = outputFolder.isEmpty();
+    job.overwritePolicy = OverwritePolicy(m_options.m_existing, m_console.IsInputTerminal());
+    job.preset = preset;
+
     CConvertRun run(engine);
     CCliProgress progress(m_console, run);
     run.SetListener(&progress);
-    run.PrepareRun(inputs.GetItems(), outputFolder, outputFolder.isEmpty(),
-                   m_options.m_existing == CCliOptions::Existing::Overwrite, preset);
-    if (m_options.m_existing == CCliOptions::Existing::Skip ||
-        (m_options.m_existing == CCliOptions::Existing::Ask && !m_console.IsInputTerminal()))
-        run.SetOverwritePolicy(OVERWRITE_NONE);
+    run.PrepareRun(job);
 
     {
         // Prepared first: preparing clears a stop request, and a Ctrl+C from now on must

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/convert_listener.h"
 #include "engine/encode_args.h"
@@ -63,20 +62,17 @@ CConvertRun::CConvertRun(CEncoderEngine& engine) : m_engine(engine)
 
 CConvertRun::~CConvertRun() = default;
 
-void CConvertRun::PrepareRun(const QList<CConvertItem*>& items, const QString& outputFolder,
-                             bool sameAsInput, bool overwrite, CPreset* preset)
+void CConvertRun::PrepareRun(const CConvertJob& job)
 {
-    m_outputFolder = outputFolder;
-    m_sameAsInput = sameAsInput;
-    m_overwrite = overwrite;
-    m_overwritePolicy = overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
-    m_items.clear();
+    m_job = job;
+    m_job.items.clear();
+    m_overwritePolicy = job.overwritePolicy;
     m_errors.clear();
-    for (CConvertItem* item : items) {
+    for (CConvertItem* item : job.items) {
         if (!item)
             continue;
-        item->SetOutput(outputFolder, sameAsInput, preset);
-        m_items.append(item);
+        item->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
+        m_job.items.append(item);
         m_errors.append(QString());
     }
     m_stopRequested.store(0);
@@ -85,7 +81,7 @@ void CConvertRun::PrepareRun(const QList<CConvertItem*>& items, const QString& o
 
 CConvertItem* CConvertRun::GetItem(int row) const
 {
-    return row >= 0 && row < m_items.size() ? m_items[row] : nullptr;
+    return row >= 0 && row < m_job.items.size() ? m_job.items[row] : nullptr;
 }
 
 QString CConvertRun::GetErrorText(int row) const
@@ -101,7 +97,7 @@ void CConvertRun::Report(int code, const QString& text)
 
 void CConvertRun::FinishRow(int row, int state, const QString& errorText)
 {
-    CConvertItem* item = m_items[row];
+    CConvertItem* item = m_job.items[row];
     item->state = state;
     m_errors[row] = errorText;
     m_currentRow.store(-1);
@@ -111,16 +107,16 @@ void CConvertRun::FinishRow(int row, int state, const QString& errorText)
 
 bool CConvertRun::PrepareOutputFolder()
 {
-    if (m_sameAsInput)
+    if (m_job.sameAsInput)
         return true;
     QString error;
-    if (m_outputFolder.isEmpty()) {
+    if (m_job.outputFolder.isEmpty()) {
         error = QStringLiteral("No output folder was chosen.");
     } else {
         errno = 0;
-        if (!CreateFolderPath(m_outputFolder)) {
+        if (!CreateFolderPath(m_job.outputFolder)) {
             const int reason = errno;
-            error = QStringLiteral("Cannot create the output folder '%1'").arg(m_outputFolder);
+            error = QStringLiteral("Cannot create the output folder '%1'").arg(m_job.outputFolder);
             error +=
                 reason ? QStringLiteral(": %1.").arg(GetErrorText(reason)) : QStringLiteral(".");
         }
@@ -130,7 +126,7 @@ bool CConvertRun::PrepareOutputFolder()
 
     // Shown once; every file of the run fails with it.
     Report(STATUS_ERROR, error);
-    for (int row = 0; row < m_items.size(); ++row)
+    for (int row = 0; row < m_job.items.size(); ++row)
         FinishRow(row, ITEMSTATE_ERROR, error);
     return false;
 }
@@ -141,19 +137,19 @@ int CConvertRun::ConvertAll()
     // input would be destroyed while it is read, another row's input (a.flv and a.avi
     // converted to AVI in their folder) before or after its own conversion.
     QSet<QString> inputFiles;
-    for (const CConvertItem* item : std::as_const(m_items)) {
+    for (const CConvertItem* item : std::as_const(m_job.items)) {
         inputFiles.insert(CanonicalPath(item->inputPath));
         if (item->flags & ITEM_AUDIO)
             inputFiles.insert(CanonicalPath(item->audioPath));
     }
     inputFiles.remove(QString());
 
-    for (int row = 0; row < m_items.size(); ++row) {
+    for (int row = 0; row < m_job.items.size(); ++row) {
         if (IsStopRequested())
             break;
         if (row == 0 && !PrepareOutputFolder())
             break;
-        CConvertItem* item = m_items[row];
+        CConvertItem* item = m_job.items[row];
         if (QFileInfo::exists(item->outputPath)) {
             if (inputFiles.contains(CanonicalPath(item->outputPath))) {
                 FinishRow(row, ITEMSTATE_ERROR,
@@ -224,7 +220,7 @@ void CConvertRun::ConvertOne(int row)
 CONVERTSUMMARY CConvertRun::GetSummary() const
 {
     CONVERTSUMMARY summary;
-    for (const CConvertItem* item : m_items) {
+    for (const CConvertItem* item : m_job.items) {
         switch (item->state) {
         case ITEMSTATE_DONE:
             ++summary.done;
@@ -246,15 +242,7 @@ CONVERTSUMMARY CConvertRun::GetSummary() const
 
 QString CConvertRun::GetOpenFolder() const
 {
-    if (!m_sameAsInput)
-        return m_outputFolder;
-    return m_items.isEmpty() ? QString() : GetFolderPart(m_items.first()->outputPath);
-}
-
-void CConvertRun::StoreOutputSettings(CAppSettings& settings) const
-{
-    settings.SameAsInput = m_sameAsInput;
-    settings.Overwrite = m_overwrite;
-    if (!m_sameAsInput)
-        settings.RecentFolders.Add(m_outputFolder);
+    if (!m_job.sameAsInput)
+        return m_job.outputFolder;
+    return m_job.items.isEmpty() ? QString() : GetFolderPart(m_job.items.first()->outputPath);
 }

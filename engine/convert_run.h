@@ -1,6 +1,7 @@
 #pragma once
-// CConvertRun: converts a list of items one after another into one folder and format.
-// The front end (the wizard's Step 3, morvane-cli) prepares the run on its own thread,
+// CConvertRun: converts a job's items one after another into one folder and format.
+// The front end (the wizard's Step 3, morvane-cli) prepares the run with its job on its own
+// thread,
 // runs ConvertAll on a worker thread and hears everything through its CConvertListener:
 // progress, the question before an existing output is replaced, and error texts.
 // RequestStop may be called from any thread (also from a signal handler).
@@ -10,16 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/convert_job.h"
+
 class CAppSettings;
 class CConvertItem;
 class CConvertListener;
 class CEncoderEngine;
-class CPreset;
-
-// Values of the overwrite policy.
-constexpr int OVERWRITE_ASK = 0;
-constexpr int OVERWRITE_ALL = 1;
-constexpr int OVERWRITE_NONE = -1;
 
 // How a run ended.
 struct CONVERTSUMMARY
@@ -42,11 +39,11 @@ public:
     // Not owned; may be null. Set before ConvertAll.
     void SetListener(CConvertListener* listener) { m_listener = listener; }
 
-    // Before the worker starts: takes the rows in order, gives every item its output (the
-    // output folder as typed, or each input's own folder), the preset and state waiting;
-    // the policy becomes OVERWRITE_ALL with overwrite, else OVERWRITE_ASK.
-    void PrepareRun(const QList<CConvertItem*>& items, const QString& outputFolder,
-                    bool sameAsInput, bool overwrite, CPreset* preset);
+    // Before the worker starts: takes the job's rows in order, gives every item its output
+    // (the output folder as typed, or each input's own folder), the preset and state
+    // waiting; the overwrite policy starts as the job's.
+    void PrepareRun(const CConvertJob& job);
+    const CConvertJob& GetJob() const { return m_job; }
     // Worker thread: converts every row in order until the end or a stop. Returns 0.
     int ConvertAll();
     // Converts the item at row (its output question has been settled).
@@ -57,11 +54,11 @@ public:
     void RequestStop() { m_stopRequested.store(1); }
     bool IsStopRequested() const { return m_stopRequested.load() != 0; }
 
+    // The policy now: the job's, until an answer to the question changes it for the rest.
     int GetOverwritePolicy() const { return m_overwritePolicy; }
-    void SetOverwritePolicy(int policy) { m_overwritePolicy = policy; }
     // The row being converted, -1 when none.
     int GetCurrentRow() const { return m_currentRow.load(); }
-    int GetRowCount() const { return static_cast<int>(m_items.size()); }
+    int GetRowCount() const { return static_cast<int>(m_job.items.size()); }
     CConvertItem* GetItem(int row) const;
     // Why the row failed ("" when it did not fail or no reason is known).
     QString GetErrorText(int row) const;
@@ -71,9 +68,8 @@ public:
     // The folder "Open the output folder" opens: the output folder when one was chosen,
     // else the folder of the first row's output; empty without rows.
     QString GetOpenFolder() const;
-    // Stores the run's output choices: "Same as input folder", "Overwrite existing files"
-    // and, without the first, the output folder into the recent folders.
-    void StoreOutputSettings(CAppSettings& settings) const;
+    // Stores the job's output choices (CConvertJob::StoreOutputSettings).
+    void StoreOutputSettings(CAppSettings& settings) const { m_job.StoreOutputSettings(settings); }
 
 private:
     class EngineListener;
@@ -84,11 +80,8 @@ private:
 
     CEncoderEngine& m_engine;
     CConvertListener* m_listener = nullptr;
-    QList<CConvertItem*> m_items;
+    CConvertJob m_job; // without null items
     QStringList m_errors;
-    QString m_outputFolder;
-    bool m_sameAsInput = false;
-    bool m_overwrite = false;
     int m_overwritePolicy = OVERWRITE_ASK;
     std::atomic<int> m_stopRequested{0};
     std::atomic<int> m_currentRow{-1};

@@ -4,31 +4,29 @@
 #include <QWidget>
 
 #include "frame/command_ids.h"
+#include "frame/command_table.h"
 #include "frame/command_target.h"
 
 QList<CAcceleratorTable::Entry> CAcceleratorTable::Load(int tableId)
 {
+    // the commands with a key on the page; the keys are the command table's
+    QList<int> ids;
     switch (tableId) {
     case kInputTable:
-        return {
-            {QKeySequence(Qt::CTRL | Qt::Key_P), ID_PLAYER_PREVIEW},
-            {QKeySequence(Qt::CTRL | Qt::Key_S), ID_ITEM_SETTINGS},
-            {QKeySequence(Qt::Key_Delete), ID_INPUT_DELETE},
-            {QKeySequence(Qt::CTRL | Qt::Key_Delete), ID_INPUT_CLEAR},
-            {QKeySequence(Qt::Key_Insert), ID_INPUT_ADD_FILES},
-            {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_INPUT_ADD_FOLDER},
-        };
+        ids = {ID_PLAYER_PREVIEW, ID_ITEM_SETTINGS,   ID_INPUT_DELETE,
+               ID_INPUT_CLEAR,    ID_INPUT_ADD_FILES, ID_INPUT_ADD_FOLDER};
+        break;
     case kOutputTable:
-        return {
-            {QKeySequence(Qt::CTRL | Qt::Key_C), ID_OUTPUT_COPY_TO},
-            {QKeySequence(Qt::CTRL | Qt::Key_M), ID_OUTPUT_MOVE_TO},
-            {QKeySequence(Qt::CTRL | Qt::Key_P), ID_PLAYER_PLAY},
-            {QKeySequence(Qt::Key_Delete), ID_OUTPUT_DELETE},
-            {QKeySequence(Qt::Key_F2), ID_OUTPUT_RENAME},
-        };
+        ids = {ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO, ID_PLAYER_PLAY, ID_OUTPUT_DELETE,
+               ID_OUTPUT_RENAME};
+        break;
     default:
-        return {};
+        break;
     }
+    QList<Entry> entries;
+    for (const int id : ids)
+        entries.append({CCommandTable::GetKey(id), id});
+    return entries;
 }
 
 QList<QShortcut*> CAcceleratorTable::Install(int tableId, QWidget* page, CCommandTarget* target)

@@ -75,7 +75,7 @@ CCommandTarget* CPropertyPage::GetNextCommandTarget() const
     return m_pSheet;
 }
 
-QToolBar* CPropertyPage::CreateCommandToolBar(int toolbarId, QString (*buttonText)(int command))
+QToolBar* CPropertyPage::CreateCommandToolBar(int toolbarId, CommandPlace place)
 {
     const QList<int> commands = CResourceImages::ToolbarCommands(toolbarId);
     if (commands.isEmpty())
@@ -91,9 +91,9 @@ QToolBar* CPropertyPage::CreateCommandToolBar(int toolbarId, QString (*buttonTex
             bar->addSeparator();
             continue;
         }
-        const QString text = buttonText(command);
+        const QString text = CCommandTable::GetText(command, place);
         QAction* action = CreateCommandAction(command, text, bar);
-        action->setIcon(CResourceImages::CommandIcon(command));
+        action->setIcon(CCommandTable::GetIcon(command));
         action->setToolTip(text);
         bar->addAction(action);
     }

@@ -8,6 +8,7 @@
 
 class QToolBar;
 
+#include "frame/command_table.h"
 #include "frame/command_target.h"
 
 class CPropertySheet;
@@ -64,9 +65,9 @@ protected:
     virtual void OnIdleUpdateCmdUI(bool disableIfNoHandler);
     CCommandTarget* GetNextCommandTarget() const override;
     // A flat toolbar of the resource's commands (0 is a separator), each button a command
-    // action of this page with its icon and buttonText(command) as text and tooltip.
-    // Null when the resource has no commands.
-    QToolBar* CreateCommandToolBar(int toolbarId, QString (*buttonText)(int command));
+    // action of this page with the command table's icon and text (as on place) as text and
+    // tooltip. Null when the resource has no commands.
+    QToolBar* CreateCommandToolBar(int toolbarId, CommandPlace place = CommandPlace::Input);
 
 private:
     friend class CPropertySheet;

@@ -51,34 +51,6 @@ constexpr int kToolBarIndent = 4;
 // engine's play call finds nothing to stop.
 constexpr int kStopRepeatMs = 100;
 
-QString ButtonText(int command)
-{
-    switch (command) {
-    case ID_PLAYER_PLAY:
-        return QStringLiteral("Play");
-    case ID_PLAYER_PREVIEW:
-        return QStringLiteral("Preview");
-    case ID_PLAYER_PLAY_INPUT:
-        return QStringLiteral("Play Input");
-    case ID_PLAYER_PAUSE:
-        return QStringLiteral("Pause");
-    case ID_PLAYER_STOP:
-        return QStringLiteral("Stop");
-    case ID_PLAYER_SET_START:
-        return QStringLiteral("Set Starting Position");
-    case ID_PLAYER_SET_END:
-        return QStringLiteral("Set Ending Position");
-    case ID_INPUT_CROP:
-        return QStringLiteral("Crop Video");
-    case ID_PLAYER_MUTE:
-        return QStringLiteral("Mute");
-    case ID_PLAYER_UNMUTE:
-        return QStringLiteral("Unmute");
-    default:
-        return QString();
-    }
-}
-
 int Milliseconds(double seconds)
 {
     const double milliseconds = seconds * 1000.0;
@@ -128,8 +100,8 @@ bool CPlayerWnd::Create(int mode, QWidget* parent)
 int CPlayerWnd::OnCreate()
 {
     // the buttons show their texts as tooltips only
-    m_pTransportBar = CreateCommandToolBar(RES_TOOLBAR_PLAYER, ButtonText);
-    m_pMuteBar = CreateCommandToolBar(RES_TOOLBAR_MUTE, ButtonText);
+    m_pTransportBar = CreateCommandToolBar(RES_TOOLBAR_PLAYER);
+    m_pMuteBar = CreateCommandToolBar(RES_TOOLBAR_MUTE);
     if (!m_pTransportBar || !m_pMuteBar)
         return -1;
     m_pTransportBar->setToolButtonStyle(Qt::ToolButtonIconOnly);

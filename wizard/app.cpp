@@ -85,13 +85,15 @@ bool CWizardApp::LoadEngines(const QString& installDir)
     return false;
 }
 
-CWizardComponents CWizardApp::MakeWizardComponents()
+CWizardComponents CWizardApp::MakeWizardComponents(const CAppServices& services)
 {
     CWizardComponents components;
-    components.createStep = [](int index) -> std::unique_ptr<CPropertyPageEx2> {
+    components.createStep = [services](int index) -> std::unique_ptr<CPropertyPageEx2> {
         if (index == 0)
-            return std::make_unique<CConvertStep1>();
-        return CreateLaterStep(index);
+            return std::make_unique<CConvertStep1>(
+                services.settings, services.engines ? &services.engines->GetEncoder() : nullptr,
+                services.player);
+        return CreateLaterStep(index, services);
     };
     components.addPaths = [](CPropertyPageEx2& firstStep, const QStringList& paths,
                              bool includeSubfolders) {
@@ -144,7 +146,7 @@ bool CWizardApp::InitInstance()
 
     m_commandLine.Parse(m_arguments);
 
-    CConvertWizard wizard(&m_settings, &m_commandLine, MakeWizardComponents());
+    CConvertWizard wizard(&m_settings, &m_commandLine, MakeWizardComponents(AppServices()));
     m_pWizard = &wizard;
     wizard.DoModal();
     m_pWizard = nullptr;

@@ -19,6 +19,7 @@
 class QApplication;
 class CConvertWizard;
 class CUiResources;
+struct CAppServices;
 struct CWizardComponents;
 
 class CWizardApp
@@ -57,9 +58,8 @@ public:
     CPlayerEngine& GetPlayerEngine() { return m_playerEngine; }
     const CWizardCommandLine& GetCommandLine() const { return m_commandLine; }
 
-    // Step 1 from the application's services, steps 2 to 4 from the later steps; the
-    // command line goes to step 1.
-    static CWizardComponents MakeWizardComponents();
+    // The four steps on services (their pointers are copied), the command line to step 1.
+    static CWizardComponents MakeWizardComponents(const CAppServices& services);
 
     // The file dialog's filter of "Add Files" and the "Include:" choices of "Add Folder"
     // while there are no recent filters.

@@ -21,7 +21,6 @@
 #include "controls/system_image_list.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
-#include "engine/engine_host.h"
 #include "engine/shared_functions.h"
 #include "item_ui/input_sheet.h"
 #include "options/folder_dialog.h"
@@ -30,7 +29,6 @@
 #include "resources/resource_images.h"
 #include "frame/accelerator_table.h"
 #include "wizard/app.h"
-#include "wizard/app_services.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
 #include "frame/idle_updater.h"
@@ -44,26 +42,6 @@ namespace {
 // Room around the controls inside the page, in pixels.
 constexpr int kMargin = 8;
 constexpr int kGap = 4;
-
-QString ButtonText(int command)
-{
-    switch (command) {
-    case ID_INPUT_ADD_FILES:
-        return QStringLiteral("Add Files");
-    case ID_INPUT_ADD_FOLDER:
-        return QStringLiteral("Add Folder");
-    case ID_INPUT_DELETE:
-        return QStringLiteral("Remove");
-    case ID_INPUT_CLEAR:
-        return QStringLiteral("Clear");
-    case ID_ITEM_SETTINGS:
-        return QStringLiteral("Settings");
-    case ID_PLAYER_SHOW_HIDE:
-        return QStringLiteral("Show/Hide Player");
-    default:
-        return QString();
-    }
-}
 
 // "All Files (*.*)|*.*|Flash Videos (*.flv)|*.flv||" as the file dialog's name filters.
 // "*.*" means every file, also one without an extension.
@@ -101,9 +79,10 @@ QStringList LocalPaths(const QMimeData* data)
 
 } // namespace
 
-CConvertStep1::CConvertStep1()
-    : CSplitPropertyPageEx(tr("Input Settings"),
-                           tr("Add files you want to convert and set conversion options"))
+CConvertStep1::CConvertStep1(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player)
+    : CListPlayerPage(tr("Input Settings"),
+                      tr("Add files you want to convert and set conversion options")),
+      m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
 {
     setObjectName(QStringLiteral("convertStep1"));
 }
@@ -122,15 +101,11 @@ CConvertStep1::~CConvertStep1()
 
 int CConvertStep1::OnCreate()
 {
-    CAppServices& services = AppServices();
-    m_pSettings = services.settings;
-    CEncoderEngine& encoder = services.engines ? services.engines->GetEncoder() : m_noEncoder;
-    m_pEncoder = services.engines ? &encoder : nullptr;
-    m_pInputList = std::make_unique<CInputList>(encoder);
+    m_pInputList = std::make_unique<CInputList>(m_pEncoder ? *m_pEncoder : m_noEncoder);
     m_pInputList->SetObserver(this);
 
-    m_pFileBar = CreateCommandToolBar(RES_TOOLBAR_STEP1, ButtonText);
-    m_pPlayerBar = CreateCommandToolBar(RES_TOOLBAR_PLAYER_PANE, ButtonText);
+    m_pFileBar = CreateCommandToolBar(RES_TOOLBAR_STEP1);
+    m_pPlayerBar = CreateCommandToolBar(RES_TOOLBAR_PLAYER_PANE);
     if (!m_pFileBar || !m_pPlayerBar)
         return -1;
     m_pFileBar->setFont(CUiResources::Get().GetNormalFont());
@@ -145,7 +120,7 @@ int CConvertStep1::OnCreate()
     m_pList = new CSortListCtrl(this);
     m_pList->setObjectName(QStringLiteral("inputList"));
 
-    m_pPlayer = new CPlayerWnd(services.player, m_pSettings);
+    m_pPlayer = new CPlayerWnd(m_pPlayerEngine, m_pSettings);
     m_pPlayer->setObjectName(QStringLiteral("player"));
     if (!m_pPlayer->Create(CPlayerWnd::MODE_INPUT, this)) {
         // the page works without its player: the list takes the whole width
@@ -240,18 +215,6 @@ bool CConvertStep1::OnInitDialog()
     return true;
 }
 
-void CConvertStep1::CreateColumns()
-{
-    m_pList->InsertColumn(0, tr("File"), -1, Qt::AlignLeft, kFileColumnWidth);
-    // wide enough for "00:00:00.000" in the desktop's font, which may be larger than the
-    // font the pixel widths were chosen for
-    const int lengthWidth =
-        std::max(kLengthColumnWidth,
-                 m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
-    m_pList->InsertColumn(1, tr("Length"), -1, Qt::AlignRight, lengthWidth);
-    m_pList->InsertColumn(2, tr("Folder"), -1, Qt::AlignLeft, kFolderColumnWidth);
-}
-
 void CConvertStep1::PlaceControls()
 {
     // the file buttons across the top, "Show/Hide Player" at the top right; below them the
@@ -266,17 +229,15 @@ void CConvertStep1::PlaceControls()
     const int top = kGap + barHeight + kGap;
     const int bottom = std::max(top, height() - kGap);
     const int right = width - kMargin;
-    const PaneRect rightPane{right - kPlayerWidth, top, right, bottom};
-    const PaneRect leftPane{kMargin, top, rightPane.left - CPaneSplitter::kBarWidth, bottom};
     int playerWidth = kPlayerWidth;
     if (m_bInitialized && GetSplitter().GetRightPane().Width() > 0)
         playerWidth = GetSplitter().GetRightPane().Width();
-    GetSplitter().Init(this, leftPane, -1, kMinListWidth, rightPane, playerWidth, 0);
+    InitPanes(kMargin, top, right, bottom, playerWidth);
 }
 
 void CConvertStep1::resizeEvent(QResizeEvent* event)
 {
-    CSplitPropertyPageEx::resizeEvent(event);
+    CListPlayerPage::resizeEvent(event);
     if (m_bInitialized)
         PlaceControls();
 }
@@ -287,14 +248,14 @@ bool CConvertStep1::OnSetActive()
         wizard->SetWizardButtons(PSWIZB_NEXT);
         wizard->SetNextText(tr("&Next >"));
     }
-    return CSplitPropertyPageEx::OnSetActive();
+    return CListPlayerPage::OnSetActive();
 }
 
 bool CConvertStep1::OnKillActive()
 {
     if (m_pPlayer)
         m_pPlayer->Stop();
-    return CSplitPropertyPageEx::OnKillActive();
+    return CListPlayerPage::OnKillActive();
 }
 
 void CConvertStep1::OnIdleUpdateCmdUI(bool disableIfNoHandler)
@@ -317,54 +278,6 @@ QAction* CConvertStep1::GetCommandAction(int id) const
         }
     }
     return nullptr;
-}
-
-void CConvertStep1::OnLayout()
-{
-    CSplitPropertyPageEx::OnLayout();
-    CPaneSplitter& splitter = GetSplitter();
-    PaneRect left = splitter.GetLeftPane();
-    PaneRect right = splitter.GetRightPane();
-    if (!m_bPlayerShown && right.Width() <= 0) {
-        // the bar was dropped at the far right: the panel gets its width back, so showing
-        // the player again gives a usable panel
-        right.left = right.right - kPlayerWidth;
-        PaneRect bar = splitter.GetBar();
-        bar.right = right.left;
-        bar.left = bar.right - CPaneSplitter::kBarWidth;
-        left.right = bar.left;
-        splitter.SetRightPane(right);
-        splitter.SetBar(bar);
-        splitter.SetLeftPane(left);
-    }
-    if (!m_pList)
-        return;
-    if (m_bPlayerShown && m_pPlayer) {
-        m_pList->setGeometry(left.ToQRect());
-        m_pPlayer->show();
-    } else {
-        m_pList->setGeometry(QRect(left.left, left.top, right.right - left.left, left.Height()));
-        if (m_pPlayer)
-            m_pPlayer->hide();
-    }
-    if (m_pPlayer)
-        m_pPlayer->setGeometry(right.ToQRect());
-}
-
-void CConvertStep1::OnRightPaneMinimum()
-{
-    // playback goes on behind the hidden panel, as with the bar dropped by hand
-    m_bPlayerShown = false;
-}
-
-void CConvertStep1::OnShowHidePlayer()
-{
-    if (!m_pPlayer)
-        return;
-    m_bPlayerShown = !m_bPlayerShown;
-    if (!m_bPlayerShown)
-        m_pPlayer->Stop();
-    OnLayout();
 }
 
 // ---- adding files
@@ -643,23 +556,9 @@ void CConvertStep1::OnPlayStopped()
 int CConvertStep1::CompareRows(const CConvertItem* item1, const CConvertItem* item2,
                                const CSortListCtrl::SORTPARAM& sort)
 {
-    if (sort.order == CSortListCtrl::SORT_NONE || !item1 || !item2)
+    if (!item1 || !item2)
         return 0;
-    int result = 0;
-    switch (sort.column) {
-    case 0:
-        result = QString::compare(GetFileNamePart(item1->inputPath),
-                                  GetFileNamePart(item2->inputPath), Qt::CaseInsensitive);
-        break;
-    case 2:
-        result = QString::compare(GetFolderPart(item1->inputPath), GetFolderPart(item2->inputPath),
-                                  Qt::CaseInsensitive);
-        break;
-    default:
-        // the Length column does not reorder the rows
-        return 0;
-    }
-    return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+    return ComparePaths(item1->inputPath, item2->inputPath, sort);
 }
 
 // ---- context menu and drops
@@ -684,7 +583,7 @@ bool CConvertStep1::eventFilter(QObject* watched, QEvent* event)
         OpenContextMenu(menuEvent->reason() == QContextMenuEvent::Keyboard, menuEvent->globalPos());
         return true;
     }
-    return CSplitPropertyPageEx::eventFilter(watched, event);
+    return CListPlayerPage::eventFilter(watched, event);
 }
 
 void CConvertStep1::dragEnterEvent(QDragEnterEvent* event)

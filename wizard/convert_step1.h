@@ -15,7 +15,7 @@
 #include "engine/input_list.h"
 #include "player/player_observer.h"
 #include "wizard/input_items_source.h"
-#include "frame/split_property_page_ex.h"
+#include "wizard/list_player_page.h"
 
 class QToolBar;
 class CAppSettings;
@@ -23,23 +23,16 @@ class CConvertItem;
 class CPlayerEngine;
 class CPlayerWnd;
 
-class CConvertStep1 : public CSplitPropertyPageEx,
+class CConvertStep1 : public CListPlayerPage,
                       public CInputItemsSource,
                       public CPlayerObserver,
                       private CInputListObserver
 {
     Q_OBJECT
 public:
-    // Column widths and the player pane's widths, in pixels.
-    static constexpr int kFileColumnWidth = 200;
-    static constexpr int kLengthColumnWidth = 80;
-    static constexpr int kFolderColumnWidth = 290;
-    static constexpr int kPlayerWidth = 280;
-    static constexpr int kMinListWidth = 50;
-
-    // Settings, engines and the player engine come from AppServices() when the page is
-    // built; a missing encoder refuses every file.
-    CConvertStep1();
+    // Not owned, each may be null: a missing encoder refuses every file, without a player
+    // engine nothing plays.
+    CConvertStep1(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player);
     ~CConvertStep1() override;
 
     // Folders are walked with the DefaultFilter setting (into subfolders only with
@@ -62,11 +55,8 @@ public:
     // The row's state image: 1 while its item plays, 2 while paused, else 0.
     int GetRowStateImage(int row) const;
 
-    CSortListCtrl* GetList() const { return m_pList; }
-    CPlayerWnd* GetPlayer() const { return m_pPlayer; }
     QToolBar* GetFileToolBar() const { return m_pFileBar; }
     QToolBar* GetPlayerToolBar() const { return m_pPlayerBar; }
-    bool IsPlayerShown() const { return m_bPlayerShown; }
     // The toolbar button or key of a command, as the idle update sees it.
     QAction* GetCommandAction(int id) const;
 
@@ -85,8 +75,6 @@ protected:
     bool OnSetActive() override;
     bool OnKillActive() override;
     void OnIdleUpdateCmdUI(bool disableIfNoHandler) override;
-    void OnLayout() override;
-    void OnRightPaneMinimum() override;
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -99,7 +87,6 @@ private:
     void OnItemAdded(int row, CConvertItem& item) override;
 
     void RegisterCommands();
-    void CreateColumns();
     void PlaceControls();
 
     void OnAddFiles();
@@ -108,7 +95,6 @@ private:
     void OnClear();
     void OnSettings();
     void OnCrop();
-    void OnShowHidePlayer();
     void OnSelectionChanged();
     void OnRowDoubleClicked(int row);
     // Deletes a row and its item; the player lets go of the item first.
@@ -117,18 +103,16 @@ private:
     void RedrawPlayerRow();
     int FindRow(const CConvertItem* item) const;
 
-    CAppSettings* m_pSettings = nullptr;
+    CAppSettings* m_pSettings;
+    CEncoderEngine* m_pEncoder;
+    CPlayerEngine* m_pPlayerEngine;
     CEncoderEngine m_noEncoder; // refuses every file when the program has no encoder
-    CEncoderEngine* m_pEncoder = nullptr; // the program's encoder; null without one
     std::unique_ptr<CInputList> m_pInputList;
 
     QToolBar* m_pFileBar = nullptr;
     QToolBar* m_pPlayerBar = nullptr;
-    CPlayerWnd* m_pPlayer = nullptr;
     CImageList m_stateImages{QSize(16, 16)};
     CImageList m_headerImages{QSize(9, 5)};
-    bool m_bPlayerShown = true;
-    CSortListCtrl* m_pList = nullptr;
 
     QString m_strAddFilesFolder; // where "Add Files" opened last, for this session
     int m_nLastAddedRow = -1;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "catalog/media_catalog.h"
+#include "catalog/selection_resolver.h"
 #include "controls/flat_tab_ctrl.h"
 #include "controls/folder_combo_box.h"
 #include "controls/system_image_list.h"
@@ -229,41 +230,29 @@ void CConvertStep2::InitialFill()
     }
     RefreshFavorites();
 
-    int tab = m_pSettings ? m_pSettings->Group : -1;
-    if (!IsValidIndex(tab, m_pTabs->GetItemCount()))
-        tab = m_pCatalog->m_nDefaultGroup;
-    if (!IsValidIndex(tab, m_pTabs->GetItemCount()))
-        tab = 0;
+    const int tab = ResolveSelection(m_pSettings ? m_pSettings->Group : -1,
+                                     m_pCatalog->m_nDefaultGroup, m_pTabs->GetItemCount());
     m_pTabs->SetCurSel(tab);
     OnTabChange();
 
     const int storedPreset = m_pSettings ? m_pSettings->Preset : -1;
     if (IsFavoritesTab()) {
-        int favorite = storedPreset;
-        if (!IsValidIndex(favorite, m_pFavorites->GetCount()))
-            favorite = 0;
-        m_pFavorites->SetCurSel(favorite);
+        m_pFavorites->SetCurSel(ResolveSelection(storedPreset, 0, m_pFavorites->GetCount()));
         m_nFavoriteIndex = -1;
         OnFavoriteSelection();
         return;
     }
 
-    int format = m_pSettings ? m_pSettings->Format : -1;
-    if (!IsValidIndex(format, m_pFormats->GetCount()))
-        format = m_pCurrentGroup->m_nDefaultFormat;
-    m_pFormats->SetCurSel(format);
+    m_pFormats->SetCurSel(ResolveSelection(m_pSettings ? m_pSettings->Format : -1,
+                                           m_pCurrentGroup->m_nDefaultFormat,
+                                           m_pFormats->GetCount()));
     OnFormatSelection();
     if (!m_pCurrentFormat)
         return;
-    int preset = storedPreset;
-    if (!IsValidIndex(preset, m_pPresets->GetCount()))
-        preset = m_pCurrentFormat->m_nDefaultPreset;
     // "Custom" is a choice of one run only
-    if (preset == m_pCurrentFormat->m_nCustomIndex)
-        preset = m_pCurrentFormat->m_nDefaultPreset;
-    if (!IsValidIndex(preset, m_pPresets->GetCount()))
-        preset = 0;
-    m_pPresets->SetCurSel(preset);
+    const int wanted = storedPreset == m_pCurrentFormat->m_nCustomIndex ? -1 : storedPreset;
+    m_pPresets->SetCurSel(
+        ResolveSelection(wanted, m_pCurrentFormat->m_nDefaultPreset, m_pPresets->GetCount()));
     OnPresetSelection();
 }
 
@@ -293,8 +282,7 @@ int CConvertStep2::RefreshFavorites(CPreset* keep)
     }
     const int count = m_pFavorites->GetCount();
     // the favorite that was last in the list is gone: its new last one takes its place
-    if (selection >= count)
-        selection = count - 1;
+    selection = ResolveShrunkSelection(selection, count);
     if (count > 0)
         m_pFavorites->SetCurSel(selection);
     return count;
@@ -317,14 +305,9 @@ void CConvertStep2::OnTabChange()
                                   reinterpret_cast<quintptr>(format.get()));
         m_nFormatIndex = -1;
         m_nPresetIndex = -1;
-        int format = m_pCurrentGroup->m_nCurrentFormat;
-        if (format == -1)
-            format = m_pCurrentGroup->m_nDefaultFormat;
-        if (!IsValidIndex(format, m_pFormats->GetCount()))
-            format = IsValidIndex(m_pCurrentGroup->m_nDefaultFormat, m_pFormats->GetCount())
-                         ? m_pCurrentGroup->m_nDefaultFormat
-                         : 0;
-        m_pFormats->SetCurSel(format);
+        m_pFormats->SetCurSel(ResolveSelection(m_pCurrentGroup->m_nCurrentFormat,
+                                               m_pCurrentGroup->m_nDefaultFormat,
+                                               m_pFormats->GetCount()));
         OnFormatSelection();
         return;
     }
@@ -332,12 +315,9 @@ void CConvertStep2::OnTabChange()
     m_pFormats->hide();
     m_pPresets->hide();
     m_pFavorites->show();
-    int favorite =
-        m_pCatalog && m_pCatalog->m_nCurrentFavorite != -1 ? m_pCatalog->m_nCurrentFavorite : 0;
     // the favorite that was last has been removed on a group tab: the new last one stands in
-    if (favorite >= m_pFavorites->GetCount())
-        favorite = m_pFavorites->GetCount() - 1;
-    m_pFavorites->SetCurSel(favorite);
+    m_pFavorites->SetCurSel(ResolveShrunkSelection(m_pCatalog ? m_pCatalog->m_nCurrentFavorite : -1,
+                                                   m_pFavorites->GetCount()));
     m_nFavoriteIndex = -1;
     OnFavoriteSelection();
     // nothing was selected (no favorites): the buttons still follow the current preset
@@ -386,15 +366,10 @@ void CConvertStep2::OnFormatSelection()
     RefreshPresets();
     if (!m_pCurrentFormat)
         return;
-    int preset = m_pCurrentFormat->m_nCurrentPreset;
-    if (preset == -1)
-        preset = m_pCurrentFormat->m_nDefaultPreset;
     // a list changed since (presets deleted elsewhere) falls back as at start-up
-    if (!IsValidIndex(preset, m_pPresets->GetCount()))
-        preset = IsValidIndex(m_pCurrentFormat->m_nDefaultPreset, m_pPresets->GetCount())
-                     ? m_pCurrentFormat->m_nDefaultPreset
-                     : 0;
-    m_pPresets->SetCurSel(preset);
+    m_pPresets->SetCurSel(ResolveSelection(m_pCurrentFormat->m_nCurrentPreset,
+                                           m_pCurrentFormat->m_nDefaultPreset,
+                                           m_pPresets->GetCount()));
     m_nPresetIndex = -1;
     OnPresetSelection();
 }
@@ -583,14 +558,20 @@ bool CConvertStep2::IsOverwrite() const
     return m_pOverwrite ? m_pOverwrite->isChecked() : m_bOverwrite;
 }
 
+CConvertJob CConvertStep2::MakeJob() const
+{
+    CConvertJob job;
+    job.outputFolder = GetOutputFolder();
+    job.sameAsInput = m_bSameAsInput;
+    job.overwritePolicy = IsOverwrite() ? OVERWRITE_ALL : OVERWRITE_ASK;
+    job.preset = m_pCurrentPreset;
+    return job;
+}
+
 void CConvertStep2::StoreOutputSettings()
 {
-    if (!m_pSettings)
-        return;
-    m_pSettings->SameAsInput = m_bSameAsInput;
-    m_pSettings->Overwrite = IsOverwrite();
-    if (!m_bSameAsInput)
-        m_pSettings->RecentFolders.Add(GetOutputFolder());
+    if (m_pSettings)
+        MakeJob().StoreOutputSettings(*m_pSettings);
 }
 
 void CConvertStep2::StoreSelection()

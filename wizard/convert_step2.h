@@ -4,6 +4,9 @@
 // its presets, by format group or from the favorites. The choices live in the catalog
 // (current tab, favorite, format and preset), so a later visit and the format sheet show
 // the same ones; the converting step reads the folder, the two flags and the preset.
+#include <functional>
+
+#include "engine/convert_job.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
@@ -31,6 +34,9 @@ public:
 
     // What the run takes from the page.
     QString GetOutputFolder() const;
+    // The page's choices as a job without items: the folder, "Same as input folder",
+    // "Overwrite existing files" and the current preset.
+    CConvertJob MakeJob() const;
     bool IsSameAsInput() const { return m_bSameAsInput; }
     bool IsOverwrite() const;
     CPreset* GetCurrentPreset() const { return m_pCurrentPreset; }

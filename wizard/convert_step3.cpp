@@ -29,9 +29,7 @@
 #include "engine/shared_functions.h"
 #include "resources/resource_images.h"
 #include "frame/command_ids.h"
-#include "wizard/convert_step2.h"
-#include "wizard/convert_wizard.h"
-#include "wizard/input_items_source.h"
+#include "frame/property_sheet_ex2.h"
 #include "wizard/overwrite_dlg.h"
 #include "wizard/product_info.h"
 #include "wizard/shutdown_dlg.h"
@@ -186,7 +184,7 @@ bool CConvertStep3::OnSetActive()
         wizard->SetWizardButtons(PSWIZB_NEXT);
         wizard->SetNextText(tr("&Stop"));
     }
-    StartRun();
+    StartRun(m_jobSource ? m_jobSource() : CConvertJob());
     return CPropertyPageEx2::OnSetActive();
 }
 
@@ -212,15 +210,11 @@ QString CConvertStep3::GetApplicationTitle() const
     return QString::fromUtf8(kProductName);
 }
 
-void CConvertStep3::StartRun()
+void CConvertStep3::StartRun(const CConvertJob& job)
 {
     if (m_pThread)
         return;
-    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
-    auto* source = wizard ? dynamic_cast<CInputItemsSource*>(wizard->GetStep(0)) : nullptr;
-    auto* step2 = wizard ? qobject_cast<CConvertStep2*>(wizard->GetStep(1)) : nullptr;
-    const QList<CConvertItem*> items = source ? source->GetInputItems() : QList<CConvertItem*>();
-    PrepareRun(items, step2);
+    PrepareRun(job);
 
     const int serial = ++m_nRunSerial;
     m_bRunPending = true;
@@ -248,8 +242,9 @@ void CConvertStep3::StartRun()
     m_pThread->start();
 }
 
-void CConvertStep3::PrepareRun(const QList<CConvertItem*>& items, CConvertStep2* step2)
+void CConvertStep3::PrepareRun(const CConvertJob& job)
 {
+    m_job = job;
     // a new run object each time: nothing of a previous run's policy or stop survives
     if (m_pEngine) {
         m_run = std::make_unique<CConvertRun>(*m_pEngine);
@@ -257,11 +252,6 @@ void CConvertStep3::PrepareRun(const QList<CConvertItem*>& items, CConvertStep2*
     } else {
         m_run.reset();
     }
-    const QString folder = step2 ? step2->GetOutputFolder() : QString();
-    const bool sameAsInput = step2 && step2->IsSameAsInput();
-    const bool overwrite = step2 && step2->IsOverwrite();
-    CPreset* preset = step2 ? step2->GetCurrentPreset() : nullptr;
-
     m_pList->DeleteAllItems();
     m_nCurrentRow = -1;
     m_progressTotal = 0;
@@ -270,7 +260,7 @@ void CConvertStep3::PrepareRun(const QList<CConvertItem*>& items, CConvertStep2*
     m_pProgress->setValue(0);
     m_pPercent->clear();
     m_pStatus->clear();
-    for (CConvertItem* item : items) {
+    for (CConvertItem* item : job.items) {
         if (!item)
             continue;
         const int row = m_pList->InsertItem(-1, GetFileNamePart(item->inputPath),
@@ -279,11 +269,11 @@ void CConvertStep3::PrepareRun(const QList<CConvertItem*>& items, CConvertStep2*
         m_pList->SetItemStateImage(row, 0);
     }
     if (m_run)
-        m_run->PrepareRun(items, folder, sameAsInput, overwrite, preset);
+        m_run->PrepareRun(job);
     else
-        for (CConvertItem* item : items)
+        for (CConvertItem* item : job.items)
             if (item)
-                item->SetOutput(folder, sameAsInput, preset);
+                item->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
 }
 
 void CConvertStep3::SetRowBold(int row, bool bold)
@@ -512,12 +502,8 @@ void CConvertStep3::OnConvertDone()
     QCoreApplication::sendPostedEvents(this);
     m_nCurrentRow = -1;
 
-    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
-    if (auto* step2 = wizard ? qobject_cast<CConvertStep2*>(wizard->GetStep(1)) : nullptr)
-        step2->StoreOutputSettings();
-    else if (m_run && m_pSettings)
-        m_run->StoreOutputSettings(*m_pSettings);
     if (m_pSettings) {
+        m_job.StoreOutputSettings(*m_pSettings);
         m_pSettings->AutoClose = m_bCloseWizard;
         m_pSettings->AutoShutdown = m_bShutdown;
         m_pSettings->OpenFolder = m_bOpenFolder;

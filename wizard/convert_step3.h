@@ -1,6 +1,6 @@
 #pragma once
-// CConvertStep3: the wizard's third step. Showing it converts the input list into the
-// folder and format of the second step, one file after another on a worker thread, with
+// CConvertStep3: the wizard's third step. Showing it converts a job (the input list into
+// the folder and format of the second step), one file after another on a worker thread, with
 // the list of files and their outcome, the engine's status line, the percentage and a
 // progress bar. The worker never touches a widget: what it reports reaches the page as
 // queued calls, and the questions it must have answered (replace a file? the engine's
@@ -14,6 +14,7 @@
 #include <QList>
 
 #include "controls/image_list.h"
+#include "engine/convert_job.h"
 #include "engine/convert_listener.h"
 #include "frame/property_page_ex2.h"
 
@@ -23,7 +24,6 @@ class QProgressBar;
 class QThread;
 class CAppSettings;
 class CConvertRun;
-class CConvertStep2;
 class CEncoderEngine;
 class CItemListCtrl;
 
@@ -34,12 +34,16 @@ public:
     // Columns of the list.
     enum Column : int { COLUMN_INPUT = 0, COLUMN_OUTPUT = 1, COLUMN_STATE = 2 };
 
+    // Gives the job each time the page is shown (the wizard builds it from its steps).
+    using JobSource = std::function<CConvertJob()>;
+
     // settings and engine are not owned; without an engine nothing is converted.
     CConvertStep3(CAppSettings* settings, CEncoderEngine* engine);
     ~CConvertStep3() override;
 
-    // Prepares the run from the first two steps and starts the worker.
-    void StartRun();
+    void SetJobSource(JobSource source) { m_jobSource = std::move(source); }
+    // Prepares the run of job and starts the worker; nothing while a run is going on.
+    void StartRun(const CConvertJob& job);
     bool IsRunning() const { return m_pThread != nullptr; }
     // Asks the run to stop (the Stop button).
     void RequestStop();
@@ -87,7 +91,7 @@ signals:
     void runFinished();
 
 private:
-    void PrepareRun(const QList<CConvertItem*>& items, CConvertStep2* step2);
+    void PrepareRun(const CConvertJob& job);
     void OnConvertDone();
     void WaitForWorker();
     void DoWhenDone();
@@ -102,6 +106,8 @@ private:
 
     CAppSettings* m_pSettings;
     CEncoderEngine* m_pEngine;
+    JobSource m_jobSource;
+    CConvertJob m_job; // of the last run, whose output choices are stored when it ends
     std::unique_ptr<CConvertRun> m_run;
     QThread* m_pThread = nullptr;
     int m_nRunSerial = 0;

@@ -29,6 +29,7 @@
 #include "frame/accelerator_table.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
+#include "frame/command_table.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/file_transfer.h"
 #include "wizard/folder_browser.h"
@@ -46,14 +47,9 @@ constexpr int STATEIMAGE_PAUSED = 2;
 constexpr int STATEIMAGE_DONE = 3;
 constexpr int STATEIMAGE_ERROR = 4;
 
-const struct
-{
-    int id;
-    const char* text;
-} kToolBarButtons[] = {
-    {ID_OUTPUT_RENAME, "Rename"},     {ID_OUTPUT_DELETE, "Delete"},
-    {ID_ITEM_SETTINGS, "Properties"}, {ID_OUTPUT_SAVE_PLAYLIST, "Save as Playlist"},
-    {ID_OUTPUT_COPY_TO, "Copy To"},   {ID_OUTPUT_MOVE_TO, "Move To"},
+const int kToolBarButtons[] = {
+    ID_OUTPUT_RENAME,        ID_OUTPUT_DELETE,  ID_ITEM_SETTINGS,
+    ID_OUTPUT_SAVE_PLAYLIST, ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO,
 };
 
 bool IsPlainFileName(const QString& name)
@@ -75,8 +71,8 @@ QToolBar* MakeToolBar(QWidget* parent)
 } // namespace
 
 CConvertStep4::CConvertStep4(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player)
-    : CSplitPropertyPageEx(tr("Converted"), tr("You may rename output files")),
-      m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
+    : CListPlayerPage(tr("Converted"), tr("You may rename output files")), m_pSettings(settings),
+      m_pEncoder(encoder), m_pPlayerEngine(player)
 {
     setObjectName(QStringLiteral("convertStep4"));
 }
@@ -99,15 +95,17 @@ int CConvertStep4::OnCreate()
     m_pToolBar->setObjectName(QStringLiteral("outputToolBar"));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_pToolBar->setFont(CUiResources::Get().GetNormalFont());
-    for (const auto& button : kToolBarButtons)
-        m_pToolBar->addAction(CreateCommandAction(button.id, tr(button.text), m_pToolBar));
+    for (const int id : kToolBarButtons)
+        m_pToolBar->addAction(
+            CreateCommandAction(id, CCommandTable::GetText(id, CommandPlace::Output), m_pToolBar));
 
     m_pPlayerBar = MakeToolBar(this);
     m_pPlayerBar->setObjectName(QStringLiteral("playerToolBar"));
     m_pPlayerBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QAction* showHide = CreateCommandAction(ID_PLAYER_SHOW_HIDE, tr("Show/Hide Player"), this);
-    showHide->setIcon(CResourceImages::CommandIcon(ID_PLAYER_SHOW_HIDE));
-    showHide->setToolTip(tr("Show/Hide Player"));
+    const QString showHideText = CCommandTable::GetText(ID_PLAYER_SHOW_HIDE);
+    QAction* showHide = CreateCommandAction(ID_PLAYER_SHOW_HIDE, showHideText, this);
+    showHide->setIcon(CCommandTable::GetIcon(ID_PLAYER_SHOW_HIDE));
+    showHide->setToolTip(showHideText);
     showHide->setCheckable(true);
     m_pPlayerBar->addAction(showHide);
 
@@ -196,25 +194,11 @@ bool CConvertStep4::OnInitDialog()
     m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
     m_pList->SetHeaderImageList(&m_headerImages);
     m_pList->SetStateImageCallback([this](int row) { return GetRowStateImage(row); });
-    m_pList->InsertColumn(COLUMN_FILE, tr("File"), -1, Qt::AlignLeft, 200);
-    // room for a whole length text in the desktop's font
-    const int lengthWidth =
-        qMax(80, m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
-    m_pList->InsertColumn(COLUMN_LENGTH, tr("Length"), -1, Qt::AlignRight, lengthWidth);
-    m_pList->InsertColumn(COLUMN_FOLDER, tr("Folder"), -1, Qt::AlignLeft, 290);
+    CreateColumns();
     m_pList->SetCompareFunction([](quintptr a, quintptr b, const CSortListCtrl::SORTPARAM& sort) {
         const auto* first = reinterpret_cast<const CConvertItem*>(a);
         const auto* second = reinterpret_cast<const CConvertItem*>(b);
-        if (!first || !second || sort.order == CSortListCtrl::SORT_NONE)
-            return 0;
-        int result = 0;
-        if (sort.column == COLUMN_FILE)
-            result = GetFileNamePart(first->outputPath)
-                         .compare(GetFileNamePart(second->outputPath), Qt::CaseInsensitive);
-        else if (sort.column == COLUMN_FOLDER)
-            result = GetFolderPart(first->outputPath)
-                         .compare(GetFolderPart(second->outputPath), Qt::CaseInsensitive);
-        return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+        return first && second ? ComparePaths(first->outputPath, second->outputPath, sort) : 0;
     });
 
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
@@ -240,62 +224,26 @@ bool CConvertStep4::OnInitDialog()
 void CConvertStep4::InitSplitter()
 {
     const int top = qMax(m_pToolBar->sizeHint().height(), m_pPlayerBar->sizeHint().height()) + 2;
-    const QRect area = rect();
-    const PaneRect left{area.left(), top, area.right() + 1 - kPlayerWidth, area.bottom() + 1};
-    const PaneRect right{left.right, top, area.right() + 1, area.bottom() + 1};
     m_bSplitterReady = true;
-    GetSplitter().Init(this, left, -1, 50, right, kPlayerWidth, 0);
+    InitPanes(0, top, width(), height(), kPlayerWidth);
 }
 
 void CConvertStep4::resizeEvent(QResizeEvent* event)
 {
-    CSplitPropertyPageEx::resizeEvent(event);
+    CListPlayerPage::resizeEvent(event);
     if (m_bSplitterReady && !GetSplitter().IsDragging())
         InitSplitter();
 }
 
 void CConvertStep4::OnLayout()
 {
-    CSplitPropertyPageEx::OnLayout();
+    CListPlayerPage::OnLayout();
     if (!m_pList)
         return;
-    CPaneSplitter& splitter = GetSplitter();
-    PaneRect left = splitter.GetLeftPane();
-    PaneRect right = splitter.GetRightPane();
-    // a player hidden by dropping the bar at the edge gets its width back for next time
-    if (!m_bPlayerShown && right.Width() <= 0) {
-        right.left = right.right - kPlayerWidth;
-        left.right = right.left - CPaneSplitter::kBarWidth;
-        splitter.SetRightPane(right);
-        splitter.SetLeftPane(left);
-        splitter.SetBar({left.right, left.top, right.left, left.bottom});
-    }
-    const int top = left.top;
+    const int top = GetSplitter().GetLeftPane().top;
     const QSize barSize = m_pPlayerBar->sizeHint();
     m_pPlayerBar->setGeometry(width() - barSize.width(), 0, barSize.width(), top - 2);
     m_pToolBar->setGeometry(0, 0, width() - barSize.width() - 4, top - 2);
-    if (m_bPlayerShown) {
-        m_pList->setGeometry(left.ToQRect());
-        m_pPlayer->setGeometry(right.ToQRect());
-        m_pPlayer->show();
-    } else {
-        m_pList->setGeometry(QRect(left.left, left.top, right.right - left.left, left.Height()));
-        m_pPlayer->hide();
-        m_pPlayer->setGeometry(right.ToQRect());
-    }
-}
-
-void CConvertStep4::OnRightPaneMinimum()
-{
-    m_bPlayerShown = false;
-}
-
-void CConvertStep4::OnShowHidePlayer()
-{
-    m_bPlayerShown = !m_bPlayerShown;
-    if (!m_bPlayerShown && m_pPlayer)
-        m_pPlayer->Stop();
-    OnLayout();
 }
 
 bool CConvertStep4::OnSetActive()
@@ -305,7 +253,7 @@ bool CConvertStep4::OnSetActive()
         wizard->SetNextText(tr("&Restart"));
     }
     Fill();
-    return CSplitPropertyPageEx::OnSetActive();
+    return CListPlayerPage::OnSetActive();
 }
 
 int CConvertStep4::OnWizardNext()
@@ -454,11 +402,11 @@ void CConvertStep4::contextMenuEvent(QContextMenuEvent* event)
     const QPoint inList = m_pList->mapFromGlobal(event->globalPos());
     const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
     if (!fromKeyboard && !m_pList->rect().contains(inList)) {
-        CSplitPropertyPageEx::contextMenuEvent(event); // the wizard's menu
+        CListPlayerPage::contextMenuEvent(event); // the wizard's menu
         return;
     }
     if (fromKeyboard && !m_pList->isAncestorOf(focusWidget()) && focusWidget() != m_pList) {
-        CSplitPropertyPageEx::contextMenuEvent(event);
+        CListPlayerPage::contextMenuEvent(event);
         return;
     }
     std::unique_ptr<QMenu> menu(CMenuResource::LoadPopup(QStringLiteral("_Step4_"), this));

@@ -7,7 +7,7 @@
 
 #include "controls/image_list.h"
 #include "player/player_observer.h"
-#include "frame/split_property_page_ex.h"
+#include "wizard/list_player_page.h"
 
 class QShortcut;
 class QToolBar;
@@ -19,14 +19,10 @@ class CPlayerEngine;
 class CPlayerWnd;
 class CSortListCtrl;
 
-class CConvertStep4 : public CSplitPropertyPageEx, public CPlayerObserver
+class CConvertStep4 : public CListPlayerPage, public CPlayerObserver
 {
     Q_OBJECT
 public:
-    enum Column : int { COLUMN_FILE = 0, COLUMN_LENGTH = 1, COLUMN_FOLDER = 2 };
-    // Width the player pane takes at the right.
-    static constexpr int kPlayerWidth = 280;
-
     // Not owned, each may be null: without an encoder the outputs are not probed, without
     // a player engine nothing plays.
     CConvertStep4(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player);
@@ -54,11 +50,8 @@ public:
     // Ends a rename of row with the new label text: true when the file took the name.
     bool RenameRow(int row, const QString& text);
 
-    CSortListCtrl* GetList() const { return m_pList; }
-    CPlayerWnd* GetPlayer() const { return m_pPlayer; }
     QToolBar* GetToolBar() const { return m_pToolBar; }
     QToolBar* GetPlayerToolBar() const { return m_pPlayerBar; }
-    bool IsPlayerShown() const { return m_bPlayerShown; }
     CConvertItem* GetRowItem(int row) const;
     // The row's state image: playing or paused for the player's item, else done or error.
     int GetRowStateImage(int row) const;
@@ -76,14 +69,12 @@ public:
 
 protected:
     void OnLayout() override;
-    void OnRightPaneMinimum() override;
     void OnIdleUpdateCmdUI(bool disableIfNoHandler) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RegisterCommands();
-    void OnShowHidePlayer();
     void OnSelectionChanged();
     void OnDoubleClick(QTreeWidgetItem* item);
     void OnItemChanged(QTreeWidgetItem* item, int column);
@@ -97,15 +88,12 @@ private:
     CEncoderEngine* m_pEncoder;
     CPlayerEngine* m_pPlayerEngine;
 
-    CSortListCtrl* m_pList = nullptr;
     int m_nDoneCount = 0;
     int m_nErrorCount = 0;
-    CPlayerWnd* m_pPlayer = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QToolBar* m_pPlayerBar = nullptr;
     CImageList m_stateImages;
     CImageList m_headerImages;
-    bool m_bPlayerShown = true;
     bool m_bSplitterReady = false;
     bool m_bForwarding = false; // a command is on its way to the player
     int m_nRenameRow = -1;

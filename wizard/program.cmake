@@ -10,11 +10,7 @@ add_executable(morvane main.cpp)
 target_link_libraries(morvane PRIVATE morvane_app)
 # The engine libraries are loaded at run time from the program's folder; building the
 # program builds them too, so the build tree's bin/ always holds a working set.
-foreach(engine vexoencoder VexoPlayer2)
-    if(TARGET ${engine})
-        add_dependencies(morvane ${engine})
-    endif()
-endforeach()
+add_dependencies(morvane vexoencoder VexoPlayer2)
 
 # Installation: the programs and the engine libraries share one folder (the install
 # folder the program records as "InstallDir" and loads its engines from); bin/ gets links
@@ -23,20 +19,11 @@ endforeach()
 include(GNUInstallDirs)
 function(morvane_install_programs)
     set(install_dir ${CMAKE_INSTALL_LIBDIR}/morvane)
-    set(installed "")
-    foreach(target morvane morvane-cli vexoencoder vexoencoder_core VexoPlayer2)
-        if(TARGET ${target})
-            list(APPEND installed ${target})
-        endif()
-    endforeach()
-    install(TARGETS ${installed}
+    install(TARGETS morvane morvane-cli vexoencoder vexoencoder_core VexoPlayer2
         RUNTIME DESTINATION ${install_dir}
         # the encoder finds its core library beside itself ($ORIGIN)
         LIBRARY DESTINATION ${install_dir})
     foreach(program morvane morvane-cli)
-        if(NOT TARGET ${program})
-            continue()
-        endif()
         # the prefix is read when installing, so --prefix and DESTDIR are honoured
         install(CODE "
             set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

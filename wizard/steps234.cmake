@@ -14,6 +14,5 @@ add_library(morvane_steps STATIC
 )
 target_include_directories(morvane_steps PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_steps
-    PUBLIC morvane_wizard morvane_engine morvane_controls morvane_player morvane_item_ui
-        morvane_presets_ui
-    PRIVATE Qt6::DBus morvane_resources)
+    PUBLIC morvane_wizard morvane_engine morvane_controls morvane_player
+    PRIVATE morvane_item_ui morvane_presets_ui Qt6::DBus morvane_resources)

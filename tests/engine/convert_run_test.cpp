@@ -149,7 +149,7 @@ TEST_F(ConvertRunTest, OverwritePolicies)
     struct Case
     {
         const char* name;
-        bool overwrite;
+        int policy; // the job's
         std::vector<bool> outputExists;
         std::vector<OverwriteAnswer> answers;
         int questions;
@@ -157,17 +157,18 @@ TEST_F(ConvertRunTest, OverwritePolicies)
     };
     const int D = ITEMSTATE_DONE, S = ITEMSTATE_SKIPPED;
     const std::vector<Case> cases = {
-        {"overwrite on asks nothing", true, {true, true, false}, {}, 0, {D, D, D}},
-        {"yes then no", false, {true, true, false}, {Yes, No}, 2, {D, S, D}},
-        {"yes to all stops asking", false, {true, true, true}, {YesToAll}, 1, {D, D, D}},
+        {"overwrite on asks nothing", OVERWRITE_ALL, {true, true, false}, {}, 0, {D, D, D}},
+        {"yes then no", OVERWRITE_ASK, {true, true, false}, {Yes, No}, 2, {D, S, D}},
+        {"yes to all stops asking", OVERWRITE_ASK, {true, true, true}, {YesToAll}, 1, {D, D, D}},
         {"no to all stops asking but converts new outputs",
-         false,
+         OVERWRITE_ASK,
          {true, false, true, true},
          {NoToAll},
          1,
          {S, D, S, S}},
-        {"no answer keeps the file", false, {true}, {}, 1, {S}},
-        {"nothing exists", false, {false, false}, {}, 0, {D, D}},
+        {"no answer keeps the file", OVERWRITE_ASK, {true}, {}, 1, {S}},
+        {"nothing exists", OVERWRITE_ASK, {false, false}, {}, 0, {D, D}},
+        {"keeping existing files asks nothing", OVERWRITE_NONE, {true, false}, {}, 0, {S, D}},
     };
     for (const Case& c : cases) {
         items.clear();
@@ -184,8 +185,11 @@ TEST_F(ConvertRunTest, OverwritePolicies)
         listener.answers = c.answers;
         CConvertRun run(engine);
         run.SetListener(&listener);
-        run.PrepareRun(Items(), outputs, false, c.overwrite, avi);
-        EXPECT_EQ(run.GetOverwritePolicy(), c.overwrite ? OVERWRITE_ALL : OVERWRITE_ASK);
+        run.PrepareRun({.items = Items(),
+                        .outputFolder = outputs,
+                        .overwritePolicy = c.policy,
+                        .preset = avi});
+        EXPECT_EQ(run.GetOverwritePolicy(), c.policy);
         EXPECT_EQ(States(), std::vector<int>(c.states.size(), ITEMSTATE_WAITING)) << c.name;
         run.ConvertAll();
 
@@ -215,7 +219,7 @@ TEST_F(ConvertRunTest, SecondInputWithTheSameNameAsksBeforeReplacingTheFirstsOut
     listener.answers = {OverwriteAnswer::No};
     CConvertRun run(engine);
     run.SetListener(&listener);
-    run.PrepareRun(Items(), outputs, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     EXPECT_EQ(items[0]->outputPath, items[1]->outputPath);
     run.ConvertAll();
     EXPECT_EQ(listener.asked, QStringList({outputs + "/a.avi"}));
@@ -243,7 +247,7 @@ TEST_F(ConvertRunTest, StopCancelsTheCurrentFileAndStartsNoOther)
     RecordingListener listener;
     CConvertRun run(engine);
     run.SetListener(&listener);
-    run.PrepareRun(Items(), outputs, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
 
     std::thread worker([&] { run.ConvertAll(); });
     while (!converting)
@@ -274,7 +278,7 @@ TEST_F(ConvertRunTest, ListenerCanCancelTheCurrentFile)
     };
     CConvertRun run(engine);
     run.SetListener(&listener);
-    run.PrepareRun(Items(), outputs, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
     EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_EQ(run.GetErrorText(1), "Cancelled.");
@@ -285,7 +289,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     AddInputs(2);
     const QString nested = outputs + "/new/deeper";
     CConvertRun run(engine);
-    run.PrepareRun(Items(), nested, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = nested, .preset = avi});
     run.ConvertAll();
     EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE}));
     EXPECT_EQ(ReadFile(nested + "/b.avi"), "converted");
@@ -295,7 +299,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     RecordingListener listener;
     engine.conversions.clear();
     run.SetListener(&listener);
-    run.PrepareRun(Items(), impossible, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = impossible, .preset = avi});
     run.ConvertAll();
     EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_TRUE(engine.conversions.empty());
@@ -306,7 +310,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     EXPECT_EQ(listener.finished.size(), 2u);
 
     // No folder at all is no place to write to.
-    run.PrepareRun(Items(), QString(), false, false, avi);
+    run.PrepareRun({.items = Items(), .preset = avi});
     run.ConvertAll();
     EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_TRUE(engine.conversions.empty());
@@ -319,7 +323,8 @@ TEST_F(ConvertRunTest, AnInputIsNeverReplacedByItsOwnOutput)
     CConvertRun run(engine);
     RecordingListener listener;
     run.SetListener(&listener);
-    run.PrepareRun(Items(), QString(), true, true, flv);
+    run.PrepareRun(
+        {.items = Items(), .sameAsInput = true, .overwritePolicy = OVERWRITE_ALL, .preset = flv});
     EXPECT_EQ(items[0]->outputPath, items[0]->inputPath);
     run.ConvertAll();
     EXPECT_EQ(items[0]->state, ITEMSTATE_ERROR);
@@ -346,7 +351,8 @@ TEST_F(ConvertRunTest, AnotherRowsInputIsNeverReplaced)
             std::swap(rows[0], rows[1]);
         engine.conversions.clear();
         CConvertRun run(engine);
-        run.PrepareRun(rows, QString(), true, true, avi);
+        run.PrepareRun(
+            {.items = rows, .sameAsInput = true, .overwritePolicy = OVERWRITE_ALL, .preset = avi});
         run.ConvertAll();
         EXPECT_EQ(States(), (std::vector<int>{ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
         EXPECT_TRUE(engine.conversions.empty());
@@ -379,7 +385,7 @@ TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
     RecordingListener listener;
     CConvertRun run(engine);
     run.SetListener(&listener);
-    run.PrepareRun(Items(), outputs, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
 
     EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR, ITEMSTATE_DONE}));
@@ -395,7 +401,7 @@ TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
     engine.available = false;
     engine.onConvert = nullptr;
     QFile::remove(items[2]->outputPath);
-    run.PrepareRun(Items(), outputs, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
     EXPECT_EQ(items[2]->state, ITEMSTATE_ERROR);
     EXPECT_EQ(run.GetErrorText(2), "The encoder engine is not available.");
@@ -409,21 +415,25 @@ TEST_F(ConvertRunTest, CompletionData)
     settings.Overwrite = true;
 
     CConvertRun run(engine);
-    run.PrepareRun(Items(), outputs, false, false, avi);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     EXPECT_EQ(run.GetOpenFolder(), outputs);
     run.StoreOutputSettings(settings);
     EXPECT_FALSE(settings.SameAsInput);
     EXPECT_FALSE(settings.Overwrite);
     EXPECT_EQ(settings.RecentFolders.GetEntries(), QStringList({outputs}));
 
-    run.PrepareRun(Items(), "/elsewhere", true, true, avi);
+    run.PrepareRun({.items = Items(),
+                    .outputFolder = "/elsewhere",
+                    .sameAsInput = true,
+                    .overwritePolicy = OVERWRITE_ALL,
+                    .preset = avi});
     EXPECT_EQ(run.GetOpenFolder(), inputs);
     run.StoreOutputSettings(settings);
     EXPECT_TRUE(settings.SameAsInput);
     EXPECT_TRUE(settings.Overwrite);
     EXPECT_EQ(settings.RecentFolders.GetEntries(), QStringList({outputs}));
 
-    run.PrepareRun({}, QString(), true, false, avi);
+    run.PrepareRun({.items = {}, .sameAsInput = true, .preset = avi});
     EXPECT_EQ(run.GetOpenFolder(), "");
     EXPECT_EQ(run.ConvertAll(), 0);
 }

@@ -225,8 +225,9 @@ TEST_F(EncoderEngineTest, ConvertsWithClipCropMetadataAndAHostileName)
     item->year = 2009;
 
     CConvertRun run(engine);
-    run.PrepareRun(list.GetItems(), work + "/out", false, false,
-                   catalog->FindFormat("FLV")->GetPreset(2));
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = work + "/out",
+                    .preset = catalog->FindFormat("FLV")->GetPreset(2)});
     run.ConvertAll();
     ASSERT_EQ(item->state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
     const QString output = work + QString::fromUtf8("/out/a\" -y \"b ü.flv");
@@ -252,7 +253,10 @@ TEST_F(EncoderEngineTest, ReplacementAudioNeverLengthensTheOutput)
     ASSERT_TRUE(item->SetAudioFile(media + "/voice.wav", engine));
 
     CConvertRun run(engine);
-    run.PrepareRun(list.GetItems(), work, false, true, catalog->FindFormat("AVI")->GetPreset(0));
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = work,
+                    .overwritePolicy = OVERWRITE_ALL,
+                    .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
     ASSERT_EQ(item->state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
     const std::string out = S(item->outputPath);
@@ -283,7 +287,9 @@ TEST_F(EncoderEngineTest, CancelLeavesTheEarlierOutputUntouched)
     } listener;
     CConvertRun run(engine);
     run.SetListener(&listener);
-    run.PrepareRun(list.GetItems(), work, false, false, catalog->FindFormat("AVI")->GetPreset(0));
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = work,
+                    .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
     EXPECT_EQ(list.GetItem(0)->state, ITEMSTATE_ERROR);
     EXPECT_EQ(run.GetErrorText(0), "Cancelled.");
@@ -300,7 +306,9 @@ TEST_F(EncoderEngineTest, UnwritableOutputFolderFailsWithTheEnginesText)
     CInputList list(engine);
     ASSERT_EQ(list.AddFile(media + "/clip.flv"), 0);
     CConvertRun run(engine);
-    run.PrepareRun(list.GetItems(), locked, false, false, catalog->FindFormat("AVI")->GetPreset(0));
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = locked,
+                    .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
     EXPECT_EQ(list.GetItem(0)->state, ITEMSTATE_ERROR);
     EXPECT_TRUE(run.GetErrorText(0).contains("/proc")) << S(run.GetErrorText(0));

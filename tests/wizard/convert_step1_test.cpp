@@ -190,8 +190,8 @@ void ConvertStep1Test::initTestCase()
 void ConvertStep1Test::init()
 {
     m_settings = CAppSettings();
-    m_wizard =
-        std::make_unique<CConvertWizard>(&m_settings, nullptr, CWizardApp::MakeWizardComponents());
+    m_wizard = std::make_unique<CConvertWizard>(&m_settings, nullptr,
+                                                CWizardApp::MakeWizardComponents(AppServices()));
     m_wizard->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
     m_step = dynamic_cast<CConvertStep1*>(m_wizard->GetStep(0));
@@ -649,8 +649,12 @@ void ConvertStep1Test::settingsSheetEditsReachTheConvertedOutput()
     // the conversion run takes the item as the sheet left it
     const QString out = QString::fromStdString(morvane::test::MakeTempFolder("converted").string());
     CConvertRun run(m_engines.GetEncoder());
-    run.PrepareRun(m_step->GetInputItems(), out, false, true,
-                   m_engines.GetCatalog()->FindFormat("AVI")->GetPreset(0));
+    CConvertJob job;
+    job.items = m_step->GetInputItems();
+    job.outputFolder = out;
+    job.overwritePolicy = OVERWRITE_ALL;
+    job.preset = m_engines.GetCatalog()->FindFormat("AVI")->GetPreset(0);
+    run.PrepareRun(job);
     run.ConvertAll();
     QCOMPARE(item->state, ITEMSTATE_DONE);
     const std::string output = (out + "/film.avi").toStdString();

@@ -92,7 +92,7 @@ MakeStepsWizard(CTestInputStep*& input, CAppSettings* settings, CMediaCatalog* c
         }
         if (index == 1 && catalog)
             return std::make_unique<CConvertStep2>(settings, catalog);
-        return CreateLaterStep(index);
+        return CreateLaterStep(index, AppServices());
     };
     return std::make_unique<CConvertWizard>(settings, nullptr, std::move(components));
 }

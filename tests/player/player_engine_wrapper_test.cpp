@@ -218,4 +218,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(PlayerEngineTest)
-#include "player_engine_test.moc"
+#include "player_engine_wrapper_test.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// CConvertJob: what one conversion run converts and how, as one value. The wizard (the
+// input list's items and Step 2's output choices) and morvane-cli build it alike and hand
+// it to CConvertRun; the run never asks a page or an option parser for anything else.
+#include <QList>
+#include <QString>
+
+class CAppSettings;
+class CConvertItem;
+class CPreset;
+
+// What happens to an output file that exists already.
+constexpr int OVERWRITE_ASK = 0;   // the front end's listener is asked, file by file
+constexpr int OVERWRITE_ALL = 1;   // replaced
+constexpr int OVERWRITE_NONE = -1; // kept; the row is skipped
+
+struct CConvertJob
+{
+    // The rows in order; not owned (the input list owns its items). Null entries are left out.
+    QList<CConvertItem*> items{};
+    // The folder every output goes to, as typed; unused with sameAsInput.
+    QString outputFolder{};
+    // Each output goes to its input's own folder.
+    bool sameAsInput = false;
+    // OVERWRITE_ASK, OVERWRITE_ALL or OVERWRITE_NONE at the start of the run.
+    int overwritePolicy = OVERWRITE_ASK;
+    // The output format and settings of every row; not owned (the catalog's).
+    CPreset* preset = nullptr;
+    // Files converted at the same time. The run converts one after another for now.
+    int parallelJobs = 1;
+    // Encode on the graphics hardware where the format allows it; not offered yet.
+    bool hardwareEncoding = false;
+
+    // Stores the job's output choices: "Same as input folder", "Overwrite existing files"
+    // and, without the first, the output folder into the recent folders.
+    void StoreOutputSettings(CAppSettings& settings) const;
+};

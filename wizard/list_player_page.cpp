@@ -1,0 +1,96 @@
+#include "wizard/list_player_page.h"
+
+#include <algorithm>
+
+#include "engine/shared_functions.h"
+#include "player/player_wnd.h"
+
+CListPlayerPage::CListPlayerPage(const QString& headerTitle, const QString& headerSubTitle)
+    : CSplitPropertyPageEx(headerTitle, headerSubTitle)
+{}
+
+int CListPlayerPage::ComparePaths(const QString& path1, const QString& path2,
+                                  const CSortListCtrl::SORTPARAM& sort)
+{
+    if (sort.order == CSortListCtrl::SORT_NONE)
+        return 0;
+    int result = 0;
+    switch (sort.column) {
+    case COLUMN_FILE:
+        result =
+            QString::compare(GetFileNamePart(path1), GetFileNamePart(path2), Qt::CaseInsensitive);
+        break;
+    case COLUMN_FOLDER:
+        result = QString::compare(GetFolderPart(path1), GetFolderPart(path2), Qt::CaseInsensitive);
+        break;
+    default:
+        return 0;
+    }
+    return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+}
+
+void CListPlayerPage::CreateColumns()
+{
+    m_pList->InsertColumn(COLUMN_FILE, tr("File"), -1, Qt::AlignLeft, kFileColumnWidth);
+    // wide enough for "00:00:00.000" in the desktop's font, which may be larger than the
+    // font the pixel widths were chosen for
+    const int lengthWidth =
+        std::max(kLengthColumnWidth,
+                 m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
+    m_pList->InsertColumn(COLUMN_LENGTH, tr("Length"), -1, Qt::AlignRight, lengthWidth);
+    m_pList->InsertColumn(COLUMN_FOLDER, tr("Folder"), -1, Qt::AlignLeft, kFolderColumnWidth);
+}
+
+void CListPlayerPage::InitPanes(int left, int top, int right, int bottom, int playerWidth)
+{
+    const PaneRect rightPane{right - kPlayerWidth, top, right, bottom};
+    const PaneRect leftPane{left, top, rightPane.left - CPaneSplitter::kBarWidth, bottom};
+    GetSplitter().Init(this, leftPane, -1, kMinListWidth, rightPane, playerWidth, 0);
+}
+
+void CListPlayerPage::OnLayout()
+{
+    CSplitPropertyPageEx::OnLayout();
+    CPaneSplitter& splitter = GetSplitter();
+    PaneRect left = splitter.GetLeftPane();
+    PaneRect right = splitter.GetRightPane();
+    if (!m_bPlayerShown && right.Width() <= 0) {
+        // the bar was dropped at the far right: the panel gets its width back, so showing
+        // the player again gives a usable panel
+        right.left = right.right - kPlayerWidth;
+        PaneRect bar = splitter.GetBar();
+        bar.right = right.left;
+        bar.left = bar.right - CPaneSplitter::kBarWidth;
+        left.right = bar.left;
+        splitter.SetRightPane(right);
+        splitter.SetBar(bar);
+        splitter.SetLeftPane(left);
+    }
+    if (!m_pList)
+        return;
+    if (m_bPlayerShown && m_pPlayer) {
+        m_pList->setGeometry(left.ToQRect());
+        m_pPlayer->show();
+    } else {
+        m_pList->setGeometry(QRect(left.left, left.top, right.right - left.left, left.Height()));
+        if (m_pPlayer)
+            m_pPlayer->hide();
+    }
+    if (m_pPlayer)
+        m_pPlayer->setGeometry(right.ToQRect());
+}
+
+void CListPlayerPage::OnRightPaneMinimum()
+{
+    m_bPlayerShown = false;
+}
+
+void CListPlayerPage::OnShowHidePlayer()
+{
+    if (!m_pPlayer)
+        return;
+    m_bPlayerShown = !m_bPlayerShown;
+    if (!m_bPlayerShown)
+        m_pPlayer->Stop();
+    OnLayout();
+}
