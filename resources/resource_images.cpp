@@ -30,30 +30,11 @@ const QHash<int, StripInfo>& Strips()
     return strips;
 }
 
-const QHash<int, const char*>& CommandArtwork()
-{
-    static const QHash<int, const char*> artwork = {
-        {32774, "add_files"},  {32776, "add_folder"},  {32787, "remove"}, {32780, "clear"},
-        {32784, "settings"},   {32800, "show_player"}, {32802, "play"},   {32822, "preview"},
-        {32811, "play_input"}, {32803, "pause"},       {32804, "stop"},   {32807, "set_start"},
-        {32808, "set_end"},    {32789, "crop"},        {32805, "mute"},   {32814, "unmute"},
-    };
-    return artwork;
-}
-
 } // namespace
 
 QIcon CResourceImages::AppIcon()
 {
     return QIcon(QStringLiteral(":/morvane/icons/morvane.svg"));
-}
-
-QIcon CResourceImages::CommandIcon(int commandId)
-{
-    const auto it = CommandArtwork().constFind(commandId);
-    if (it == CommandArtwork().constEnd())
-        return QIcon();
-    return QIcon(QStringLiteral(":/morvane/toolbar/%1.svg").arg(QLatin1String(it.value())));
 }
 
 QList<int> CResourceImages::ToolbarCommands(int toolbarId)

@@ -14,9 +14,6 @@ class CResourceImages
 public:
     // The program's icon (window, About box, desktop entry).
     static QIcon AppIcon();
-    // Toolbar and menu icon of a command id (32774 "Add Files", 32802 "Play", ...); a null
-    // icon for a command without artwork.
-    static QIcon CommandIcon(int commandId);
     // The commands of a toolbar resource in button order; 0 stands for a separator.
     static QList<int> ToolbarCommands(int toolbarId);
     // Size of one image of a bitmap resource (an empty size for an unknown number).
