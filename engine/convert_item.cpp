@@ -49,7 +49,8 @@ CConvertItem::CConvertItem(const CConvertItem& other)
 
 CConvertItem& CConvertItem::operator=(const CConvertItem& other)
 {
-    CopyFrom(other);
+    if (this != &other)
+        CopyFrom(other);
     return *this;
 }
 
