@@ -235,6 +235,7 @@ TEST_F(CliConvertTest, OverwriteQuestionOnATerminal)
     };
     const auto run = [&](const fs::path& out, const std::vector<std::string>& answers) {
         std::vector<std::pair<std::string, std::string>> steps;
+        steps.reserve(answers.size());
         for (const std::string& answer : answers)
             steps.emplace_back("Overwrite '", answer);
         return RunOnTerminal({Cli(), "-f", "AVI", "-o", out.string(), (in / "a.flv").string(),

@@ -126,6 +126,8 @@ TEST_F(CliTest, ReadsTheUserStoreButNeverChangesIt)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Fields(lines[0]),
               (std::vector<std::string>{"Flash", "FLV", "0", "Mine here", "1", "1",
+                                        // one text split over lines
+                                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                         "FLV; Video: FLV, Size=320x240, Frame Rate=25 fps, Bit "
                                         "Rate=500 kbps; Audio: MP3, Channels=Stereo, Sample "
                                         "Rate=44100, Bit Rate=128 kbps"}));

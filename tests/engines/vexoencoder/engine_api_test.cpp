@@ -373,6 +373,8 @@ TEST_F(EngineApi, CropComesOffBeforeScaling)
     // Red picture with a 100-pixel blue band on the left and an 80-pixel one at the bottom.
     const fs::path banded = folder / "banded.mp4";
     ASSERT_TRUE(GenerateMedia(banded.string(), {"-f", "lavfi", "-i",
+                                                // one text split over lines
+                                                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                                 "color=c=blue:size=640x480:rate=25:duration=1,"
                                                 "drawbox=x=100:y=0:w=540:h=400:color=red:t=fill",
                                                 "-pix_fmt", "yuv420p"}));

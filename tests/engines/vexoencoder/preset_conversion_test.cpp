@@ -187,6 +187,8 @@ FfprobeView RunFfprobe(const std::string& path)
 {
     const auto result = RunProgram(
         {"ffprobe", "-v", "error", "-show_entries",
+         // one text split over lines
+         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
          "format=format_name,duration:stream=codec_type,codec_name,width,height,r_frame_rate,"
          "sample_rate,channels",
          "-of", "compact", path});
