@@ -12,6 +12,7 @@
 #include "engine/convert_item.h"
 #include "frame/command_ids.h"
 #include "player/crop_dlg.h"
+#include "player/crop_margin_boxes.h"
 
 CInputPage3::CInputPage3() : CPropertyPage(tr("Video"))
 {
@@ -44,25 +45,15 @@ int CInputPage3::OnCreate()
 {
     m_pCropCheck = new QCheckBox(tr("Crop video"), this);
     m_pCropCheck->setObjectName(QStringLiteral("cropOn"));
-    const auto makeBox = [this](const char* name) {
-        auto* box = new QSpinBox(this);
-        box->setObjectName(QLatin1String(name));
-        box->setAccelerated(true);
+    const CCropMarginBoxes boxes(this);
+    m_pLeft = boxes.left;
+    m_pRight = boxes.right;
+    m_pTop = boxes.top;
+    m_pBottom = boxes.bottom;
+    for (QSpinBox* box : {m_pLeft, m_pRight, m_pTop, m_pBottom})
         connect(box, &QSpinBox::valueChanged, this, &CInputPage3::UpdateCroppedSize);
-        return box;
-    };
-    m_pLeft = makeBox("cropLeft");
-    m_pRight = makeBox("cropRight");
-    m_pTop = makeBox("cropTop");
-    m_pBottom = makeBox("cropBottom");
-    m_pCroppedSize = new QLineEdit(this);
-    m_pCroppedSize->setObjectName(QStringLiteral("croppedSize"));
-    m_pCroppedSize->setReadOnly(true);
-    m_pCroppedSize->setFocusPolicy(Qt::NoFocus);
-    m_pSourceSize = new QLineEdit(this);
-    m_pSourceSize->setObjectName(QStringLiteral("sourceSize"));
-    m_pSourceSize->setReadOnly(true);
-    m_pSourceSize->setFocusPolicy(Qt::NoFocus);
+    m_pCroppedSize = boxes.croppedSize;
+    m_pSourceSize = boxes.sourceSize;
     m_pPreview = new QPushButton(tr("Preview..."), this);
     m_pPreview->setObjectName(QStringLiteral("preview"));
     m_pPreview->setAutoDefault(false);

@@ -20,6 +20,7 @@
 #include "engine/media_info.h"
 #include "frame/command_ids.h"
 #include "player/black_bars.h"
+#include "player/crop_margin_boxes.h"
 #include "player/image_view.h"
 
 namespace {
@@ -71,24 +72,13 @@ CCropDlg::CCropDlg(CEncoderEngine* engine, const QString& path, int left, int to
     m_pView->setObjectName(QStringLiteral("cropView"));
     m_pView->setMinimumSize(kViewSize);
 
-    const auto makeBox = [this](const char* name) {
-        auto* box = new QSpinBox(this);
-        box->setObjectName(QLatin1String(name));
-        box->setAccelerated(true);
-        return box;
-    };
-    m_pLeft = makeBox("cropLeft");
-    m_pRight = makeBox("cropRight");
-    m_pTop = makeBox("cropTop");
-    m_pBottom = makeBox("cropBottom");
-    m_pCroppedSize = new QLineEdit(this);
-    m_pCroppedSize->setObjectName(QStringLiteral("croppedSize"));
-    m_pCroppedSize->setReadOnly(true);
-    m_pCroppedSize->setFocusPolicy(Qt::NoFocus);
-    m_pSourceSize = new QLineEdit(this);
-    m_pSourceSize->setObjectName(QStringLiteral("sourceSize"));
-    m_pSourceSize->setReadOnly(true);
-    m_pSourceSize->setFocusPolicy(Qt::NoFocus);
+    const CCropMarginBoxes boxes(this);
+    m_pLeft = boxes.left;
+    m_pRight = boxes.right;
+    m_pTop = boxes.top;
+    m_pBottom = boxes.bottom;
+    m_pCroppedSize = boxes.croppedSize;
+    m_pSourceSize = boxes.sourceSize;
     m_pReset = new QPushButton(tr("Reset"), this);
     m_pReset->setObjectName(QStringLiteral("reset"));
     m_pReset->setAutoDefault(false);
