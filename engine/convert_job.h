@@ -26,10 +26,6 @@ struct CConvertJob
     int overwritePolicy = OVERWRITE_ASK;
     // The output format and settings of every row; not owned (the catalog's).
     CPreset* preset = nullptr;
-    // Files converted at the same time. The run converts one after another for now.
-    int parallelJobs = 1;
-    // Encode on the graphics hardware where the format allows it; not offered yet.
-    bool hardwareEncoding = false;
 
     // Stores the job's output choices: "Same as input folder", "Overwrite existing files"
     // and, without the first, the output folder into the recent folders.

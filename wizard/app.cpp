@@ -100,7 +100,7 @@ CWizardComponents CWizardApp::MakeWizardComponents(const CAppServices& services)
         if (auto* step1 = dynamic_cast<CConvertStep1*>(&firstStep))
             step1->AddPaths(paths, includeSubfolders);
     };
-    components.runPresetsSheet = [](QWidget* parent) -> int {
+    components.runPresetsSheet = [services](QWidget* parent) -> int {
         auto* wizard = qobject_cast<CConvertWizard*>(parent);
         auto* step3 = wizard ? dynamic_cast<CConvertStep3*>(wizard->GetStep(2)) : nullptr;
         // OK replaces preset objects that a running conversion still reads
@@ -110,8 +110,7 @@ CWizardComponents CWizardApp::MakeWizardComponents(const CAppServices& services)
                                                  "are being converted."));
             return IDCANCEL;
         }
-        CEngineHost* engines = AppServices().engines;
-        CPresetsSheet sheet(engines ? engines->GetCatalog() : nullptr, parent);
+        CPresetsSheet sheet(services.engines ? services.engines->GetCatalog() : nullptr, parent);
         const int result = sheet.DoModal();
         // "Reset All" changed the catalog even when the sheet was cancelled: step 2 must
         // list the presets afresh either way, as its old ones are gone
