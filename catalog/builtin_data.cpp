@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "catalog/current_formats.h"
+
 namespace {
 
 // Shared value lists of the codec definitions.
@@ -53,6 +55,14 @@ constexpr uint32_t kAnyBitRate = VCF_ANYBITRATE;
 constexpr uint32_t kAnySize = VCF_ANYSIZE;
 constexpr uint32_t kAV = PIF_AUDIO | PIF_VIDEO;
 
+// The original table followed by the current one.
+template <typename T>
+std::vector<T> Joined(std::vector<T> original, const std::vector<T>& current)
+{
+    original.insert(original.end(), current.begin(), current.end());
+    return original;
+}
+
 } // namespace
 
 const std::vector<int>& StandardVideoBitRates()
@@ -77,7 +87,7 @@ const std::vector<int>& StandardVideoBitRates()
 
 const std::vector<AudioCodecData>& BuiltinAudioCodecs()
 {
-    static const std::vector<AudioCodecData> table = {
+    static const std::vector<AudioCodecData> table = Joined<AudioCodecData>({
         {"iPod.aac", "AAC", "libfaac", {1, 2}, 2, kSampleRates8, 44100, kAacBitRates12, 128000},
         {"iPod55G.aac",
          "AAC",
@@ -276,13 +286,13 @@ const std::vector<AudioCodecData>& BuiltinAudioCodecs()
          22050,
          {32000, 48000, 56000, 64000, 96000, 112000, 128000, 160000},
          56000},
-    };
+    }, CurrentAudioCodecs());
     return table;
 }
 
 const std::vector<VideoCodecData>& BuiltinVideoCodecs()
 {
-    static const std::vector<VideoCodecData> table = {
+    static const std::vector<VideoCodecData> table = Joined<VideoCodecData>({
         {"iPod.mpeg4",
          "MPEG4",
          "mpeg4",
@@ -537,7 +547,7 @@ const std::vector<VideoCodecData>& BuiltinVideoCodecs()
          kRatesG,
          {25, 1},
          29040000},
-    };
+    }, CurrentVideoCodecs());
     return table;
 }
 
@@ -573,7 +583,7 @@ const std::vector<FormatData>& BuiltinFormats()
     constexpr uint32_t F = PIF_FAVORITE;
     constexpr uint32_t A = PIF_AUDIO;
     constexpr uint32_t V = PIF_VIDEO;
-    static const std::vector<FormatData> table = {
+    static const std::vector<FormatData> table = Joined<FormatData>({
         {"Devices",
          "Apple iPod - MPEG-4",
          "iPod.mpeg4",
@@ -946,7 +956,7 @@ const std::vector<FormatData>& BuiltinFormats()
          {},
          0,
          {{"Auto", 0, "vorbis", 22050, 56000, 2, "", 0, 0, 0, 0, 0}}},
-    };
+    }, CurrentFormats());
     return table;
 }
 

@@ -69,7 +69,7 @@ struct FormatData
 
 // The group names in display order.
 const std::vector<const char*>& BuiltinGroupNames();
-// The 29 formats in catalog order.
+// The formats in catalog order: the original 29, then the current ones.
 const std::vector<FormatData>& BuiltinFormats();
 const std::vector<AudioCodecData>& BuiltinAudioCodecs();
 const std::vector<VideoCodecData>& BuiltinVideoCodecs();

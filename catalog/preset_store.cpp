@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <set>
+
 #include <tinyxml2.h>
 
 #include "catalog/media_catalog.h"
@@ -123,7 +125,8 @@ void ReadFormat(const XMLElement* element, CFileFormat& format)
     }
 }
 
-void ReadGroup(const XMLElement* element, CFormatGroup& group)
+void ReadGroup(const XMLElement* element, CFormatGroup& group,
+               std::set<const CFileFormat*>& mentioned)
 {
     group.m_nDefaultFormat = 0;
     QueryInt(element, "Default", group.m_nDefaultFormat);
@@ -136,6 +139,7 @@ void ReadGroup(const XMLElement* element, CFormatGroup& group)
         for (const auto& format : group.m_pFormats) {
             if (EqualsText(name, format->m_strName)) {
                 ReadFormat(formatElement, *format);
+                mentioned.insert(format.get());
                 break;
             }
         }
@@ -172,6 +176,7 @@ CPresetStore::ReadResult CPresetStore::Read(CMediaCatalog& catalog)
     // From here on the store is usable, whatever follows.
     catalog.m_nDefaultGroup = 0;
     QueryInt(factory, "Default", catalog.m_nDefaultGroup);
+    std::set<const CFileFormat*> mentioned;
     for (const XMLElement* groupElement = factory->FirstChildElement("Group"); groupElement;
          groupElement = groupElement->NextSiblingElement("Group")) {
         const char* name = groupElement->Attribute("Name");
@@ -180,13 +185,22 @@ CPresetStore::ReadResult CPresetStore::Read(CMediaCatalog& catalog)
         }
         for (const auto& group : catalog.m_pGroups) {
             if (EqualsText(name, group->m_strName)) {
-                ReadGroup(groupElement, *group);
+                ReadGroup(groupElement, *group, mentioned);
                 break;
             }
         }
     }
     if (catalog.m_nDefaultGroup < 0 || catalog.m_nDefaultGroup >= catalog.GetGroupCount()) {
         catalog.m_nDefaultGroup = 0;
+    }
+    // A store written before a format existed does not name it: that format starts with
+    // its factory presets rather than an empty list.
+    for (const auto& group : catalog.m_pGroups) {
+        for (const auto& format : group->m_pFormats) {
+            if (!mentioned.contains(format.get())) {
+                format->LoadFactoryPresets();
+            }
+        }
     }
     return ReadResult::Usable;
 }

@@ -328,6 +328,8 @@ int CCliConverter::Convert()
     job.sameAsInput = outputFolder.isEmpty();
     job.overwritePolicy = OverwritePolicy(m_options.m_existing, m_console.IsInputTerminal());
     job.preset = preset;
+    job.hardware = m_options.m_bHardware;
+    job.burnSubtitles = m_options.m_nBurnSubtitles;
 
     CConvertRun run(engine);
     CCliProgress progress(m_console, run);

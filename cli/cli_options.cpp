@@ -40,7 +40,7 @@ bool TakesValue(const QString& longName)
         QStringLiteral("--author"), QStringLiteral("--copyright"),  QStringLiteral("--comment"),
         QStringLiteral("--album"),  QStringLiteral("--year"),       QStringLiteral("--track"),
         QStringLiteral("--probe"),  QStringLiteral("--video-stream"),
-        QStringLiteral("--audio-stream")};
+        QStringLiteral("--audio-stream"), QStringLiteral("--burn-subtitles")};
     return names.contains(longName);
 }
 
@@ -164,6 +164,11 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
                             .arg(name));
         (name == QLatin1String("--video-stream") ? m_nVideoStream : m_nAudioStream) =
             static_cast<int>(index);
+    } else if (name == QLatin1String("--burn-subtitles")) {
+        int64_t track = 0;
+        if (!ParseNonNegative(value, 1000, track))
+            return Fail(QStringLiteral("--burn-subtitles needs a subtitle track number (0, 1, ...)"));
+        m_nBurnSubtitles = static_cast<int>(track);
     } else if (name == QLatin1String("--size-limit")) {
         int64_t kilobytes = 0;
         if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
@@ -222,7 +227,7 @@ bool CCliOptions::Parse(const QStringList& arguments)
         const bool isFlag =
             name == QLatin1String("--help") || name == QLatin1String("--list-formats") ||
             name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
-            name == QLatin1String("--skip-existing");
+            name == QLatin1String("--skip-existing") || name == QLatin1String("--hw");
         if (isFlag && hasValue)
             return Fail(QStringLiteral("%1 takes no value").arg(name));
 
@@ -244,6 +249,10 @@ bool CCliOptions::Parse(const QStringList& arguments)
             if (hasValue && value.isEmpty())
                 return Fail(QStringLiteral("%1 needs a format name").arg(name));
             m_strListFormat = value;
+        } else if (name == QLatin1String("--hw")) {
+            if (m_strFirstConvertOption.isEmpty())
+                m_strFirstConvertOption = name;
+            m_bHardware = true;
         } else if (name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
                    name == QLatin1String("--skip-existing")) {
             if (m_strFirstConvertOption.isEmpty())
@@ -315,6 +324,11 @@ QString CCliOptions::HelpText()
         "      --audio-stream N    convert the audio stream #N of the input, or of\n"
         "                          FILE with --audio (default: the first of each)\n"
         "      --size-limit KB     stop each output at this size\n"
+        "      --burn-subtitles N  draw subtitle track N of each input (0 is its first\n"
+        "                          subtitle track) into the picture\n"
+        "      --hw                use a hardware (VAAPI) video encoder where the\n"
+        "                          machine has one, else the software encoder; the\n"
+        "                          result line names the encoder used\n"
         "      --title TEXT, --author TEXT, --copyright TEXT, --comment TEXT,\n"
         "      --album TEXT, --year N, --track N\n"
         "                          write metadata (other tags are kept from the input)\n"

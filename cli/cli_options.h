@@ -50,6 +50,8 @@ public:
     std::optional<QString> m_album;
     std::optional<int> m_year;
     std::optional<int> m_track;
+    bool m_bHardware = false;   // --hw
+    int m_nBurnSubtitles = -1; // --burn-subtitles N
 
     bool HasMetadata() const
     {

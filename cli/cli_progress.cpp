@@ -1,5 +1,7 @@
 #include "cli/cli_progress.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "cli/cli_console.h"
@@ -136,15 +138,28 @@ int CCliProgress::OnProgress(int code, int64_t value)
     return 0;
 }
 
+int CCliProgress::OnStatus(int code, const QString& text)
+{
+    // With hardware encoding asked for, the engine names the video encoder it uses.
+    static const QLatin1String marker("(video encoder: ");
+    const qsizetype at = text.lastIndexOf(marker);
+    if (code == STATUS_TEXT && at >= 0 && text.endsWith(u')'))
+        m_encoderNote = text.mid(at + 1, text.size() - at - 2);
+    return 0;
+}
+
 void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& errorText)
 {
     ClearBar();
     m_row = -1;
+    const QString encoderNote = std::exchange(m_encoderNote, QString());
     const QString counter = Counter(row, m_run.GetRowCount());
     QString line;
     switch (item.state) {
     case ITEMSTATE_DONE:
         line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
+        if (!encoderNote.isEmpty())
+            line += QStringLiteral(" (%1)").arg(encoderNote);
         break;
     case ITEMSTATE_SKIPPED:
         line = QStringLiteral("%1 Skipped %2: '%3' exists")

@@ -23,6 +23,7 @@ public:
     OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
     void OnItemStarted(int row, CConvertItem& item) override;
     void OnItemFinished(int row, CConvertItem& item, const QString& errorText) override;
+    int OnStatus(int code, const QString& text) override;
 
     // The progress bar line for the numbers given; public for its tests.
     static QString FormatBar(int row, int rowCount, const QString& name, int percent,
@@ -46,4 +47,5 @@ private:
     Clock::time_point m_started;
     Clock::time_point m_lastDrawn;
     QString m_lastBar;
+    QString m_encoderNote; // "video encoder: NAME..." of the file being converted (--hw)
 };

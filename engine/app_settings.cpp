@@ -82,6 +82,8 @@ void CAppSettings::Load(QSettings& settings)
     Volume = ReadInt(settings, kSettings + "Volume", Volume);
     Mute = ReadBool(settings, kSettings + "Mute", Mute);
     DisableScreenSaver = ReadBool(settings, kSettings + "DisableScreenSaver", DisableScreenSaver);
+    UseHardwareEncoding =
+        ReadBool(settings, kSettings + "UseHardwareEncoding", UseHardwareEncoding);
 }
 
 void CAppSettings::Save(QSettings& settings) const
@@ -101,6 +103,7 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kSettings + "Volume", Volume);
     settings.setValue(kSettings + "Mute", int(Mute));
     settings.setValue(kSettings + "DisableScreenSaver", int(DisableScreenSaver));
+    settings.setValue(kSettings + "UseHardwareEncoding", int(UseHardwareEncoding));
     RecentFilters.Save(settings, kRecentFilters);
     RecentFolders.Save(settings, kRecentFolders);
 }

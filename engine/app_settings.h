@@ -38,6 +38,7 @@ public:
     int Volume = 50;
     bool Mute = false;
     bool DisableScreenSaver = true;
+    bool UseHardwareEncoding = false; // a VAAPI video encoder where the machine has one
 };
 
 // The settings store of the program: QSettings("Zembrin", "Morvane").

@@ -26,6 +26,10 @@ struct CConvertJob
     int overwritePolicy = OVERWRITE_ASK;
     // The output format and settings of every row; not owned (the catalog's).
     CPreset* preset = nullptr;
+    // A hardware video encoder where the machine has one (else the software one).
+    bool hardware = false;
+    // The subtitle track of each input drawn into the picture; -1 for none.
+    int burnSubtitles = -1;
 
     // Stores the job's output choices: "Same as input folder", "Overwrite existing files"
     // and, without the first, the output folder into the recent folders.

@@ -201,6 +201,8 @@ void CConvertRun::ConvertOne(int row)
         return;
     }
 
+    args.hardware = m_job.hardware;
+    args.burnSubtitles = m_job.burnSubtitles;
     EngineListener engineListener(*this);
     const int result = m_engine.Convert(args, &engineListener);
     QString error;

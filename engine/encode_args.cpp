@@ -56,6 +56,8 @@ void CEncodeArgs::Reset()
     extraTag.clear();
     year = 0;
     track = -1;
+    hardware = false;
+    burnSubtitles = -1;
 }
 
 QString GetPixelFormatName(int index)
@@ -156,6 +158,11 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
         if (args.audioBitRate > 0)
             AppendOption(text, "-ab", QString::number(args.audioBitRate));
     }
+
+    if (!args.noVideo && args.burnSubtitles >= 0)
+        AppendOption(text, "-burnsubs", QString::number(args.burnSubtitles));
+    if (!args.noVideo && args.hardware)
+        Append(text, QStringLiteral("-hw"));
 
     if (args.overwrite)
         Append(text, QStringLiteral("-y"));

@@ -41,6 +41,8 @@ public:
     QString extraTag; // carried, never written to the command text
     int year = 0;     // 0 = none
     int track = -1;   // -1 = none
+    bool hardware = false;  // a hardware video encoder where the machine has one
+    int burnSubtitles = -1; // the input's subtitle track drawn into the picture; -1 = none
 };
 
 // Name of a pixel format table entry, or an empty text for an index outside the table.

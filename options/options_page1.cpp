@@ -34,6 +34,10 @@ int COptionsPage1::OnCreate()
     auto* groupLayout = new QVBoxLayout(extensionGroup);
     groupLayout->addWidget(m_pExtensionBox);
 
+    // Without a usable device the engine falls back to the software encoder by itself.
+    m_pHardwareBox = new QCheckBox(tr("Use hardware encoding when available"), this);
+    m_pHardwareBox->setObjectName(QStringLiteral("hardwareBox"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filterLabel);
     layout->addWidget(m_pFilterEdit);
@@ -41,6 +45,8 @@ int COptionsPage1::OnCreate()
     layout->addWidget(filterNote);
     layout->addSpacing(12);
     layout->addWidget(extensionGroup);
+    layout->addSpacing(8);
+    layout->addWidget(m_pHardwareBox);
     layout->addStretch(1);
     return 0;
 }
@@ -53,6 +59,7 @@ bool COptionsPage1::OnInitDialog()
     extensionOn = GetExtensionHandlerCount();
     m_pFilterEdit->setText(filterText);
     m_pExtensionBox->setChecked(extensionOn != 0);
+    m_pHardwareBox->setChecked(m_pSettings && m_pSettings->UseHardwareEncoding);
     return true;
 }
 
@@ -61,8 +68,10 @@ bool COptionsPage1::OnApply()
     filterText = m_pFilterEdit->text();
     extensionOn = m_pExtensionBox->isChecked() ? 1 : 0;
     // taken as typed: an empty filter takes every file
-    if (m_pSettings)
+    if (m_pSettings) {
         m_pSettings->DefaultFilter = filterText;
+        m_pSettings->UseHardwareEncoding = m_pHardwareBox->isChecked();
+    }
     // ticked re-registers even when the records are there, so a moved program is found
     if (extensionOn)
         RegisterExtension(m_strInstallDir);

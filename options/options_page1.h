@@ -20,6 +20,7 @@ public:
 
     QLineEdit* GetFilterEdit() const { return m_pFilterEdit; }
     QCheckBox* GetExtensionBox() const { return m_pExtensionBox; }
+    QCheckBox* GetHardwareBox() const { return m_pHardwareBox; }
 
     int OnCreate() override;
     bool OnInitDialog() override;
@@ -33,4 +34,5 @@ private:
     QString m_strInstallDir;
     QLineEdit* m_pFilterEdit = nullptr;
     QCheckBox* m_pExtensionBox = nullptr;
+    QCheckBox* m_pHardwareBox = nullptr;
 };

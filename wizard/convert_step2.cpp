@@ -565,6 +565,7 @@ CConvertJob CConvertStep2::MakeJob() const
     job.sameAsInput = m_bSameAsInput;
     job.overwritePolicy = IsOverwrite() ? OVERWRITE_ALL : OVERWRITE_ASK;
     job.preset = m_pCurrentPreset;
+    job.hardware = m_pSettings && m_pSettings->UseHardwareEncoding;
     return job;
 }
 

@@ -137,6 +137,14 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
             options.noAudio = true;
             continue;
         }
+        if (name == "-sn") {
+            options.noSubtitles = true;
+            continue;
+        }
+        if (name == "-hw") {
+            options.hardware = true;
+            continue;
+        }
         if (i + 1 >= tokens.size()) {
             error = "The option " + name + " needs a value.";
             return false;
@@ -250,6 +258,14 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
         } else if (name == "-ab") {
             if (!readInt(1, kMaxBitRate, options.audioBitRate))
                 return bad("a bit rate");
+        } else if (name == "-hwdevice") {
+            if (value.empty())
+                return bad("a device path");
+            options.hardwareDevice = value;
+        } else if (name == "-burnsubs") {
+            if (!readInt(0, 1000, number))
+                return bad("a subtitle track number");
+            options.burnSubtitles = int(number);
         } else {
             error = "Unknown option " + name + ".";
             return false;

@@ -51,6 +51,11 @@ struct EncodeOptions
     int64_t audioBitRate = 0;
     bool overwrite = false;
     std::string outputPath;
+    // Subtitles and hardware encoding.
+    bool noSubtitles = false;    // "-sn": no subtitle track is kept
+    int burnSubtitles = -1;      // "-burnsubs N": the input's subtitle track N drawn in
+    bool hardware = false;       // "-hw": a VAAPI video encoder where the device has one
+    std::string hardwareDevice;  // "-hwdevice PATH": the render node; empty finds one
 };
 
 // Reads the tokens (the first is the program name) into options. Every value is checked

@@ -36,6 +36,7 @@ int Conversion::Execute()
     // The size estimate is conservative; should a file still come out too large, one more
     // attempt with the overshoot taken off the budget brings it under the limit.
     int64_t budget = m_options.maxSize;
+    bool announce = true; // the video encoder is named before each attempt that changes it
     for (int round = 0;; ++round) {
         ConversionAttempt attempt(m_options, m_progress);
         m_progress.Restart();
@@ -45,7 +46,19 @@ int Conversion::Execute()
         // A missing input says more than an unknown format, so it is reported first.
         if (planned < 0)
             return Fail(m_error, planned, planError);
+        if (announce && m_options.hardware && !plan.EncoderNote().empty())
+            m_progress.Status(FileNameOf(m_options.inputs[0].path) + " (" + plan.EncoderNote() +
+                              ")");
+        announce = false;
         result = attempt.Run(plan, budget, m_error);
+        if (result < 0 && result != kErrorCancelled && plan.UsesHardware()) {
+            // The device refused this file: the software encoder converts it instead.
+            plan.DropHardware("the hardware encoder failed: " + m_error);
+            m_error.clear();
+            announce = true;
+            round = -1;
+            continue;
+        }
         if (result < 0)
             return result;
         const int64_t size = attempt.OutputSize();

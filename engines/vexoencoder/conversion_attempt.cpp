@@ -46,6 +46,8 @@ int ConversionAttempt::Run(const OutputPlan& plan, int64_t budget, std::string& 
     for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i)
         result = m_pipelines[i]->Open(plan, error);
     if (result >= 0)
+        result = OpenSubtitleTracks(plan, error);
+    if (result >= 0)
         result = m_muxer.WriteHeader(error);
     if (result < 0)
         return result;
@@ -105,11 +107,87 @@ int ConversionAttempt::SelectStreams(const OutputPlan& plan, std::string& error)
         return Fail(error, AVERROR_STREAM_NOT_FOUND,
                     "\"" + FileNameOf(m_options.inputs[0].path) +
                         "\" has no stream that can be converted to this format.");
-    if (video)
+    if (video) {
         AddPipeline(plan, videoInput, video);
+        if (m_options.burnSubtitles >= 0) {
+            const int result = CheckBurnTrack(error);
+            if (result < 0)
+                return result;
+            m_pipelines.back()->BurnSubtitlesFrom(m_options.inputs[0].path);
+        }
+    }
     if (audio)
         AddPipeline(plan, audioInput, audio);
+    AddSubtitleTracks(plan);
     return 0;
+}
+
+int ConversionAttempt::CheckBurnTrack(std::string& error) const
+{
+    const AVFormatContext* context = m_inputs[0].media->Context();
+    int number = -1;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE ||
+            ++number != m_options.burnSubtitles)
+            continue;
+        if (SubtitleTrack::IsText(stream))
+            return 0;
+        return Fail(error, AVERROR_PATCHWELCOME,
+                    "Subtitle track " + std::to_string(number) + " of \"" +
+                        FileNameOf(m_options.inputs[0].path) + "\" (" +
+                        avcodec_get_name(stream->codecpar->codec_id) +
+                        ") holds pictures; only text subtitles can be drawn in.");
+    }
+    return Fail(error, AVERROR_STREAM_NOT_FOUND,
+                "\"" + FileNameOf(m_options.inputs[0].path) + "\" has no subtitle track " +
+                    std::to_string(m_options.burnSubtitles) + ".");
+}
+
+void ConversionAttempt::AddSubtitleTracks(const OutputPlan& plan)
+{
+    if (m_options.noSubtitles || plan.IsImage())
+        return;
+    AVFormatContext* context = m_inputs[0].media->Context();
+    int subtitleNumber = -1;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        AVStream* stream = context->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+            continue;
+        // The track drawn into the picture is not kept beside it.
+        if (++subtitleNumber == m_options.burnSubtitles || !SubtitleTrack::IsText(stream))
+            continue;
+        if (SubtitleTrack::OutputCodecFor(plan.Format(), stream->codecpar->codec_id) ==
+            AV_CODEC_ID_NONE)
+            continue;
+        const int64_t offset =
+            av_rescale_q(m_inputs[0].offsetUs, AV_TIME_BASE_Q, stream->time_base);
+        m_subtitles.push_back(
+            std::make_unique<SubtitleTrack>(stream, offset, m_options.durationUs, m_muxer));
+    }
+}
+
+int ConversionAttempt::OpenSubtitleTracks(const OutputPlan& plan, std::string& error)
+{
+    for (const auto& track : m_subtitles) {
+        const AVStream* stream = m_inputs[0].media->Context()->streams[track->InputIndex()];
+        const int result = track->Open(
+            SubtitleTrack::OutputCodecFor(plan.Format(), stream->codecpar->codec_id), error);
+        if (result < 0)
+            return result;
+    }
+    return 0;
+}
+
+SubtitleTrack* ConversionAttempt::SubtitleTrackFor(size_t input, int streamIndex)
+{
+    if (input != 0)
+        return nullptr;
+    for (auto& track : m_subtitles) {
+        if (track->InputIndex() == streamIndex)
+            return track.get();
+    }
+    return nullptr;
 }
 
 AVStream* ConversionAttempt::BestStream(size_t input, AVMediaType type) const
@@ -221,6 +299,8 @@ int ConversionAttempt::Pump(std::string& error)
                     av_rescale_q(time, pipeline->InputStream()->time_base, AV_TIME_BASE_Q) +
                     input->offsetUs;
             decoded = pipeline->Decode(packet.get(), error);
+        } else if (SubtitleTrack* track = SubtitleTrackFor(index, packet->stream_index)) {
+            decoded = track->Write(packet.get(), error);
         }
         av_packet_unref(packet.get());
         if (decoded < 0)

@@ -8,6 +8,7 @@
 #include "muxer.h"
 #include "output_target.h"
 #include "stream_pipeline.h"
+#include "subtitle_track.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,10 @@ private:
     int SelectStreams(const OutputPlan& plan, std::string& error);
     AVStream* BestStream(size_t input, AVMediaType type) const;
     void AddPipeline(const OutputPlan& plan, size_t input, AVStream* stream);
+    void AddSubtitleTracks(const OutputPlan& plan);
+    int CheckBurnTrack(std::string& error) const;
+    int OpenSubtitleTracks(const OutputPlan& plan, std::string& error);
+    SubtitleTrack* SubtitleTrackFor(size_t input, int streamIndex);
     void SeekInputs();
     bool HasOpenPipelines(size_t input) const;
     StreamPipeline* PipelineFor(size_t input, int streamIndex);
@@ -63,6 +68,7 @@ private:
     std::vector<Input> m_inputs;
     Muxer m_muxer;
     std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
+    std::vector<std::unique_ptr<SubtitleTrack>> m_subtitles; // of the first input
     int64_t m_totalMs = 0;
 };
 

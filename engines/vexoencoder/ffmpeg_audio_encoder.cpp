@@ -1,5 +1,6 @@
 #include "ffmpeg_audio_encoder.h"
 
+#include "encoder_settings.h"
 #include "engine_result.h"
 
 namespace vexo {
@@ -45,7 +46,11 @@ int FfmpegAudioEncoder::Open(const AudioEncoderSettings& settings, std::string& 
     if (settings.globalHeader)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     context->thread_count = 0;
-    const int result = avcodec_open2(context, m_codec, nullptr);
+    AVDictionary* options = nullptr;
+    int result = ApplyEncoderSettings(m_codec->name, {}, context, &options);
+    if (result >= 0)
+        result = avcodec_open2(context, m_codec, &options);
+    const DictionaryPtr unused(options);
     if (result < 0)
         return Fail(error, result,
                     "The audio encoder \"" + std::string(m_codec->name) +

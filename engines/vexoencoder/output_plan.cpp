@@ -98,6 +98,8 @@ int OutputPlan::Choose(const EncodeOptions& options, std::string& error)
         m_audioCodecId = encoder->Id();
     }
 
+    ChooseHardware();
+
     // An MP4 whose codecs MP4 cannot carry (H.263, AMR) is written as 3GP, the member of
     // the same file family that can.
     if (IsMp4Family(m_format)) {
@@ -111,6 +113,49 @@ int OutputPlan::Choose(const EncodeOptions& options, std::string& error)
         }
     }
     return 0;
+}
+
+void OutputPlan::ChooseHardware()
+{
+    m_softwareCodec = m_videoCodec;
+    m_hardware = {};
+    if (!m_options.hardware || !m_wantVideo || !m_videoCodec)
+        return;
+    m_hardware = ProbeHardwareEncoder(m_videoCodec->id, m_options.hardwareDevice);
+    if (m_hardware.codec)
+        m_videoCodec = m_hardware.codec;
+}
+
+void OutputPlan::DropHardware(const std::string& reason)
+{
+    m_videoCodec = m_softwareCodec;
+    m_hardware = {};
+    m_hardware.reason = reason;
+}
+
+std::string OutputPlan::EncoderNote() const
+{
+    if (!m_videoCodec)
+        return {};
+    std::string note = "video encoder: " + std::string(m_videoCodec->name);
+    if (m_options.hardware && !m_hardware.codec)
+        note += ", software: " + m_hardware.reason;
+    return note;
+}
+
+std::string EscapeFilterValue(const std::string& value)
+{
+    // Two levels: the graph parser takes one backslash away, the option parser the other.
+    const auto escape = [](const std::string& text) {
+        std::string escaped;
+        for (char c : text) {
+            if (std::strchr("\\':=,;[] \t\n\r", c) && c != '\0')
+                escaped += '\\';
+            escaped += c;
+        }
+        return escaped;
+    };
+    return escape(escape(value));
 }
 
 std::unique_ptr<AudioEncoder> OutputPlan::CreateAudioEncoder(std::string& error) const
@@ -187,6 +232,8 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
     }
     if (gif)
         formats = {AV_PIX_FMT_PAL8};
+    if (UsesHardware())
+        formats = {AV_PIX_FMT_NV12}; // uploaded to the device after the filters
     if (formats.empty())
         formats = {AV_PIX_FMT_YUV420P};
 
@@ -219,7 +266,19 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
                            ":pixel_aspect=" + RationalText(aspect) +
                            ":frame_rate=" + RationalText(source.frameRate);
 
-    std::string chain = TrimFilter(true);
+    std::string chain;
+    if (!source.subtitlePath.empty()) {
+        // The subtitle renderer reads the events on the file's own timeline.
+        const int64_t shiftUs = source.subtitleShiftUs;
+        const std::string shift = SecondsText(shiftUs < 0 ? -shiftUs : shiftUs);
+        const char* forward = shiftUs < 0 ? "-" : "+";
+        const char* back = shiftUs < 0 ? "+" : "-";
+        chain += std::string("setpts=PTS") + forward + shift + "/TB,subtitles=filename=" +
+                 EscapeFilterValue("file:" + source.subtitlePath) +
+                 ":si=" + std::to_string(m_options.burnSubtitles) + ",setpts=PTS" + back +
+                 shift + "/TB,";
+    }
+    chain += TrimFilter(true);
     if (croppedWidth != source.width || croppedHeight != source.height)
         chain += "crop=w=" + std::to_string(croppedWidth) + ":h=" + std::to_string(croppedHeight) +
                  ":x=" + std::to_string(m_options.cropLeft) +
@@ -237,6 +296,8 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
         chain += "format=pix_fmts=";
         for (size_t i = 0; i < formats.size(); ++i)
             chain += (i ? "|" : "") + std::string(av_get_pix_fmt_name(formats[i]));
+        if (UsesHardware())
+            chain += ",hwupload";
     }
     plan.chain = std::move(chain);
     return 0;

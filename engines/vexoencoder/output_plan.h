@@ -7,6 +7,7 @@
 #include "av_handles.h"
 #include "channel_layout.h"
 #include "command_text.h"
+#include "hw_encoder.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ struct VideoSource
     AVRational timeBase = {1, 25};
     AVRational frameRate = {25, 1};
     std::string fileName; // for messages
+    // The file whose subtitle track is drawn into the picture (empty: none), and what
+    // takes the frames' timestamps back to the file's own timeline.
+    std::string subtitlePath;
+    int64_t subtitleShiftUs = 0;
 };
 
 // The decoded sound of the input's audio stream.
@@ -57,6 +62,14 @@ public:
     bool WantsVideo() const { return m_wantVideo; }
     bool WantsAudio() const { return m_wantAudio; }
     const AVCodec* VideoCodec() const { return m_videoCodec; }
+    // The VAAPI device when the video goes to a hardware encoder, else null.
+    AVBufferRef* HardwareDevice() const { return m_hardware.device.get(); }
+    bool UsesHardware() const { return m_hardware.codec != nullptr; }
+    // Goes back to the software encoder after the hardware one failed on the file.
+    void DropHardware(const std::string& reason);
+    // "video encoder: NAME", with ", software: REASON" when hardware was asked for and
+    // the software encoder is used.
+    std::string EncoderNote() const;
     AVCodecID AudioCodecId() const { return m_audioCodecId; }
     bool GlobalHeader() const { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
 
@@ -87,6 +100,7 @@ public:
 
 private:
     std::string TrimFilter(bool video) const;
+    void ChooseHardware();
 
     EncodeOptions m_options;
     const AVOutputFormat* m_format = nullptr;
@@ -95,6 +109,12 @@ private:
     bool m_wantAudio = false;
     const AVCodec* m_videoCodec = nullptr;
     AVCodecID m_audioCodecId = AV_CODEC_ID_NONE;
+    const AVCodec* m_softwareCodec = nullptr;
+    HardwareEncoder m_hardware; // codec set while the hardware encoder is in use
 };
+
+// Escapes a value for a filter option inside a filter graph description, so no character
+// of it (a file name's quote, colon or comma) can end the value or add a filter.
+std::string EscapeFilterValue(const std::string& value);
 
 } // namespace vexo

@@ -1,5 +1,6 @@
 #include "stream_pipeline.h"
 
+#include "encoder_settings.h"
 #include "engine_result.h"
 #include "media_input.h"
 #include "muxer.h"
@@ -117,6 +118,12 @@ int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::st
         inputs.reset(inputList);
         outputs.reset(outputList);
     }
+    // The upload to a hardware encoder's frames needs the device.
+    for (unsigned i = 0; result >= 0 && m_hardwareDevice && i < m_graph->nb_filters; ++i) {
+        AVFilterContext* filter = m_graph->filters[i];
+        if (!filter->hw_device_ctx && !(filter->hw_device_ctx = av_buffer_ref(m_hardwareDevice)))
+            result = kErrorNoMemory;
+    }
     if (result >= 0)
         result = avfilter_graph_config(m_graph.get(), nullptr);
     if (result < 0)
@@ -138,6 +145,10 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     source.timeBase = m_inputStream->time_base;
     source.frameRate = InputFrameRate(m_inputStream);
     source.fileName = m_inputName;
+    source.subtitlePath = m_subtitlePath;
+    source.subtitleShiftUs =
+        -av_rescale_q(m_timestampOffset, m_inputStream->time_base, AV_TIME_BASE_Q);
+    m_hardwareDevice = plan.HardwareDevice();
     FilterPlan filters;
     AVRational rate = {25, 1};
     int result = plan.PlanVideo(source, m_maxFrames == 1, filters, rate, error);
@@ -166,7 +177,18 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
         encoder->bit_rate = plan.Options().videoBitRate;
     if (plan.GlobalHeader())
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    result = avcodec_open2(encoder, codec, nullptr);
+    if (plan.UsesHardware()) {
+        AVBufferRef* frames = av_buffersink_get_hw_frames_ctx(m_sink);
+        if (!frames || !(encoder->hw_frames_ctx = av_buffer_ref(frames)))
+            return Fail(error, AVERROR(EINVAL),
+                        "The pictures cannot be handed to the hardware encoder \"" +
+                            std::string(codec->name) + "\".");
+    }
+    AVDictionary* settings = nullptr;
+    result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &settings);
+    if (result >= 0)
+        result = avcodec_open2(encoder, codec, &settings);
+    const DictionaryPtr unused(settings);
     if (result < 0)
         return Fail(error, result,
                     "The video encoder \"" + std::string(codec->name) +

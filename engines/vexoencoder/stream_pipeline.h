@@ -27,6 +27,10 @@ public:
     StreamPipeline(const StreamPipeline&) = delete;
     StreamPipeline& operator=(const StreamPipeline&) = delete;
 
+    // Draws the plan's subtitle track of the file at path into the picture (video only);
+    // before Open.
+    void BurnSubtitlesFrom(std::string path) { m_subtitlePath = std::move(path); }
+
     // Opens the decoder, builds the filters the plan describes, opens the encoder and adds
     // the output stream to the muxer.
     int Open(const OutputPlan& plan, std::string& error);
@@ -68,6 +72,8 @@ private:
     const int m_maxFrames;
     const std::string m_inputName; // the input file's name, for messages
     std::string m_outputName;
+    std::string m_subtitlePath;
+    AVBufferRef* m_hardwareDevice = nullptr; // the plan's, for the upload filter
     const bool m_video;
     Muxer& m_muxer;
     ProgressReporter& m_progress;

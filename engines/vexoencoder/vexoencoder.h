@@ -38,7 +38,18 @@
  *     -title/-author/-copyright/-comment/-album TEXT   -year N   -track N
  *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -r NUM/DEN   -b BITS
  *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -y   OUTPUT-PATH (last, no option)
+ *     -sn   -burnsubs N   -hw   -hwdevice PATH
  *   TIME is "hh:mm:ss.mmm" (or plain seconds). Any other token is an error.
+ *   Subtitles: text subtitle tracks of the first input are kept where the container holds
+ *   them: Matroska as they are, MP4 and MOV as mov_text; other containers leave them out.
+ *   -sn keeps none. -burnsubs N draws the first input's subtitle track N (0 is its first
+ *   subtitle track; text, DVD or PGS) into the picture, and that track is not kept.
+ *   Hardware encoding: -hw asks for a VAAPI encoder of the video codec (H.264, H.265, VP9,
+ *   AV1) on the render node -hwdevice names, else the first /dev/dri/renderD* node. The
+ *   device is probed once per conversion; when it is missing, lacks the codec or fails on
+ *   the file, the software encoder converts instead. With -hw a status text (sub-code 1)
+ *   names the video encoder before each try: "INPUT-NAME (video encoder: NAME)", with
+ *   ", software: REASON" added when the software encoder is used.
  *   The output is written to a temporary file beside the target and renamed over it only
  *   when the conversion succeeded; without -y an existing target is an error.
  *

@@ -19,12 +19,14 @@ TEST(CatalogData, GroupsFormatsAndFactoryPresets)
     ASSERT_EQ(catalog->GetGroupCount(), 4);
     EXPECT_EQ(catalog->m_nFeatures, CF_FAVORITES);
     const char* groupNames[] = {"Devices", "Flash", "Videos", "Audios"};
-    const int formatCounts[] = {11, 2, 8, 8};
-    // Preset count and factory default of the 29 formats, in catalog order.
+    // The 29 original formats, each group's current formats after them.
+    const int formatCounts[] = {11 + 4, 2, 8 + 4, 8 + 2};
+    // Preset count and factory default of the formats, in catalog order.
     const std::vector<std::pair<int, int>> presets = {
         {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {8, 0}, {8, 0}, {1, 0},
-        {1, 0}, {6, 2}, {6, 2}, {4, 0}, {2, 0}, {3, 0}, {3, 0}, {2, 0}, {1, 0}, {1, 0},
-        {1, 0}, {4, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}};
+        {1, 0}, {3, 0}, {3, 0}, {2, 0}, {3, 0}, {6, 2}, {6, 2}, {4, 0}, {2, 0}, {3, 0},
+        {3, 0}, {2, 0}, {1, 0}, {1, 0}, {1, 0}, {6, 1}, {5, 1}, {5, 2}, {5, 2}, {4, 0},
+        {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 1}};
     size_t formatIndex = 0;
     int total = 0;
     std::set<QString> audioIds;
@@ -63,9 +65,9 @@ TEST(CatalogData, GroupsFormatsAndFactoryPresets)
             EXPECT_EQ(format->m_nCustomIndex, -1);
         }
     }
-    EXPECT_EQ(total, 66);
-    EXPECT_EQ(audioIds.size(), 32u);
-    EXPECT_EQ(videoIds.size(), 29u);
+    EXPECT_EQ(total, 66 + 37);
+    EXPECT_EQ(audioIds.size(), 32u + 6u);
+    EXPECT_EQ(videoIds.size(), 29u + 9u);
     EXPECT_EQ(Format(*catalog, "FLV").GetDefaultPreset()->GetName(), "Medium Quality");
 }
 

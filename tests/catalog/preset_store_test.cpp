@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "catalog/preset_store.h"
 #include "catalog_fixture.h"
@@ -118,9 +120,16 @@ CPresetStore::ReadResult ReadStore(const QString& path, int* presetCount = nullp
     return result;
 }
 
+// The factory presets of the whole catalog, and of one format.
+constexpr int kFactoryPresets = 103;
+int FactoryPresets(const std::string& format)
+{
+    return Format(*MakeFactoryCatalog(), format.c_str()).GetPresetCount();
+}
+
 void ExpectFactoryPresets(const CMediaCatalog& catalog)
 {
-    EXPECT_EQ(TotalPresets(catalog), 66);
+    EXPECT_EQ(TotalPresets(catalog), kFactoryPresets);
     EXPECT_EQ(catalog.GetFavorites().size(), 15u);
     EXPECT_EQ(Format(catalog, "FLV").m_nDefaultPreset, 2);
     EXPECT_EQ(catalog.m_nDefaultGroup, 0);
@@ -256,7 +265,7 @@ TEST(PresetStore, DamagedStoresFallBackToFactoryPresetsAndAreKept)
         // Closing replaced the store with a readable one and kept the old bytes beside it.
         int presets = 0;
         EXPECT_EQ(ReadStore(StorePath(folder), &presets), CPresetStore::ReadResult::Usable);
-        EXPECT_EQ(presets, 66);
+        EXPECT_EQ(presets, kFactoryPresets);
         EXPECT_TRUE(ReadBytes(StorePath(folder) + ".bak") == c.bytes);
     }
 }
@@ -266,7 +275,7 @@ TEST(PresetStore, VersionIsNotLookedAt)
     for (const std::string& attributes : {std::string(), std::string(" Version=\"7.3\"")}) {
         auto catalog = CatalogWithStore(Store(Group("Flash", FormatElement("FLV", FlvPreset())),
                                               "Zembrin Morvane", "0", attributes));
-        EXPECT_EQ(TotalPresets(*catalog), 1) << attributes;
+        EXPECT_EQ(Format(*catalog, "FLV").GetPresetCount(), 1) << attributes;
     }
 }
 
@@ -370,7 +379,9 @@ TEST(PresetStore, BadPresetsAreDroppedOneByOne)
         auto catalog = CatalogWithStore(Store(Group(c.group, FormatElement(c.format, c.preset))));
         const CFileFormat& format = Format(*catalog, c.format.c_str());
         ASSERT_EQ(format.GetPresetCount(), c.kept ? 1 : 0);
-        EXPECT_EQ(TotalPresets(*catalog), format.GetPresetCount()); // no factory fallback
+        // No factory fallback for a format the store names; the others get theirs.
+        EXPECT_EQ(TotalPresets(*catalog) - format.GetPresetCount(),
+                  kFactoryPresets - FactoryPresets(c.format));
         if (c.kept && c.check) {
             c.check(*format.GetPreset(0));
         }
@@ -411,10 +422,62 @@ TEST(PresetStore, UnknownAndMissingGroupsAndFormats)
         Store(Group("Extras", FormatElement("FLV", FlvPreset())) + "<Group Default=\"1\"/>" +
               Group("Flash", FormatElement("Betamax", FlvPreset()) + "<Format Default=\"0\"/>" +
                                  FormatElement("FLV", FlvPreset()))));
-    // Only FLV is read; no other format falls back to its factory presets.
+    // Only FLV is read; the formats the store does not name get their factory presets.
     EXPECT_EQ(Format(*catalog, "FLV").GetPresetCount(), 1);
-    EXPECT_EQ(Format(*catalog, "SWF").GetPresetCount(), 0);
-    EXPECT_EQ(TotalPresets(*catalog), 1);
+    EXPECT_EQ(Format(*catalog, "SWF").GetPresetCount(), FactoryPresets("SWF"));
+    EXPECT_EQ(TotalPresets(*catalog), 1 + kFactoryPresets - FactoryPresets("FLV"));
+}
+
+TEST(PresetStore, StoreWrittenBeforeTheCurrentFormatsGetsTheirFactoryPresets)
+{
+    // The store of a user of the 29 original formats: an own FLV preset as the default,
+    // Videos' default format moved to AVI.
+    auto user = MakeFactoryCatalog();
+    CFileFormat& flv = Format(*user, "FLV");
+    PRESETINFO mine = flv.GetPreset(0)->m_info;
+    SetPresetText(mine.szName, "Mine");
+    auto preset = std::make_unique<CPreset>(&flv);
+    ASSERT_TRUE(preset->SetFromInfo(mine));
+    flv.m_pPresets.push_back(std::move(preset));
+    flv.m_nDefaultPreset = flv.GetPresetCount() - 1;
+    user->GetGroup(2)->m_nDefaultFormat = 1;
+    const QString written = StorePath(NewFolder("old-store"));
+    ASSERT_TRUE(CPresetStore::Write(*user, written));
+    // Before the current formats existed, the store named none of them.
+    QString text = QString::fromStdString(ReadBytes(written));
+    const QStringList current = {"Phone / Tablet - H.264 1080p", "Phone / Tablet - H.265 1080p",
+                                 "TV - H.264 1080p", "TV - H.265 2160p", "MKV", "WebM",
+                                 "MP4 - H.265", "MP4 - AV1", "FLAC", "Opus"};
+    for (const QString& name : current) {
+        const QRegularExpression element(R"(<Format Name=")" + QRegularExpression::escape(name) +
+                                             R"(".*?</Format>\s*)",
+                                         QRegularExpression::DotMatchesEverythingOption);
+        ASSERT_TRUE(text.contains(element)) << name.toStdString();
+        text.remove(element);
+    }
+
+    auto catalog = CatalogWithStore(text.toStdString(), false);
+    for (const QString& name : current) {
+        const CFileFormat& format = Format(*catalog, name.toUtf8().constData());
+        EXPECT_EQ(format.GetPresetCount(), FactoryPresets(name.toStdString()))
+            << name.toStdString();
+        EXPECT_EQ(format.GetDefaultPreset(), format.GetPreset(format.m_nDefaultPreset));
+    }
+    // Every preset and default the user had is kept.
+    EXPECT_EQ(TotalPresets(*catalog), kFactoryPresets + 1);
+    EXPECT_EQ(Format(*catalog, "FLV").GetDefaultPreset()->GetName(), "Mine");
+    EXPECT_EQ(catalog->GetGroup(2)->m_nDefaultFormat, 1);
+
+    // A format the store names with no preset left stays empty, as before.
+    const std::string emptyMkv = Store(Group("Videos", FormatElement("MKV", "")));
+    EXPECT_EQ(Format(*CatalogWithStore(emptyMkv), "MKV").GetPresetCount(), 0);
+
+    // The next store names the current formats with their presets.
+    const QString folder = QFileInfo(catalog->m_strStorePath).absolutePath();
+    catalog->Close();
+    const std::string rewritten = ReadBytes(StorePath(folder));
+    EXPECT_NE(rewritten.find("<Format Name=\"TV - H.265 2160p\" Default=\"0\">"),
+              std::string::npos);
 }
 
 TEST(PresetStore, ReadOnlyUninitialisedAndClosedCatalogsNeverWrite)
@@ -466,7 +529,7 @@ TEST(PresetStore, FirstRunCreatesTheStoreAndItsFolder)
     }
     int presets = 0;
     EXPECT_EQ(ReadStore(StorePath(folder), &presets), CPresetStore::ReadResult::Usable);
-    EXPECT_EQ(presets, 66);
+    EXPECT_EQ(presets, kFactoryPresets);
     EXPECT_FALSE(QFile::exists(StorePath(folder) + ".bak")); // nothing was unreadable
 }
 

@@ -57,17 +57,27 @@ TEST_F(CliTest, FreshUserListsTheFactoryCatalogAndWritesNothing)
     const auto formats = RunProgram({Cli(), "--list-formats"});
     ASSERT_EQ(formats.exitCode, 0) << formats.errors;
     const auto formatLines = Lines(formats.output);
-    ASSERT_EQ(formatLines.size(), 29u);
+    // The 29 original formats, each group's current formats after them.
+    ASSERT_EQ(formatLines.size(), 29u + 10u);
     EXPECT_EQ(formatLines.front(),
               "Devices\tApple iPod - MPEG-4\tiPod.mpeg4\t.mp4\tmp4\taudio+video");
-    EXPECT_EQ(formatLines[18], "Videos\tWMV\twmv2\t.wmv\tasf\taudio+video");
-    EXPECT_EQ(formatLines[20], "Videos\tGIF\tgif\t.gif\tgif\tvideo");
-    EXPECT_EQ(formatLines.back(), "Audios\tOGG\togg\t.ogg\togg\taudio");
+    EXPECT_EQ(formatLines[10], "Devices\tApple TV - MPEG-4\tAppleTV.mpeg4\t.mp4\tmp4\taudio+video");
+    EXPECT_EQ(formatLines[11],
+              "Devices\tPhone / Tablet - H.264 1080p\tphone.h264\t.mp4\tmp4\taudio+video");
+    EXPECT_EQ(formatLines[14], "Devices\tTV - H.265 2160p\ttv.hevc\t.mp4\tmp4\taudio+video");
+    EXPECT_EQ(formatLines[22], "Videos\tWMV\twmv2\t.wmv\tasf\taudio+video");
+    EXPECT_EQ(formatLines[24], "Videos\tGIF\tgif\t.gif\tgif\tvideo");
+    EXPECT_EQ(formatLines[25], "Videos\tMKV\tmkv\t.mkv\tmatroska\taudio+video");
+    EXPECT_EQ(formatLines[26], "Videos\tWebM\twebm\t.webm\twebm\taudio+video");
+    EXPECT_EQ(formatLines[28], "Videos\tMP4 - AV1\tmp4.av1\t.mp4\tmp4\taudio+video");
+    EXPECT_EQ(formatLines[36], "Audios\tOGG\togg\t.ogg\togg\taudio");
+    EXPECT_EQ(formatLines[37], "Audios\tFLAC\tflac\t.flac\tflac\taudio");
+    EXPECT_EQ(formatLines.back(), "Audios\tOpus\topus\t.opus\topus\taudio");
 
     const auto presets = RunProgram({Cli(), "--list-presets"});
     ASSERT_EQ(presets.exitCode, 0) << presets.errors;
     const auto presetLines = Lines(presets.output);
-    ASSERT_EQ(presetLines.size(), 66u);
+    ASSERT_EQ(presetLines.size(), 66u + 37u);
     int defaults = 0;
     int favorites = 0;
     for (const std::string& line : presetLines) {
@@ -80,7 +90,7 @@ TEST_F(CliTest, FreshUserListsTheFactoryCatalogAndWritesNothing)
             EXPECT_EQ(fields[3], "Medium Quality");
         }
     }
-    EXPECT_EQ(defaults, 29);
+    EXPECT_EQ(defaults, 29 + 10);
     EXPECT_EQ(favorites, 15);
     EXPECT_EQ(presetLines.front(),
               "Devices\tApple iPod - MPEG-4\t0\tAuto\t1\t1\tMP4; Video: MPEG4, Size=320x240, "
@@ -120,7 +130,11 @@ TEST_F(CliTest, ReadsTheUserStoreButNeverChangesIt)
         "</Format></Group></Factory></Presets>\n";
     std::ofstream(path) << store;
 
-    const auto result = RunProgram({Cli(), "--list-presets"});
+    // The formats the store does not name show their factory presets (103 less FLV's 6).
+    const auto all = RunProgram({Cli(), "--list-presets"});
+    ASSERT_EQ(all.exitCode, 0) << all.errors;
+    EXPECT_EQ(Lines(all.output).size(), 1u + 103u - 6u);
+    const auto result = RunProgram({Cli(), "--list-presets", "FLV"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const auto lines = Lines(result.output);
     ASSERT_EQ(lines.size(), 1u);
@@ -170,6 +184,12 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"--video-stream", "first", "a.flv"},
         {"--audio-stream", "1"},
         {"--subfolders=yes", "a.flv"},
+        {"--hw=1", "a.flv"},
+        {"--hw"},
+        {"--list-formats", "--hw"},
+        {"--burn-subtitles", "x", "a.flv"},
+        {"--burn-subtitles", "-1", "a.flv"},
+        {"--burn-subtitles", "0"},
         // Checked against the catalog, before any input is looked at.
         {"-f", "Betamax", "a.flv"},
         {"-f", "FLV", "-p", "No Such Preset", "a.flv"},
@@ -186,6 +206,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--list-presets [FORMAT]"), std::string::npos);
     EXPECT_NE(help.output.find("--skip-existing"), std::string::npos);
+    EXPECT_NE(help.output.find("--burn-subtitles N"), std::string::npos);
+    EXPECT_NE(help.output.find("--hw "), std::string::npos);
 }
 
 } // namespace

@@ -359,6 +359,25 @@ TEST_F(EncodeArgsTest, FillArgsFailsWithoutInputOrPreset)
     EXPECT_FALSE(noPreset.FillArgs(args));
 }
 
+TEST(CommandLine, HardwareAndBurnedSubtitles)
+{
+    CEncodeArgs args;
+    args.inputPath = "/v/a.mkv";
+    args.outputPath = "/o/a.mkv";
+    QString text;
+    BuildCommandLine(args, text);
+    EXPECT_FALSE(text.contains("-hw")) << text.toStdString();
+    EXPECT_FALSE(text.contains("-burnsubs")) << text.toStdString();
+    args.hardware = true;
+    args.burnSubtitles = 2;
+    BuildCommandLine(args, text);
+    EXPECT_TRUE(text.endsWith(" -burnsubs 2 -hw -y \"/o/a.mkv\"")) << text.toStdString();
+    // Neither means anything without video.
+    args.noVideo = true;
+    BuildCommandLine(args, text);
+    EXPECT_FALSE(text.contains("-hw") || text.contains("-burnsubs")) << text.toStdString();
+}
+
 TEST(CommandLine, FrameGrab)
 {
     EXPECT_EQ(SplitCommandText([] {

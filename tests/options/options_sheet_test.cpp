@@ -104,6 +104,7 @@ private slots:
     void untickingRemovesEveryRecord();
     void cancelChangesNothing();
     void emptyFilterIsStoredEmpty();
+    void hardwareEncodingFollowsTheBoxOnOkOnly();
     void registeringNeedsTheModuleBesideTheProgram();
     void recordsStartTheProgramWithThePathsWhole();
 
@@ -199,6 +200,33 @@ void OptionsSheetTest::emptyFilterIsStoredEmpty()
     RunSheet(settings, MakeInstallDir("install-filter", true), true,
              [](COptionsPage1& page) { page.GetFilterEdit()->setText(" *.flv; *.avi "); });
     QCOMPARE(settings.DefaultFilter, QString(" *.flv; *.avi "));
+}
+
+void OptionsSheetTest::hardwareEncodingFollowsTheBoxOnOkOnly()
+{
+    CAppSettings settings;
+    QVERIFY(!settings.UseHardwareEncoding); // off until the user turns it on
+    const QString installDir = MakeInstallDir("install-hw", true);
+    RunSheet(settings, installDir, false, [](COptionsPage1& page) {
+        QCOMPARE(page.GetHardwareBox()->text(), QString("Use hardware encoding when available"));
+        QVERIFY(!page.GetHardwareBox()->isChecked());
+        page.GetHardwareBox()->click();
+    });
+    QVERIFY(!settings.UseHardwareEncoding);
+    RunSheet(settings, installDir, true, [](COptionsPage1& page) { page.GetHardwareBox()->click(); });
+    QVERIFY(settings.UseHardwareEncoding);
+    RunSheet(settings, installDir, true,
+             [](COptionsPage1& page) { QVERIFY(page.GetHardwareBox()->isChecked()); });
+    QVERIFY(settings.UseHardwareEncoding);
+
+    // Kept between runs.
+    QSettings store(QString::fromStdString(
+                        morvane::test::MakeTempFolder("hw-settings").string() + "/m.conf"),
+                    QSettings::IniFormat);
+    settings.Save(store);
+    CAppSettings loaded;
+    loaded.Load(store);
+    QVERIFY(loaded.UseHardwareEncoding);
 }
 
 void OptionsSheetTest::registeringNeedsTheModuleBesideTheProgram()

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Formats of today's files: speed and quality of the current formats.
+#   bench/formats/run.sh [BUILD_DIR]        (default: build)
+# 1. Converts a generated 10 s 1920x1080 clip (25 fps, stereo, a text subtitle track) with
+#    the default preset of every current format through morvane-cli and prints the speed
+#    as a multiple of real time (target >= 1.0 on a two-core machine).
+# 2. Encodes the same clip through the engine at the same bit rate (3 Mbit/s, 1080p) with
+#    H.264 and with H.265, AV1 and VP9, and prints size, speed, PSNR and SSIM of each
+#    against the source, and each codec's PSNR minus H.264's (target >= 0).
+set -euo pipefail
+build=$(cd "${1:-$(dirname "$0")/../../build}" && pwd)
+cd "$(dirname "$0")/../.."
+cmake --build "$build" --target morvane-cli vexoencoder vexoencoder_bench >/dev/null
+cli="$build/bin/morvane-cli"
+driver="$build/tests/vexoencoder_bench"
+export MORVANE_BIN_DIR="$build/bin"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# morvane-cli reads the user's preset store: give it an empty home so the factory presets
+# are what is measured, and nothing of the user's is touched.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+
+seconds=${BENCH_SECONDS:-10} # BENCH_SECONDS: a shorter clip for a quick check
+clip="$work/clip.mkv"
+printf '1\n00:00:01,000 --> 00:00:04,000\nA subtitle line\n\n' >"$work/subs.srt"
+# Moving detail with some grain, so the encoders have real work; kept near-lossless.
+ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds,noise=alls=6:allf=t" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" -i "$work/subs.srt" \
+    -map 0 -map 1 -map 2 -ac 2 -c:v libx264 -preset veryfast -crf 12 -c:a aac -b:a 192k \
+    -c:s srt "$clip"
+
+elapsed() { # command...; prints the wall time in seconds
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; return 1; }
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
+}
+speed() { awk -v d="$seconds" -v t="$1" 'BEGIN { printf "%.2f", d / t }'; }
+
+echo "Default presets of the current formats, ${seconds} s 1920x1080 clip (speed = x real time)"
+printf '%-30s %-26s %8s %7s %10s\n' format preset time_s speed size_KB
+formats=("Phone / Tablet - H.264 1080p" "Phone / Tablet - H.265 1080p" "TV - H.264 1080p"
+    "TV - H.265 2160p" "MKV" "WebM" "MP4 - H.265" "MP4 - AV1" "FLAC" "Opus")
+for format in "${formats[@]}"; do
+    out="$work/out"
+    rm -rf "$out"
+    preset=$("$cli" --list-presets "$format" | awk -F'\t' '$6 == 1 { print $4 }')
+    t=$(elapsed "$cli" -f "$format" -o "$out" --overwrite "$clip")
+    size=$(du -k "$out"/* | awk '{ print $1 }')
+    printf '%-30s %-26s %8s %7s %10s\n' "$format" "$preset" "$t" "$(speed "$t")" "$size"
+done
+
+echo
+echo "Same bit rate (3 Mbit/s video, 1920x1080, no audio) through the engine"
+printf '%-8s %-11s %8s %7s %10s %8s %7s %10s\n' codec encoder time_s speed size_KB PSNR SSIM dPSNR
+reference=""
+for entry in "H.264|libx264|mp4" "H.265|libx265|mp4" "AV1|libsvtav1|mkv" "VP9|libvpx-vp9|webm"; do
+    IFS='|' read -r name encoder ext <<<"$entry"
+    out="$work/rate.$ext"
+    format=$([ "$ext" = mkv ] && echo matroska || echo "$ext")
+    t=$(elapsed "$driver" convert " encoder -i \"$clip\" -f $format -vcodec $encoder -b 3000000 -an -y \"$out\"")
+    size=$(du -k "$out" | awk '{ print $1 }')
+    psnr=$(ffmpeg -v info -nostdin -i "$out" -i "$clip" -lavfi "[0:v][1:v]psnr" -f null - 2>&1 |
+        sed -n 's/.*PSNR.* average:\([0-9.]*\).*/\1/p' | tail -1)
+    ssim=$(ffmpeg -v info -nostdin -i "$out" -i "$clip" -lavfi "[0:v][1:v]ssim" -f null - 2>&1 |
+        sed -n 's/.*SSIM.* All:\([0-9.]*\).*/\1/p' | tail -1)
+    [ -n "$reference" ] || reference=$psnr
+    delta=$(awk -v a="$psnr" -v b="$reference" 'BEGIN { printf "%+.2f", a - b }')
+    printf '%-8s %-11s %8s %7s %10s %8s %7s %10s\n' "$name" "$encoder" "$t" "$(speed "$t")" \
+        "$size" "$psnr" "$ssim" "$delta"
+done

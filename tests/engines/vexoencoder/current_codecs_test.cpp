@@ -1,0 +1,187 @@
+// The engine's support for today's codecs, without media: encoder settings, the VAAPI
+// probe on a machine without a usable device, where text subtitles go, and the escaping
+// of a file name handed to the subtitle renderer.
+#include "encoder_settings.h"
+#include "hw_encoder.h"
+#include "output_plan.h"
+#include "subtitle_track.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+using vexo::EncodeOptions;
+using vexo::OutputPlan;
+
+TEST(EncoderSettings, SpeedSettingsOfTheNewCodecsOnly)
+{
+    // The codecs of the original formats keep the encoders' own defaults.
+    for (const char* unchanged : {"libx264", "mpeg4", "aac", "libmp3lame", "flv"})
+        EXPECT_TRUE(vexo::EncoderOptionsFor(unchanged).empty()) << unchanged;
+    for (const char* tuned : {"libx265", "libsvtav1", "libvpx-vp9", "libaom-av1"})
+        EXPECT_FALSE(vexo::EncoderOptionsFor(tuned).empty()) << tuned;
+
+    // Every option is one the encoder of this FFmpeg opens with.
+    for (const char* name : {"libx265", "libsvtav1", "libvpx-vp9", "libopus", "flac"}) {
+        const AVCodec* codec = avcodec_find_encoder_by_name(name);
+        ASSERT_TRUE(codec) << name;
+        const vexo::CodecContextPtr context(avcodec_alloc_context3(codec));
+        ASSERT_TRUE(context);
+        for (const auto& [key, value] : vexo::EncoderOptionsFor(name))
+            EXPECT_TRUE(av_opt_find(context.get(), key.c_str(), nullptr, 0,
+                                    AV_OPT_SEARCH_CHILDREN))
+                << name << " " << key;
+    }
+}
+
+TEST(EncoderSettings, H265InMp4IsTaggedForPlayers)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx265");
+    ASSERT_TRUE(codec);
+    for (const auto& [container, tagged] :
+         std::vector<std::pair<std::string, bool>>{{"mp4", true}, {"matroska", false}}) {
+        vexo::CodecContextPtr context(avcodec_alloc_context3(codec));
+        AVDictionary* options = nullptr;
+        ASSERT_EQ(vexo::ApplyEncoderSettings("libx265", container, context.get(), &options), 0);
+        const vexo::DictionaryPtr owner(options);
+        EXPECT_EQ(context->codec_tag == MKTAG('h', 'v', 'c', '1'), tagged) << container;
+        EXPECT_STREQ(av_dict_get(options, "preset", nullptr, 0)->value, "superfast");
+    }
+}
+
+TEST(HardwareEncoder, MissingDeviceOrCodecGivesAReason)
+{
+    EXPECT_EQ(vexo::VaapiEncoderName(AV_CODEC_ID_H264), "h264_vaapi");
+    EXPECT_EQ(vexo::VaapiEncoderName(AV_CODEC_ID_HEVC), "hevc_vaapi");
+    EXPECT_EQ(vexo::VaapiEncoderName(AV_CODEC_ID_MPEG4), "");
+
+    const vexo::HardwareEncoder missing =
+        vexo::ProbeHardwareEncoder(AV_CODEC_ID_H264, "/nonexistent/dri/renderD128");
+    EXPECT_EQ(missing.codec, nullptr);
+    EXPECT_FALSE(missing.device);
+    EXPECT_NE(missing.reason.find("/nonexistent/dri/renderD128 cannot be opened"),
+              std::string::npos)
+        << missing.reason;
+
+    // A file that is no device at all is refused the same way.
+    const vexo::HardwareEncoder notADevice = vexo::ProbeHardwareEncoder(AV_CODEC_ID_HEVC, "/dev/null");
+    EXPECT_EQ(notADevice.codec, nullptr);
+    EXPECT_FALSE(notADevice.reason.empty());
+
+    const vexo::HardwareEncoder noEncoder = vexo::ProbeHardwareEncoder(AV_CODEC_ID_MPEG4, {});
+    EXPECT_EQ(noEncoder.codec, nullptr);
+    EXPECT_EQ(noEncoder.reason, "no hardware encoder for mpeg4");
+
+    // Without a render node on the machine, none is found; a given path is used as it is.
+    if (!std::filesystem::exists("/dev/dri/renderD128")) {
+        EXPECT_EQ(vexo::FindRenderNode({}), "");
+    }
+    EXPECT_EQ(vexo::FindRenderNode("/dev/dri/renderD129"), "/dev/dri/renderD129");
+}
+
+TEST(HardwareEncoder, PlanFallsBackToSoftwareAndSaysWhy)
+{
+    EncodeOptions options;
+    options.inputs.push_back({"/in/clip.mkv", 0});
+    options.outputPath = "/out/clip.mkv";
+    options.format = "matroska";
+    options.videoCodecGiven = true;
+    options.videoCodec = "libx265";
+    options.hardware = true;
+    options.hardwareDevice = "/nonexistent/renderD128";
+    OutputPlan plan;
+    std::string error;
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+    EXPECT_FALSE(plan.UsesHardware());
+    EXPECT_EQ(plan.HardwareDevice(), nullptr);
+    EXPECT_STREQ(plan.VideoCodec()->name, "libx265");
+    EXPECT_EQ(plan.EncoderNote().rfind("video encoder: libx265, software: the VAAPI device "
+                                       "/nonexistent/renderD128 cannot be opened",
+                                       0),
+              0u)
+        << plan.EncoderNote();
+
+    // Software by choice: the note names the encoder only.
+    options.hardware = false;
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+    EXPECT_EQ(plan.EncoderNote(), "video encoder: libx265");
+
+    // The software path of a plan: no upload to a device in the filters.
+    vexo::VideoSource source;
+    source.width = 320;
+    source.height = 240;
+    source.pixelFormat = AV_PIX_FMT_YUV420P;
+    vexo::FilterPlan filters;
+    AVRational rate;
+    ASSERT_EQ(plan.PlanVideo(source, false, filters, rate, error), 0) << error;
+    EXPECT_EQ(filters.chain.find("hwupload"), std::string::npos) << filters.chain;
+}
+
+TEST(SubtitleTrack, TextTracksGoWhereTheContainerHoldsThem)
+{
+    const auto format = [](const char* name) { return av_guess_format(name, nullptr, nullptr); };
+    const struct
+    {
+        const char* muxer;
+        AVCodecID input;
+        AVCodecID output;
+    } cases[] = {
+        {"matroska", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_SUBRIP}, // kept as it is
+        {"matroska", AV_CODEC_ID_ASS, AV_CODEC_ID_ASS},
+        {"matroska", AV_CODEC_ID_MOV_TEXT, AV_CODEC_ID_SUBRIP}, // Matroska has no mov_text
+        {"mp4", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_MOV_TEXT},
+        {"mp4", AV_CODEC_ID_ASS, AV_CODEC_ID_MOV_TEXT},
+        {"mov", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_MOV_TEXT},
+        {"webm", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
+        {"avi", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
+        {"flv", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
+        {"3gp", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
+    };
+    for (const auto& c : cases) {
+        const AVOutputFormat* muxer = format(c.muxer);
+        ASSERT_TRUE(muxer) << c.muxer;
+        EXPECT_EQ(vexo::SubtitleTrack::OutputCodecFor(muxer, c.input), c.output)
+            << c.muxer << " " << avcodec_get_name(c.input);
+    }
+}
+
+TEST(SubtitleBurn, FileNameCannotEscapeTheFilterOption)
+{
+    EXPECT_EQ(vexo::EscapeFilterValue("/a/b.mkv"), "/a/b.mkv");
+    // One level for the option parser, one for the graph parser: each special character
+    // ends up behind three backslashes.
+    EXPECT_EQ(vexo::EscapeFilterValue("a:b"), "a\\\\\\:b");
+    EXPECT_EQ(vexo::EscapeFilterValue("it's"), "it\\\\\\'s");
+
+    EncodeOptions options;
+    options.inputs.push_back({"/in/x", 0});
+    options.outputPath = "/out/clip.mkv";
+    options.format = "matroska";
+    options.burnSubtitles = 1;
+    OutputPlan plan;
+    std::string error;
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+    vexo::VideoSource source;
+    source.width = 320;
+    source.height = 240;
+    source.pixelFormat = AV_PIX_FMT_YUV420P;
+    source.subtitlePath = "/in/a',subtitles=x[out];b:c.mkv";
+    source.subtitleShiftUs = 2500000;
+    vexo::FilterPlan filters;
+    AVRational rate;
+    ASSERT_EQ(plan.PlanVideo(source, false, filters, rate, error), 0) << error;
+    // The renderer sees the file's own timeline, and the whole name is one value.
+    EXPECT_EQ(filters.chain.rfind("setpts=PTS+2.500000/TB,subtitles=filename=", 0), 0u)
+        << filters.chain;
+    EXPECT_NE(filters.chain.find(":si=1,setpts=PTS-2.500000/TB,"), std::string::npos)
+        << filters.chain;
+
+}
+
+} // namespace
