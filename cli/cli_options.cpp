@@ -222,7 +222,7 @@ bool CCliOptions::Parse(const QStringList& arguments)
         const bool isFlag =
             name == QLatin1String("--help") || name == QLatin1String("--list-formats") ||
             name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
-            name == QLatin1String("--skip-existing");
+            name == QLatin1String("--skip-existing") || name == QLatin1String("--print-ffmpeg");
         if (isFlag && hasValue)
             return Fail(QStringLiteral("%1 takes no value").arg(name));
 
@@ -244,6 +244,10 @@ bool CCliOptions::Parse(const QStringList& arguments)
             if (hasValue && value.isEmpty())
                 return Fail(QStringLiteral("%1 needs a format name").arg(name));
             m_strListFormat = value;
+        } else if (name == QLatin1String("--print-ffmpeg")) {
+            if (m_strFirstConvertOption.isEmpty())
+                m_strFirstConvertOption = name;
+            m_bPrintFfmpeg = true;
         } else if (name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
                    name == QLatin1String("--skip-existing")) {
             if (m_strFirstConvertOption.isEmpty())
@@ -314,7 +318,10 @@ QString CCliOptions::HelpText()
         "      --video-stream N    convert the video stream #N (as --probe lists it)\n"
         "      --audio-stream N    convert the audio stream #N of the input, or of\n"
         "                          FILE with --audio (default: the first of each)\n"
-        "      --size-limit KB     stop each output at this size\n"
+        "      --size-limit KB     fit each whole output into this size (the video\n"
+        "                          rate is chosen for it; refused when too small)\n"
+        "      --print-ffmpeg      convert nothing; print for each file the command\n"
+        "                          of the ffmpeg program that gives the same output\n"
         "      --title TEXT, --author TEXT, --copyright TEXT, --comment TEXT,\n"
         "      --album TEXT, --year N, --track N\n"
         "                          write metadata (other tags are kept from the input)\n"

@@ -144,7 +144,11 @@ void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& er
     QString line;
     switch (item.state) {
     case ITEMSTATE_DONE:
-        line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
+        if (item.cutSize > 0)
+            line = QStringLiteral("%1 Cut     %2 -> %3: %4")
+                       .arg(counter, item.inputPath, item.outputPath, errorText);
+        else
+            line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
         break;
     case ITEMSTATE_SKIPPED:
         line = QStringLiteral("%1 Skipped %2: '%3' exists")

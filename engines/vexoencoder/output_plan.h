@@ -44,6 +44,8 @@ struct FilterPlan
     std::string chain;
 };
 
+class RatePasses;
+
 class OutputPlan
 {
 public:
@@ -59,6 +61,10 @@ public:
     const AVCodec* VideoCodec() const { return m_videoCodec; }
     AVCodecID AudioCodecId() const { return m_audioCodecId; }
     bool GlobalHeader() const { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
+
+    // The two-pass record the video encoder writes or reads (size targets); may be null.
+    void SetRatePasses(RatePasses* passes) { m_ratePasses = passes; }
+    RatePasses* GetRatePasses() const { return m_ratePasses; }
 
     // A new instance of the chosen audio encoder (one per attempt), or null with a text.
     std::unique_ptr<AudioEncoder> CreateAudioEncoder(std::string& error) const;
@@ -95,6 +101,7 @@ private:
     bool m_wantAudio = false;
     const AVCodec* m_videoCodec = nullptr;
     AVCodecID m_audioCodecId = AV_CODEC_ID_NONE;
+    RatePasses* m_ratePasses = nullptr; // not owned
 };
 
 } // namespace vexo
