@@ -19,7 +19,9 @@
 #include "engine/convert_job.h"
 #include "engine/convert_run.h"
 #include "engine/engine_host.h"
+#include "engine/ffmpeg_command.h"
 #include "engine/media_info.h"
+#include "engine/size_plan.h"
 
 namespace {
 
@@ -331,6 +333,12 @@ int CCliConverter::Convert()
     job.hardware = m_options.m_bHardware;
     job.burnSubtitles = m_options.m_nBurnSubtitles;
 
+    if (m_options.m_bPrintFfmpeg)
+        return PrintFfmpegCommands(job);
+    const QString prediction = FormatPrediction(PredictSizes(job.items, preset));
+    if (!prediction.isEmpty())
+        m_console.Out(QStringLiteral("Expected size: %1\n").arg(prediction));
+
     CConvertRun run(engine);
     CCliProgress progress(m_console, run);
     run.SetListener(&progress);
@@ -354,10 +362,10 @@ int CCliConverter::Convert()
     }
 
     const CONVERTSUMMARY summary = run.GetSummary();
-    QString text = QStringLiteral("Summary: %1 done, %2 failed, %3 skipped")
-                       .arg(summary.done)
-                       .arg(summary.failed)
-                       .arg(summary.skipped);
+    QString text = QStringLiteral("Summary: %1 done").arg(summary.done);
+    if (summary.cut > 0)
+        text += QStringLiteral(" (%1 cut at the size limit)").arg(summary.cut);
+    text += QStringLiteral(", %1 failed, %2 skipped").arg(summary.failed).arg(summary.skipped);
     if (summary.stopped || summary.notConverted > 0)
         text += QStringLiteral(", %1 not converted (cancelled)").arg(summary.notConverted);
     if (!m_notAdded.isEmpty())
@@ -373,6 +381,14 @@ int CCliConverter::Convert()
             text += QStringLiteral("  %1: %2\n")
                         .arg(item->inputPath,
                              reason.isEmpty() ? QStringLiteral("the conversion failed.") : reason);
+        }
+    }
+    if (summary.cut > 0) {
+        text += QStringLiteral("Cut:\n");
+        for (int row = 0; row < run.GetRowCount(); ++row) {
+            const CConvertItem* item = run.GetItem(row);
+            if (item->state == ITEMSTATE_DONE && item->cutSize > 0)
+                text += QStringLiteral("  %1: %2\n").arg(item->inputPath, run.GetErrorText(row));
         }
     }
     if (summary.notConverted > 0) {
@@ -393,6 +409,25 @@ int CCliConverter::Convert()
         return 128 + (g_stopSignal ? static_cast<int>(g_stopSignal) : SIGINT);
     return summary.done == run.GetRowCount() && m_notAdded.isEmpty() ? CLI_EXIT_OK
                                                                      : CLI_EXIT_FAILED;
+}
+
+int CCliConverter::PrintFfmpegCommands(const CConvertJob& job) const
+{
+    bool allMade = true;
+    for (const CConvertItem* source : job.items) {
+        // The run's own output assignment, on a copy: nothing is converted.
+        CConvertItem item(*source);
+        item.SetOutput(job.outputFolder, job.sameAsInput, job.preset);
+        QString text;
+        QString reason;
+        if (MakeItemFfmpegCommand(item, text, reason)) {
+            m_console.Out(text);
+        } else {
+            m_console.Err(QStringLiteral("morvane-cli: %1\n").arg(reason));
+            allMade = false;
+        }
+    }
+    return allMade && m_notAdded.isEmpty() ? CLI_EXIT_OK : CLI_EXIT_FAILED;
 }
 
 int CCliConverter::Probe()

@@ -13,6 +13,7 @@
 class CCliConsole;
 class CCliOptions;
 class CConvertItem;
+struct CConvertJob;
 class CEncoderEngine;
 class CEngineHost;
 class CPreset;
@@ -42,6 +43,8 @@ private:
     // The preset named on the command line (or the default one); null after a message.
     CPreset* ChoosePreset(CEngineHost& host, int& exitCode);
     bool ApplySettings(CConvertItem& item, CEncoderEngine& engine);
+    // --print-ffmpeg: the command of every item of the job on standard output.
+    int PrintFfmpegCommands(const CConvertJob& job) const;
 
     const CCliOptions& m_options;
     const CCliConsole& m_console;

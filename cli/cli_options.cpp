@@ -227,7 +227,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
         const bool isFlag =
             name == QLatin1String("--help") || name == QLatin1String("--list-formats") ||
             name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
-            name == QLatin1String("--skip-existing") || name == QLatin1String("--hw");
+            name == QLatin1String("--skip-existing") || name == QLatin1String("--hw") ||
+            name == QLatin1String("--print-ffmpeg");
         if (isFlag && hasValue)
             return Fail(QStringLiteral("%1 takes no value").arg(name));
 
@@ -253,6 +254,10 @@ bool CCliOptions::Parse(const QStringList& arguments)
             if (m_strFirstConvertOption.isEmpty())
                 m_strFirstConvertOption = name;
             m_bHardware = true;
+        } else if (name == QLatin1String("--print-ffmpeg")) {
+            if (m_strFirstConvertOption.isEmpty())
+                m_strFirstConvertOption = name;
+            m_bPrintFfmpeg = true;
         } else if (name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
                    name == QLatin1String("--skip-existing")) {
             if (m_strFirstConvertOption.isEmpty())
@@ -323,12 +328,15 @@ QString CCliOptions::HelpText()
         "      --video-stream N    convert the video stream #N (as --probe lists it)\n"
         "      --audio-stream N    convert the audio stream #N of the input, or of\n"
         "                          FILE with --audio (default: the first of each)\n"
-        "      --size-limit KB     stop each output at this size\n"
         "      --burn-subtitles N  draw subtitle track N of each input (0 is its first\n"
         "                          subtitle track) into the picture\n"
         "      --hw                use a hardware (VAAPI) video encoder where the\n"
         "                          machine has one, else the software encoder; the\n"
         "                          result line names the encoder used\n"
+        "      --size-limit KB     fit each whole output into this size (the video\n"
+        "                          rate is chosen for it; refused when too small)\n"
+        "      --print-ffmpeg      convert nothing; print for each file the command\n"
+        "                          of the ffmpeg program that gives the same output\n"
         "      --title TEXT, --author TEXT, --copyright TEXT, --comment TEXT,\n"
         "      --album TEXT, --year N, --track N\n"
         "                          write metadata (other tags are kept from the input)\n"

@@ -43,6 +43,7 @@ public:
     int m_nVideoStream = -1;
     int m_nAudioStream = -1;
     int64_t m_nSizeLimitKB = 0; // 0 for none
+    bool m_bPrintFfmpeg = false; // print the ffmpeg commands instead of converting
     std::optional<QString> m_title;
     std::optional<QString> m_author;
     std::optional<QString> m_copyright;

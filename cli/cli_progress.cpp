@@ -157,7 +157,11 @@ void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& er
     QString line;
     switch (item.state) {
     case ITEMSTATE_DONE:
-        line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
+        if (item.cutSize > 0)
+            line = QStringLiteral("%1 Cut     %2 -> %3: %4")
+                       .arg(counter, item.inputPath, item.outputPath, errorText);
+        else
+            line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
         if (!encoderNote.isEmpty())
             line += QStringLiteral(" (%1)").arg(encoderNote);
         break;

@@ -80,6 +80,7 @@ void CConvertItem::Reset()
     outputInfo.Clear();
     preset = nullptr;
     state = ITEMSTATE_ERROR;
+    cutSize = 0;
 }
 
 void CConvertItem::CopyFrom(const CConvertItem& other)
@@ -110,6 +111,7 @@ void CConvertItem::CopyFrom(const CConvertItem& other)
     outputInfo.CopyFrom(other.outputInfo);
     preset = other.preset;
     state = other.state;
+    cutSize = other.cutSize;
 }
 
 bool CConvertItem::IsEqual(const CConvertItem& other) const
@@ -266,6 +268,7 @@ void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPre
     outputPath = JoinPath(folder, GetBaseName(inputPath) + extension);
     preset = runPreset;
     state = ITEMSTATE_WAITING;
+    cutSize = 0;
 }
 
 int CConvertItem::GetVideoStream() const

@@ -96,4 +96,7 @@ public:
     CMediaInfo outputInfo;
     CPreset* preset = nullptr; // not owned
     int state = ITEMSTATE_ERROR;
+    // Done, but the size limit had to cut the output short: the size it reached (bytes);
+    // 0 when the whole clip was converted.
+    int64_t cutSize = 0;
 };

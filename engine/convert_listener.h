@@ -21,6 +21,7 @@ enum class OverwriteAnswer {
 constexpr int PROGRESS_TOTAL = 1;
 constexpr int PROGRESS_POSITION = 2;
 constexpr int STATUS_TEXT = 1;
+constexpr int STATUS_CUT = 2; // the size limit cut the output short; the text says where
 constexpr int STATUS_ERROR = 4;
 
 class CConvertListener
@@ -33,7 +34,8 @@ public:
     virtual int OnEnd() { return 0; }
     // PROGRESS_TOTAL with the total, then PROGRESS_POSITION with positions up to it.
     virtual int OnProgress(int /*code*/, int64_t /*value*/) { return 0; }
-    // STATUS_TEXT: what the engine is doing; STATUS_ERROR: a text the user must see.
+    // STATUS_TEXT: what the engine is doing; STATUS_CUT: the output was cut at the size
+    // limit; STATUS_ERROR: a text the user must see.
     virtual int OnStatus(int /*code*/, const QString& /*text*/) { return 0; }
     // Nonzero stops the engine's current run.
     virtual int IsCancelled() { return 0; }
@@ -46,7 +48,8 @@ public:
     // The run starts converting the item at row (state image "converting").
     virtual void OnItemStarted(int /*row*/, CConvertItem& /*item*/) {}
     // The item at row got its outcome (item.state); errorText says why it failed, when
-    // it failed for a reason the run or the engine could name.
+    // it failed for a reason the run or the engine could name, or, for a done item with
+    // item.cutSize set, where the size limit cut it.
     virtual void OnItemFinished(int /*row*/, CConvertItem& /*item*/, const QString& /*errorText*/)
     {}
 };

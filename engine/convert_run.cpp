@@ -1,5 +1,6 @@
 #include "engine/convert_run.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <QFileInfo>
@@ -37,6 +38,8 @@ public:
     {
         if (code == STATUS_ERROR && !text.isEmpty())
             errorText = text;
+        if (code == STATUS_CUT)
+            cutText = text;
         return m_run.m_listener ? m_run.m_listener->OnStatus(code, text) : 0;
     }
     int IsCancelled() override
@@ -51,6 +54,7 @@ public:
     }
 
     QString errorText;
+    QString cutText;
     bool cancelledByListener = false;
 
 private:
@@ -216,6 +220,10 @@ void CConvertRun::ConvertOne(int row)
         else
             error = QStringLiteral("The conversion of '%1' failed.").arg(item->inputPath);
     }
+    if (result == 0 && !engineListener.cutText.isEmpty()) {
+        item->cutSize = std::max<int64_t>(QFileInfo(item->outputPath).size(), 1);
+        error = engineListener.cutText;
+    }
     FinishRow(row, result == 0 ? ITEMSTATE_DONE : ITEMSTATE_ERROR, error);
 }
 
@@ -226,6 +234,8 @@ CONVERTSUMMARY CConvertRun::GetSummary() const
         switch (item->state) {
         case ITEMSTATE_DONE:
             ++summary.done;
+            if (item->cutSize > 0)
+                ++summary.cut;
             break;
         case ITEMSTATE_SKIPPED:
             ++summary.skipped;

@@ -22,6 +22,7 @@ class CEncoderEngine;
 struct CONVERTSUMMARY
 {
     int done = 0;
+    int cut = 0; // of the done ones: cut short at the size limit
     int failed = 0;
     int skipped = 0;
     int notConverted = 0; // rows the run did not reach because it was stopped

@@ -1,9 +1,11 @@
 #include "wizard/convert_step2.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +23,14 @@
 #include "controls/tabbed_combo_box.h"
 #include "controls/tool_tip_ctrl_ex.h"
 #include "engine/app_settings.h"
+#include "engine/convert_item.h"
+#include "engine/ffmpeg_command.h"
+#include "engine/size_plan.h"
 #include "frame/command_ids.h"
 #include "presets_ui/format_sheet.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/folder_browser.h"
+#include "wizard/input_items_source.h"
 #include "wizard/product_info.h"
 #include "frame/ui_resources.h"
 
@@ -116,7 +122,12 @@ int CConvertStep2::OnCreate()
     m_pAudioLabel = new QLabel(tr("Audio:"), m_pSettingsBox);
     m_pAudioText = new QLineEdit(m_pSettingsBox);
     m_pAudioText->setObjectName(QStringLiteral("audioText"));
-    for (QLineEdit* edit : {m_pFormatText, m_pVideoText, m_pAudioText})
+    m_pSizeLabel = new QLabel(tr("Size:"), m_pSettingsBox);
+    m_pSizeText = new QLineEdit(m_pSettingsBox);
+    m_pSizeText->setObjectName(QStringLiteral("sizeText"));
+    m_pCopyCommand = new QPushButton(tr("Copy ffmpeg Command"), m_pSettingsBox);
+    m_pCopyCommand->setObjectName(QStringLiteral("copyFfmpegCommand"));
+    for (QLineEdit* edit : {m_pFormatText, m_pVideoText, m_pAudioText, m_pSizeText})
         edit->setReadOnly(true);
 
     auto* settingsLayout = new QGridLayout(m_pSettingsBox);
@@ -128,6 +139,11 @@ int CConvertStep2::OnCreate()
     settingsLayout->addWidget(m_pVideoText, 1, 1);
     settingsLayout->addWidget(m_pAudioLabel, 2, 0);
     settingsLayout->addWidget(m_pAudioText, 2, 1);
+    settingsLayout->addWidget(m_pSizeLabel, 3, 0);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_pSizeText, 1);
+    sizeRow->addWidget(m_pCopyCommand);
+    settingsLayout->addLayout(sizeRow, 3, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 4);
@@ -170,6 +186,7 @@ int CConvertStep2::OnCreate()
     connect(m_pAdvanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
     connect(m_pAddFavorite, &QPushButton::clicked, this, [this] { OnFavoriteButton(true); });
     connect(m_pRemoveFavorite, &QPushButton::clicked, this, [this] { OnFavoriteButton(false); });
+    connect(m_pCopyCommand, &QPushButton::clicked, this, [this] { CopyFfmpegCommand(); });
     m_pSettingsBox->installEventFilter(this);
     return 0;
 }
@@ -451,6 +468,48 @@ void CConvertStep2::RefreshSummary()
     const bool favorite = m_pCurrentPreset->IsFavorite();
     m_pAddFavorite->setVisible(!custom && !favorite);
     m_pRemoveFavorite->setVisible(!custom && favorite);
+    RefreshPrediction();
+}
+
+QList<CConvertItem*> CConvertStep2::GetInputItems() const
+{
+    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
+    auto* source = wizard ? dynamic_cast<CInputItemsSource*>(wizard->GetStep(0)) : nullptr;
+    return source ? source->GetInputItems() : QList<CConvertItem*>();
+}
+
+void CConvertStep2::RefreshPrediction()
+{
+    if (!m_pSizeText)
+        return;
+    const QList<CConvertItem*> items = GetInputItems();
+    const QString text = m_pCurrentPreset
+                             ? FormatPrediction(PredictSizes(items, m_pCurrentPreset))
+                             : QString();
+    m_pSizeText->setText(text);
+    m_pSizeText->setCursorPosition(0);
+    m_pSizeText->setToolTip(text);
+    m_pSizeLabel->setEnabled(!text.isEmpty());
+    m_pSizeText->setEnabled(!text.isEmpty());
+    m_pCopyCommand->setEnabled(m_pCurrentPreset && !items.isEmpty());
+}
+
+bool CConvertStep2::CopyFfmpegCommand()
+{
+    const QList<CConvertItem*> items = GetInputItems();
+    if (!m_pCurrentPreset || items.isEmpty() || !items.first())
+        return false;
+    // The output the run would give the first file, on a copy.
+    CConvertItem item(*items.first());
+    item.SetOutput(GetOutputFolder(), m_bSameAsInput, m_pCurrentPreset);
+    QString text;
+    QString reason;
+    if (!MakeItemFfmpegCommand(item, text, reason)) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName), reason, QMessageBox::Ok);
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    return true;
 }
 
 void CConvertStep2::OnBrowse()
@@ -533,6 +592,8 @@ bool CConvertStep2::OnSetActive()
         wizard->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
         wizard->SetNextText(tr("&Convert"));
     }
+    // The files may have changed on the first step.
+    RefreshPrediction();
     return CPropertyPageEx2::OnSetActive();
 }
 

@@ -6,6 +6,8 @@
 // the same ones; the converting step reads the folder, the two flags and the preset.
 #include <functional>
 
+#include <QList>
+
 #include "engine/convert_job.h"
 #include "frame/property_page_ex2.h"
 
@@ -15,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class CAppSettings;
+class CConvertItem;
 class CFileFormat;
 class CFlatTabCtrl;
 class CFolderComboBox;
@@ -61,6 +64,14 @@ public:
     CTabbedComboBox* GetPresetCombo() const { return m_pPresets; }
     QPushButton* GetAddFavoriteButton() const { return m_pAddFavorite; }
     QPushButton* GetRemoveFavoriteButton() const { return m_pRemoveFavorite; }
+    QLineEdit* GetSizeText() const { return m_pSizeText; }
+    QPushButton* GetCopyCommandButton() const { return m_pCopyCommand; }
+
+    // The files the page predicts and writes commands for: the first step's, in order.
+    QList<CConvertItem*> GetInputItems() const;
+    // "Copy ffmpeg Command": the command for the first file onto the clipboard; false
+    // (after a message) when there is none.
+    bool CopyFfmpegCommand();
 
     // The folder the output combo shows on a first start: the user's videos folder, or
     // home when the desktop names none.
@@ -85,6 +96,8 @@ private:
     void OnAdvanced();
     void OnFavoriteButton(bool favorite);
     void RefreshSummary();
+    // The predicted size of the files with the current preset.
+    void RefreshPrediction();
     // The favorites changed under the page: list them again, the buttons follow.
     void OnFavoritesChanged();
     // The options or presets sheet closed with OK.
@@ -127,4 +140,7 @@ private:
     QLineEdit* m_pVideoText = nullptr;
     QLabel* m_pAudioLabel = nullptr;
     QLineEdit* m_pAudioText = nullptr;
+    QLabel* m_pSizeLabel = nullptr;
+    QLineEdit* m_pSizeText = nullptr;
+    QPushButton* m_pCopyCommand = nullptr;
 };

@@ -298,7 +298,9 @@ void CConvertStep3::SetRowFinished(int row, int state)
     m_pList->SetItemText(row, COLUMN_OUTPUT, GetFileNamePart(item->outputPath));
     m_pList->SetItemImage(row, COLUMN_OUTPUT, GetShellIconIndex(item->outputPath));
     QString text;
-    if (state == ITEMSTATE_DONE)
+    if (state == ITEMSTATE_DONE && item->cutSize > 0)
+        text = tr("Cut at %1 KB").arg(FormatGroupedNumber((item->cutSize + 1023) / 1024));
+    else if (state == ITEMSTATE_DONE)
         text = tr("OK");
     else if (state == ITEMSTATE_SKIPPED)
         text = tr("Skipped");

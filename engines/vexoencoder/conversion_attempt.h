@@ -34,6 +34,11 @@ public:
     int Run(const OutputPlan& plan, int64_t budget, std::string& error);
 
     int64_t OutputSize() const { return m_target.TemporarySize(); }
+    // The output's planned length (after OpenInputs), and the length the file reached.
+    int64_t TotalMs() const { return m_totalMs; }
+    int64_t ReachedMs() const { return m_muxer.ReachedMs(); }
+    // The size budget stopped the output before its end.
+    bool WasCut() const { return m_muxer.Stopped(); }
     // Moves the finished file over the target.
     int Commit(std::string& error);
 

@@ -4,6 +4,9 @@
 #include "media_input.h"
 #include "output_plan.h"
 #include "progress_reporter.h"
+#include "size_budget.h"
+
+#include <algorithm>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -21,6 +24,8 @@ int Muxer::Open(const OutputPlan& plan, const std::string& path, int64_t budget,
 {
     m_fileName = "\"" + FileNameOf(plan.Options().outputPath) + "\"";
     m_budget = budget;
+    m_packetOverhead = vexocommon::PacketOverhead(plan.Format()->name);
+    m_proportionalOverhead = vexocommon::ProportionalOverhead(plan.Format()->name);
     AVFormatContext* context = nullptr;
     const int result = avformat_alloc_output_context2(&context, plan.Format(), nullptr, nullptr);
     if (result < 0 || !context)
@@ -78,10 +83,14 @@ int Muxer::Write(AVPacket* packet, AVRational timeBase, AVStream* stream, std::s
     av_packet_rescale_ts(packet, timeBase, stream->time_base);
     packet->stream_index = stream->index;
     if (m_budget > 0) {
-        // Leave room for container overhead and for the index the trailer writes.
+        // Leave room for the container's framing and for the index the trailer writes,
+        // counted as the size target counts them, so the guard stops only a file that
+        // really overshoots (one that still comes out too large is made again with an
+        // earlier stop).
         const int64_t payload = m_submittedBytes + packet->size;
-        const int64_t estimate =
-            m_headerBytes + payload + payload / 32 + (m_packetCount + 1) * 64 + 8192;
+        const int64_t estimate = m_headerBytes + payload +
+                                 int64_t(double(payload) * m_proportionalOverhead) +
+                                 (m_packetCount + 1) * m_packetOverhead + 1024;
         if (estimate > m_budget) {
             av_packet_unref(packet);
             m_stopped = true;
@@ -95,8 +104,11 @@ int Muxer::Write(AVPacket* packet, AVRational timeBase, AVStream* stream, std::s
     const int result = av_interleaved_write_frame(m_context.get(), packet);
     if (result < 0)
         return Fail(error, result, "Cannot write " + m_fileName + ": " + ErrorText(result) + ".");
-    if (end != AV_NOPTS_VALUE)
-        m_progress.Position(av_rescale_q(end, stream->time_base, kMilliseconds));
+    if (end != AV_NOPTS_VALUE) {
+        const int64_t endMs = av_rescale_q(end, stream->time_base, kMilliseconds);
+        m_reachedMs = std::max(m_reachedMs, endMs);
+        m_progress.Position(endMs);
+    }
     return 0;
 }
 

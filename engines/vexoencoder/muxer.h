@@ -30,6 +30,8 @@ public:
     int WriteTrailer(std::string& error);
 
     bool Stopped() const { return m_stopped; }
+    // The output time the written packets reach, ms.
+    int64_t ReachedMs() const { return m_reachedMs; }
 
 private:
     ProgressReporter& m_progress;
@@ -39,6 +41,9 @@ private:
     int64_t m_headerBytes = 0;
     int64_t m_submittedBytes = 0;
     int64_t m_packetCount = 0;
+    int64_t m_reachedMs = 0;
+    int64_t m_packetOverhead = 0;       // bytes per packet the guard counts
+    double m_proportionalOverhead = 0;  // share of the payload the guard counts
     bool m_stopped = false;
 };
 

@@ -49,6 +49,8 @@ struct FilterPlan
     std::string chain;
 };
 
+class RatePasses;
+
 class OutputPlan
 {
 public:
@@ -72,6 +74,10 @@ public:
     std::string EncoderNote() const;
     AVCodecID AudioCodecId() const { return m_audioCodecId; }
     bool GlobalHeader() const { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
+
+    // The two-pass record the video encoder writes or reads (size targets); may be null.
+    void SetRatePasses(RatePasses* passes) { m_ratePasses = passes; }
+    RatePasses* GetRatePasses() const { return m_ratePasses; }
 
     // A new instance of the chosen audio encoder (one per attempt), or null with a text.
     std::unique_ptr<AudioEncoder> CreateAudioEncoder(std::string& error) const;
@@ -111,6 +117,7 @@ private:
     AVCodecID m_audioCodecId = AV_CODEC_ID_NONE;
     const AVCodec* m_softwareCodec = nullptr;
     HardwareEncoder m_hardware; // codec set while the hardware encoder is in use
+    RatePasses* m_ratePasses = nullptr; // not owned
 };
 
 // Escapes a value for a filter option inside a filter graph description, so no character

@@ -19,6 +19,11 @@ void ProgressReporter::Error(const std::string& text)
     Notify(VXE_PROGRESS_STATUS, VXE_STATUS_ERROR, intptr_t(text.c_str()));
 }
 
+void ProgressReporter::Cut(const std::string& text)
+{
+    Notify(VXE_PROGRESS_STATUS, VXE_STATUS_CUT, intptr_t(text.c_str()));
+}
+
 bool ProgressReporter::IsCancelled()
 {
     if (!m_cancelled && m_request.progress &&

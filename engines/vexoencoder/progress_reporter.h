@@ -16,6 +16,8 @@ public:
     int Notify(int code, uint16_t subCode, intptr_t value);
     void Status(const std::string& text);
     void Error(const std::string& text);
+    // The size limit cut the output short (VXE_STATUS_CUT).
+    void Cut(const std::string& text);
 
     // Once the callback asked to stop, every later poll says so without asking again.
     bool IsCancelled();

@@ -5,6 +5,7 @@
 #include "media_input.h"
 #include "muxer.h"
 #include "output_plan.h"
+#include "size_target.h"
 #include "progress_reporter.h"
 
 #include <algorithm>
@@ -175,6 +176,9 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     encoder->thread_count = 0;
     if (plan.Options().videoBitRate > 0)
         encoder->bit_rate = plan.Options().videoBitRate;
+    m_ratePasses = plan.GetRatePasses();
+    if (m_ratePasses)
+        m_ratePasses->Configure(encoder);
     if (plan.GlobalHeader())
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (plan.UsesHardware()) {
@@ -455,6 +459,8 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
             return Fail(error, result,
                         std::string("The ") + kind + " encoder failed: " + ErrorText(result) +
                             ".");
+        if (m_ratePasses && m_videoEncoder)
+            m_ratePasses->Record(m_videoEncoder.get());
         const int written = m_muxer.Write(m_packet.get(), EncoderTimeBase(), m_outputStream, error);
         if (written < 0)
             return written;

@@ -14,6 +14,7 @@ namespace vexo {
 
 class Muxer;
 class OutputPlan;
+class RatePasses;
 class ProgressReporter;
 
 class StreamPipeline
@@ -97,6 +98,7 @@ private:
 
     CodecContextPtr m_videoEncoder;
     std::unique_ptr<AudioEncoder> m_audioEncoder;
+    RatePasses* m_ratePasses = nullptr; // the size target's two passes, when made
     AVStream* m_outputStream = nullptr; // owned by the muxer
 
     FramePtr m_frame;

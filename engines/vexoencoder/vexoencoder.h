@@ -50,6 +50,11 @@
  *   the file, the software encoder converts instead. With -hw a status text (sub-code 1)
  *   names the video encoder before each try: "INPUT-NAME (video encoder: NAME)", with
  *   ", software: REASON" added when the software encoder is used.
+ *   -fs is a target: the video rate is chosen so the whole clip fits, and the file is
+ *   converted again at a lower rate when it still came out too large. A limit too small
+ *   for the audio and the least watchable video is an error that names the smallest size
+ *   that works. Only as a last resort is the output stopped at the limit; the conversion
+ *   then succeeds after a VXE_STATUS_CUT text.
  *   The output is written to a temporary file beside the target and renamed over it only
  *   when the conversion succeeded; without -y an existing target is an error.
  *
@@ -112,12 +117,13 @@ extern "C" {
 #define VXE_PROGRESS_BEGIN 101    /* sub-code 0, value 0 */
 #define VXE_PROGRESS_END 102      /* sub-code 0, value 0 */
 #define VXE_PROGRESS_POSITION 103 /* sub-code 1: total, 2: position; value in ms */
-#define VXE_PROGRESS_STATUS 201   /* sub-code 1: status text, 4: error text; value const char* */
+#define VXE_PROGRESS_STATUS 201   /* sub-code 1: status text, 2: cut, 4: error text; value const char* */
 #define VXE_PROGRESS_CANCEL 202   /* sub-code 0, value 0; a nonzero result stops the run */
 
 #define VXE_POSITION_TOTAL 1
 #define VXE_POSITION_CURRENT 2
 #define VXE_STATUS_TEXT 1
+#define VXE_STATUS_CUT 2 /* the size limit (-fs) stopped the output before its end; says where */
 #define VXE_STATUS_ERROR 4
 
 /* Stream types of STREAMINFO.type; every other value is a stream the program ignores. */

@@ -379,6 +379,34 @@ TEST_F(CliConvertTest, PerFileSettingsReachTheOutput)
     EXPECT_NE(bad.errors.find("--audio"), std::string::npos);
 }
 
+TEST_F(CliConvertTest, SizeLimitIsATargetAndACutIsSaidSo)
+{
+    const fs::path out = m_folder / "out";
+    // The whole second fits in 100 KB: the expected size comes first, the file is OK.
+    const auto fits = RunProgram({Cli(), "-f", "FLV", "-o", out.string(), "--size-limit", "100",
+                                  Video().string()});
+    ASSERT_EQ(fits.exitCode, 0) << fits.output << fits.errors;
+    EXPECT_EQ(fits.output.rfind("Expected size: About ", 0), 0u) << fits.output;
+    EXPECT_NE(fits.output.find(" OK "), std::string::npos) << fits.output;
+    EXPECT_NEAR(Duration(out / "video.flv"), 1.0, 0.15);
+
+    // Too small for the sound alone: refused with the smallest size that works.
+    const auto refused = RunProgram({Cli(), "-f", "FLV", "-o", out.string(), "--overwrite",
+                                     "--size-limit", "5", Video().string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("is too small"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("need at least"), std::string::npos) << refused.output;
+
+    // GIF keeps no rate: the guard cuts, and the line and the summary say so.
+    const auto cut = RunProgram({Cli(), "-f", "GIF", "-o", out.string(), "--size-limit", "30",
+                                 Video().string()});
+    ASSERT_EQ(cut.exitCode, 0) << cut.output << cut.errors;
+    EXPECT_NE(cut.output.find(" Cut     "), std::string::npos) << cut.output;
+    EXPECT_NE(cut.output.find("Summary: 1 done (1 cut at the size limit)"), std::string::npos)
+        << cut.output;
+    EXPECT_LE(fs::file_size(out / "video.gif"), 30u * 1024);
+}
+
 TEST_F(CliConvertTest, ChosenStreamsAsProbeNumbersThem)
 {
     // stream #1 is 11025 Hz, stream #2 22050 Hz; the FLV preset keeps either

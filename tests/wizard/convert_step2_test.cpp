@@ -2,6 +2,8 @@
 // finding them again at the next start, "Custom", the favorite buttons on both kinds of
 // tab, "Same as input folder" and the refusal to convert without a format.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +51,7 @@ private slots:
     void convertIsRefusedWithoutAFormat();
     void outputSettingsAreStored();
     void advancedRunsTheFormatSheetAndTheStepFollowsIt();
+    void predictedSizeAndFfmpegCommand();
 
 private:
     // Opens the wizard on step 2.
@@ -385,6 +388,56 @@ void ConvertStep2Test::outputSettingsAreStored()
     step->StoreOutputSettings();
     QVERIFY(m_settings.SameAsInput);
     QCOMPARE(m_settings.RecentFolders.GetEntries().size(), 1);
+}
+
+// The summary predicts the size of the files with the chosen preset, says when a preset
+// keeps a constant quality, and "Copy ffmpeg Command" copies the first file's command.
+void ConvertStep2Test::predictedSizeAndFfmpegCommand()
+{
+    CStepsEnvironment environment;
+    QVERIFY(environment.Load());
+    auto wizard = MakeStepsWizard(m_input, &m_settings, m_catalog.get());
+    wizard->SetStartPage(0);
+    wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+    const QString folder = TempFolder("step2-size");
+    const QString first = MakeClip(folder, "it's a \"clip\" é.flv", 2.0);
+    const QString second = MakeClip(folder, "second.flv", 2.0);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(AddInput(*m_input, first, environment.Encoder()));
+    QVERIFY(AddInput(*m_input, second, environment.Encoder()));
+    wizard->SetActivePage(1);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QVERIFY(step && step->IsCreated());
+
+    // FLV "Medium Quality": a rate for video and audio, so a prediction.
+    ChooseTab(step->GetTabCtrl(), 2);
+    Choose(step->GetFormatCombo(), 0);
+    QCOMPARE(step->GetCurrentFormat()->m_strName, QString("FLV"));
+    QVERIFY2(step->GetSizeText()->text().startsWith("About "), qPrintable(step->GetSizeText()->text()));
+    QVERIFY(step->GetSizeText()->text().endsWith(" for 2 files"));
+    QVERIFY(step->GetSizeText()->isEnabled());
+
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(step->GetCopyCommandButton()->isEnabled());
+    QTest::mouseClick(step->GetCopyCommandButton(), Qt::LeftButton);
+    const QString command = QGuiApplication::clipboard()->text();
+    QVERIFY2(command.startsWith("ffmpeg "), qPrintable(command));
+    QVERIFY2(command.contains(" -i '" + QString(first).replace("'", "'\\''") + "' "),
+             qPrintable(command));
+    QVERIFY(!command.contains("second.flv"));
+    QVERIFY(command.contains("-f flv"));
+
+    // GIF keeps a quality: no prediction.
+    ChooseTab(step->GetTabCtrl(), 3);
+    const auto& videos = m_catalog->GetGroup(2)->m_pFormats;
+    int gif = 0;
+    while (gif < int(videos.size()) && videos[size_t(gif)]->m_strName != "GIF")
+        ++gif;
+    Choose(step->GetFormatCombo(), gif);
+    QCOMPARE(step->GetCurrentFormat()->m_strName, QString("GIF"));
+    QVERIFY2(step->GetSizeText()->text().startsWith("No size prediction"),
+             qPrintable(step->GetSizeText()->text()));
 }
 
 QTEST_MAIN(ConvertStep2Test)

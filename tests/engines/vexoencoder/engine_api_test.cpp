@@ -350,22 +350,52 @@ TEST_F(EngineApi, FrameGrabWritesThePictureAtTheTime)
     EXPECT_LT(difference / (640 * 480), 2.0);
 }
 
-TEST_F(EngineApi, SizeLimitStopsBeforeTheLimitWithAValidFile)
+TEST_F(EngineApi, SizeLimitFitsTheWholeClip)
 {
+    // 2.5 Mbit/s asked for 3 s would be about 1 MB: the limit lowers the rate instead of
+    // cutting the clip.
     const fs::path output = folder / "limited.mp4";
-    const int64_t limit = 200000;
+    const int64_t limit = 300000;
     const ConvertReport report = engine.Convert(
         " encoder -i " + Q(source) + " -fs " + std::to_string(limit) +
         " -f mp4 -vcodec mpeg4 -s 640x480 -r 25/1 -b 2500000 -acodec libfaac -ac 2 -ar 44100"
-        " -ab 128000 -y " +
+        " -ab 64000 -y " +
         Q(output));
     ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_EQ(report.cut, "");
     EXPECT_LE(int64_t(fs::file_size(output)), limit);
     EXPECT_GT(int64_t(fs::file_size(output)), limit / 2);
     const double duration = std::atof(Probe(output.string(), "format=duration").c_str());
-    EXPECT_GT(duration, 0.2);
-    EXPECT_LT(duration, 2.9);
+    EXPECT_NEAR(duration, 3.0, 0.1);
     EXPECT_EQ(engine.Probe(output.string()).result, 0);
+}
+
+TEST_F(EngineApi, SizeLimitTooSmallIsRefusedWithTheSmallestSize)
+{
+    // 128 kbit/s of audio alone over 3 s is 48 000 bytes.
+    const fs::path output = folder / "tiny.mp4";
+    const ConvertReport report = engine.Convert(
+        " encoder -i " + Q(source) +
+        " -fs 40000 -f mp4 -vcodec mpeg4 -acodec libfaac -ab 128000 -y " + Q(output));
+    EXPECT_EQ(report.result, VXE_E_FAILED);
+    EXPECT_NE(report.error.find("is too small"), std::string::npos) << report.error;
+    EXPECT_NE(report.error.find("need at least "), std::string::npos) << report.error;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(EngineApi, SizeGuardCutIsReportedAsCut)
+{
+    // GIF keeps no bit rate: only the guard can hold the limit, and it says so.
+    const fs::path output = folder / "cut.gif";
+    const int64_t limit = 60000;
+    const ConvertReport report =
+        engine.Convert(" encoder -i " + Q(source) + " -fs " + std::to_string(limit) +
+                       " -f gif -s 320x240 -r 10/1 -y " + Q(output));
+    ASSERT_EQ(report.result, 0) << report.error;
+    EXPECT_NE(report.cut.find("Cut at the size limit"), std::string::npos) << report.cut;
+    EXPECT_LE(int64_t(fs::file_size(output)), limit);
+    const double duration = std::atof(Probe(output.string(), "format=duration").c_str());
+    EXPECT_LT(duration, 2.9);
 }
 
 TEST_F(EngineApi, CropComesOffBeforeScaling)

@@ -32,6 +32,8 @@ int OnProgress(int code, uint16_t subCode, intptr_t value, void* context)
         report.positions.push_back(value);
     if (code == VXE_PROGRESS_STATUS && subCode == VXE_STATUS_TEXT)
         report.status = reinterpret_cast<const char*>(value);
+    if (code == VXE_PROGRESS_STATUS && subCode == VXE_STATUS_CUT)
+        report.cut = reinterpret_cast<const char*>(value);
     if (code == VXE_PROGRESS_STATUS && subCode == VXE_STATUS_ERROR)
         report.error = reinterpret_cast<const char*>(value);
     return 0;

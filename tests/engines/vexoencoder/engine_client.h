@@ -18,6 +18,7 @@ struct ConvertReport
     int64_t total = -1;             // last 103/1
     std::vector<int64_t> positions; // every 103/2
     std::string status;             // last 201/1
+    std::string cut;                // last 201/2
     std::string error;              // last 201/4
     int cancelPolls = 0;
 };

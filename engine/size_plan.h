@@ -1,0 +1,57 @@
+#pragma once
+// The program's side of output sizes: the rates a size-limited conversion aims at (the
+// encoder engine works them out the same way, from the same shared budget), and the size
+// a preset is expected to give, for Step 2's summary and morvane-cli.
+#include <cstdint>
+
+#include <QList>
+#include <QString>
+
+#include "engines/common/size_budget.h"
+
+class CConvertItem;
+class CEncodeArgs;
+class CPreset;
+
+// How long the output of args will be, ms: the asked length within what the input has
+// after the start. inputDurationMs is the input's length; 0 when unknown.
+int64_t GetOutputDurationMs(const CEncodeArgs& args, int64_t inputDurationMs);
+
+// What the audio of args will take, bit/s, as the engine counts it: exact for PCM and
+// ADPCM, the asked rate otherwise, the usual 128 kbit/s when none is asked; 0 without
+// audio.
+int64_t GetAudioBitRate(const CEncodeArgs& args);
+
+// The FFmpeg container the engine writes for args (an MP4 with codecs MP4 cannot carry
+// becomes 3GP).
+QString GetMuxerName(const CEncodeArgs& args);
+
+// Whether the video encoder of args keeps to a bit rate (GIF and PNG do not).
+bool KeepsToBitRate(const CEncodeArgs& args);
+
+// The shared budget's input for args over durationMs.
+vexocommon::SizeBudgetInput MakeSizeBudgetInput(const CEncodeArgs& args, int64_t durationMs);
+
+// The budget of a size-limited args (args.maxSize) over durationMs: the video rate the
+// engine's first attempt takes (the preset's own rate when that is lower), or the smallest
+// size that works when the limit is too small. Empty when args has no limit.
+vexocommon::SizeBudget PlanSize(const CEncodeArgs& args, int64_t durationMs);
+
+// Predicted sizes of a selection of files converted with one preset.
+struct SIZEPREDICTION
+{
+    int64_t bytes = 0;     // sum over the predicted files
+    int files = 0;         // files predicted
+    int unpredictable = 0; // files without an honest prediction (constant quality,
+                           // unknown length)
+};
+
+// The expected output size of item with preset: false when no honest prediction exists
+// (the preset keeps a constant quality rather than a rate, or the length is unknown).
+bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes);
+SIZEPREDICTION PredictSizes(const QList<CConvertItem*>& items, CPreset* preset);
+
+// "About 48 MB for 3 files", or why there is no prediction; empty without files.
+QString FormatPrediction(const SIZEPREDICTION& prediction);
+// A size in KB, MB or GB, as the prediction shows it.
+QString FormatApproximateSize(int64_t bytes);

@@ -1,0 +1,221 @@
+#include "size_target.h"
+
+#include "codec_names.h"
+#include "engine_result.h"
+#include "media_input.h"
+#include "output_plan.h"
+#include "size_budget.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace vexo {
+namespace {
+
+// Rates of the audio encoders when the request names none.
+constexpr int64_t kUsualAudioBitRate = 128000;
+constexpr int64_t kAmrNbBitRate = 12200;
+constexpr int64_t kAmrWbBitRate = 23850;
+constexpr int kUsualSampleRate = 44100;
+constexpr int kUsualChannels = 2;
+
+std::string KilobytesText(int64_t bytes)
+{
+    const std::string digits = std::to_string((bytes + 1023) / 1024);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + " KB";
+}
+
+std::string TimeText(int64_t ms)
+{
+    const int64_t tenths = ms / 100;
+    const int64_t seconds = tenths / 10;
+    return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+           std::to_string(seconds % 60) + "." + std::to_string(tenths % 10);
+}
+
+} // namespace
+
+int64_t SizeTarget::AudioBitRateOf(const OutputPlan& plan)
+{
+    if (!plan.WantsAudio())
+        return 0;
+    const EncodeOptions& options = plan.Options();
+    const int64_t rate = options.sampleRate > 0 ? options.sampleRate : kUsualSampleRate;
+    const int64_t channels = options.channels > 0 ? options.channels : kUsualChannels;
+    const int bits = av_get_bits_per_sample(plan.AudioCodecId());
+    if (bits > 0)
+        return bits * rate * channels;
+    if (IsAmrNbName(options.audioCodec) || plan.AudioCodecId() == AV_CODEC_ID_AMR_NB)
+        return options.audioBitRate > 0 ? options.audioBitRate : kAmrNbBitRate;
+    if (IsAmrWbName(options.audioCodec) || plan.AudioCodecId() == AV_CODEC_ID_AMR_WB)
+        return options.audioBitRate > 0 ? options.audioBitRate : kAmrWbBitRate;
+    return options.audioBitRate > 0 ? options.audioBitRate : kUsualAudioBitRate;
+}
+
+bool SizeTarget::KeepsToBitRate(const AVCodec* codec)
+{
+    if (!codec)
+        return false;
+    switch (codec->id) {
+    case AV_CODEC_ID_GIF:
+    case AV_CODEC_ID_PNG:
+    case AV_CODEC_ID_RAWVIDEO:
+    case AV_CODEC_ID_BMP:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, std::string& error)
+{
+    const EncodeOptions& options = plan.Options();
+    m_maxSize = options.maxSize;
+    m_durationUs = durationUs;
+    m_audioBitRate = AudioBitRateOf(plan);
+    m_videoBitRate = 0;
+    if (m_maxSize <= 0 || durationUs <= 0)
+        return 0;
+
+    vexocommon::SizeBudgetInput input;
+    input.maxSize = m_maxSize;
+    input.durationUs = durationUs;
+    input.container = plan.Format()->name;
+    input.hasVideo = plan.WantsVideo() && KeepsToBitRate(plan.VideoCodec());
+    input.frameRate =
+        options.frameRateNum > 0 ? double(options.frameRateNum) / options.frameRateDen : 25.0;
+    input.hasAudio = plan.WantsAudio();
+    input.audioBitRate = m_audioBitRate;
+    const vexocommon::SizeBudget budget = vexocommon::PlanSizeBudget(input);
+    if (budget.refused)
+        return Fail(error, AVERROR(EFBIG),
+                    "The size limit of " + KilobytesText(m_maxSize) + " is too small for \"" +
+                        FileNameOf(options.outputPath) + "\": " + TimeText(durationUs / 1000) +
+                        " of it need at least " + KilobytesText(budget.smallestSize) + ".");
+    // A rate asked for that already fits is kept: the limit is an upper bound.
+    m_videoBitRate = budget.videoBitRate;
+    if (options.videoBitRate > 0)
+        m_videoBitRate = std::min(m_videoBitRate, options.videoBitRate);
+    return 0;
+}
+
+bool SizeTarget::Correct(int64_t outputSize, int64_t reachedMs)
+{
+    if (!Active() || outputSize <= 0 || reachedMs <= 0)
+        return false;
+    // What the video really took per second, taken from the whole file's rate.
+    const double seconds = double(reachedMs) / 1000.0;
+    const double measuredTotal = double(outputSize) * 8.0 / seconds;
+    const double allowedTotal = double(m_maxSize) * 8.0 / (double(m_durationUs) / 1e6);
+    const double measuredVideo = measuredTotal - double(m_audioBitRate);
+    if (measuredVideo <= 0)
+        return false;
+    // Scale the rate by how far the file overshot, and a little more so the next attempt
+    // lands inside.
+    const double wantedVideo = allowedTotal * 0.93 - (measuredTotal - measuredVideo);
+    // The file did overshoot, even when its average says otherwise (a large last frame):
+    // always come down by a tenth at least.
+    const double factor = std::min(wantedVideo / measuredVideo, 0.9);
+    if (factor <= 0)
+        return false;
+    const auto corrected = int64_t(double(m_videoBitRate) * factor);
+    if (corrected < vexocommon::kMinVideoBitRate / 2)
+        return false;
+    m_videoBitRate = corrected;
+    return true;
+}
+
+EncodeOptions SizeTarget::AttemptOptions(const EncodeOptions& options) const
+{
+    EncodeOptions attempt = options;
+    if (Active())
+        attempt.videoBitRate = m_videoBitRate;
+    return attempt;
+}
+
+bool RatePasses::Supports(const AVCodec* codec)
+{
+    // FFmpeg's own encoders share one rate control that reads and writes these records;
+    // the libraries' encoders keep their own files, and are corrected in one pass.
+    if (!codec || std::strncmp(codec->name, "lib", 3) == 0)
+        return false;
+    switch (codec->id) {
+    case AV_CODEC_ID_MPEG1VIDEO:
+    case AV_CODEC_ID_MPEG2VIDEO:
+    case AV_CODEC_ID_MPEG4:
+    case AV_CODEC_ID_H263:
+    case AV_CODEC_ID_H263P:
+    case AV_CODEC_ID_FLV1:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RatePasses::Configure(AVCodecContext* encoder)
+{
+    if (m_pass == 1) {
+        encoder->flags |= AV_CODEC_FLAG_PASS1;
+    } else if (m_pass == 2 && CanReach(encoder)) {
+        encoder->flags |= AV_CODEC_FLAG_PASS2;
+        // The encoder cuts its copy apart while reading it (and never frees it): every
+        // attempt gets a fresh one, kept as long as the attempts.
+        m_copies.push_back(m_log);
+        encoder->stats_in = m_copies.back().data();
+    }
+}
+
+bool RatePasses::CanReach(const AVCodecContext* encoder) const
+{
+    // The encoder refuses a rate its record cannot reach even at its coarsest quantiser
+    // (and FFmpeg 5.1 does not recover cleanly from that refusal): such a rate is made in
+    // one pass. A frame's header and motion bits stay; its texture bits shrink with the
+    // quantiser.
+    constexpr double kCoarsest = 31.0;
+    double leastBits = 0;
+    int frames = 0;
+    const char* entry = m_log.c_str();
+    while (entry && *entry) {
+        int in = 0, out = 0, type = 0, intra = 0, inter = 0, motion = 0, misc = 0;
+        float quantiser = 0;
+        // NOLINTNEXTLINE(cert-err34-c): the encoder's own record, checked by the count
+        if (std::sscanf(entry, " in:%d out:%d type:%d q:%f itex:%d ptex:%d mv:%d misc:%d", &in,
+                        &out, &type, &quantiser, &intra, &inter, &motion, &misc) == 8) {
+            leastBits += motion + misc + (intra + inter) * std::max(1.0f, quantiser) / kCoarsest;
+            ++frames;
+        }
+        entry = std::strchr(entry, ';');
+        if (entry)
+            ++entry;
+    }
+    if (frames == 0 || encoder->time_base.num <= 0 || encoder->time_base.den <= 0)
+        return false;
+    const double available =
+        double(encoder->bit_rate) * frames * av_q2d(encoder->time_base);
+    return available > leastBits * 1.05;
+}
+
+void RatePasses::Record(const AVCodecContext* encoder)
+{
+    if (m_pass == 1 && encoder->stats_out)
+        m_log += encoder->stats_out;
+}
+
+std::string CutText(int64_t reachedMs, int64_t totalMs, int64_t size)
+{
+    return "Cut at the size limit: " + TimeText(reachedMs) + " of " + TimeText(totalMs) +
+           " written (" + KilobytesText(size) + ").";
+}
+
+} // namespace vexo
