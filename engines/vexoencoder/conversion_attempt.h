@@ -49,6 +49,10 @@ private:
     AVStream* BestStream(size_t input, AVMediaType type) const;
     void AddPipeline(const OutputPlan& plan, size_t input, AVStream* stream);
     void SeekInputs();
+    // Decides for the video whether it is deinterlaced.
+    void PrepareVideo(const OutputPlan& plan);
+    // GIF: the first pass, which hands the clip's palette to the video pipeline.
+    int MakePalette(const OutputPlan& plan, std::string& error);
     bool HasOpenPipelines(size_t input) const;
     StreamPipeline* PipelineFor(size_t input, int streamIndex);
     int Pump(std::string& error);
