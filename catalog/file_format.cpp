@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalog/device_limits.h"
+
 CFileFormat::CFileFormat() = default;
 
 // Presets refer to the codecs, so they go first.
@@ -86,6 +88,9 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
         }
         if (resolved.nVideoBitRate > 0) {
             output.videoBitRate = resolved.nVideoBitRate;
+        }
+        if (preset.m_pVideoCodec) {
+            ApplyDeviceLimits(output, preset.m_pVideoCodec->m_strId);
         }
     } else {
         output.noVideo = true;

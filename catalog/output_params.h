@@ -4,6 +4,8 @@
 // know the conversion side; engine/'s CEncodeArgs derives from this record, so FillArgs
 // hands its argument record straight to ApplyToOutput. Names, meanings and defaults are
 // those of the argument record's fields.
+#include <cstdint>
+
 #include <QString>
 
 // Index of "rgb24" in the argument record's pixel format table.
@@ -26,6 +28,12 @@ public:
     int frameRateDen = 0;
     int videoBitRate = 0; // bit/s, 0 = engine default
     int pixelFormat = -1; // index into the pixel format table, -1 = engine default
+    // What a device's player takes (catalog/device_limits.h); empty / 0 / -1 = not given.
+    QString videoProfile; // H.264 profile: "baseline", "main", "high"
+    int videoLevel = 0;   // H.264 level times ten
+    int maxBFrames = -1;
+    int64_t maxRate = 0;    // bit/s
+    int64_t bufferSize = 0; // bits
 
     // Gives these fields their defaults (for the deriving record's Reset).
     void ResetOutputParams() { *this = COutputParams(); }

@@ -285,6 +285,9 @@ int CCliConverter::Convert()
     const QString filter = m_options.m_filter.value_or(settings.DefaultFilter);
     CInputList inputs(engine);
     inputs.SetObserver(this);
+    // A sound file converts to an audio format; the wizard keeps asking for a video.
+    if (preset->m_pFormat && preset->m_pFormat->HasAudio() && !preset->m_pFormat->HasVideo())
+        inputs.SetAcceptAudioOnly(true);
     for (const QString& path : m_options.m_paths) {
         m_inFolderWalk = !path.isEmpty() && QFileInfo(path).isDir();
         const int added = inputs.AddPaths({path}, m_options.m_bSubfolders, filter);

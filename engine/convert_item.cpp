@@ -180,7 +180,9 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
 
     const int length = inputInfo.GetDurationMs();
     if (flags & ITEM_CLIP) {
-        if (clipStart <= 0 || clipStart >= length)
+        // A start past the end goes to the engine as it is, which refuses it: converting
+        // the whole file instead would report a success the user did not ask for.
+        if (clipStart < 0)
             clipStart = 0;
         if (clipStart > 0)
             args.start = clipStart;

@@ -144,6 +144,16 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
                          QStringLiteral("%1/%2").arg(args.frameRateNum).arg(args.frameRateDen));
         if (args.videoBitRate > 0)
             AppendOption(text, "-b", QString::number(args.videoBitRate));
+        if (!args.videoProfile.isEmpty())
+            AppendOption(text, "-vprofile", args.videoProfile);
+        if (args.videoLevel > 0)
+            AppendOption(text, "-level", QString::number(args.videoLevel));
+        if (args.maxBFrames >= 0)
+            AppendOption(text, "-bf", QString::number(args.maxBFrames));
+        if (args.maxRate > 0)
+            AppendOption(text, "-maxrate", QString::number(args.maxRate));
+        if (args.bufferSize > 0)
+            AppendOption(text, "-bufsize", QString::number(args.bufferSize));
     }
 
     if (args.noAudio) {

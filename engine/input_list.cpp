@@ -58,7 +58,12 @@ int CInputList::AddFile(const QString& path)
         Reject(path, InputRejection::EngineUnavailable);
         return -1;
     }
-    if (!(caps & VXE_CAPS_VIDEO)) {
+    // No stream at all: an empty file, or one the engine cannot read as media.
+    if (!(caps & (VXE_CAPS_VIDEO | VXE_CAPS_AUDIO))) {
+        Reject(path, InputRejection::NotProbed);
+        return -1;
+    }
+    if (!(caps & VXE_CAPS_VIDEO) && !m_acceptAudioOnly) {
         Reject(path, InputRejection::NoVideo);
         return -1;
     }

@@ -44,6 +44,9 @@ public:
 
     // Not owned; may be null.
     void SetObserver(CInputListObserver* observer) { m_observer = observer; }
+    // Files with sound but no picture are taken too (a conversion to an audio format);
+    // off by default, where every input needs a video stream.
+    void SetAcceptAudioOnly(bool accept) { m_acceptAudioOnly = accept; }
 
     // Each folder is walked with defaultFilter (into subfolders only with
     // includeSubfolders); every other path goes to AddPath. Returns the items added.
@@ -77,5 +80,6 @@ private:
 
     CEncoderEngine& m_engine;
     CInputListObserver* m_observer = nullptr;
+    bool m_acceptAudioOnly = false;
     std::vector<std::unique_ptr<CConvertItem>> m_items;
 };

@@ -245,6 +245,24 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
         } else if (name == "-b") {
             if (!readInt(1, kMaxBitRate, options.videoBitRate))
                 return bad("a bit rate");
+        } else if (name == "-vprofile") {
+            if (value != "baseline" && value != "main" && value != "high")
+                return bad("an H.264 profile (baseline, main or high)");
+            options.videoProfile = value;
+        } else if (name == "-level") {
+            if (!readInt(10, 62, number))
+                return bad("a level from 10 to 62");
+            options.videoLevel = int(number);
+        } else if (name == "-bf") {
+            if (!readInt(0, 16, number))
+                return bad("a number of B-frames from 0 to 16");
+            options.maxBFrames = int(number);
+        } else if (name == "-maxrate") {
+            if (!readInt(1, kMaxBitRate, options.maxRate))
+                return bad("a bit rate");
+        } else if (name == "-bufsize") {
+            if (!readInt(1, kMaxBitRate, options.bufferSize))
+                return bad("a buffer size in bits");
         } else if (name == "-acodec") {
             options.audioCodec = value;
         } else if (name == "-ac") {

@@ -44,6 +44,13 @@ struct EncodeOptions
     int width = 0, height = 0;
     int frameRateNum = 0, frameRateDen = 0;
     int64_t videoBitRate = 0;
+    // What a device's decoder takes (see encoder_limits.h): H.264 profile and level, the
+    // most B-frames, and a rate buffer that holds the average rate near the bit rate.
+    std::string videoProfile;
+    int videoLevel = 0;
+    int maxBFrames = -1;
+    int64_t maxRate = 0;
+    int64_t bufferSize = 0;
     bool noAudio = false;
     std::string audioCodec;
     int channels = 0;

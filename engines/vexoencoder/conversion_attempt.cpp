@@ -1,10 +1,23 @@
 #include "conversion_attempt.h"
 
 #include "engine_result.h"
+#include "input_seek.h"
+#include "interlace_check.h"
 #include "output_plan.h"
 #include "progress_reporter.h"
 
+#include <algorithm>
+
 namespace vexo {
+namespace {
+
+std::string SecondsText(int64_t microseconds)
+{
+    const int64_t tenths = (microseconds + 50000) / 100000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+} // namespace
 
 ConversionAttempt::ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress)
     : m_options(options), m_progress(progress), m_muxer(progress)
@@ -24,6 +37,13 @@ int ConversionAttempt::OpenInputs(std::string& error)
         m_inputs.push_back(std::move(input));
     }
     const AVFormatContext* first = m_inputs[0].media->Context();
+    // A clip that starts at or after the end has nothing in it: converting the whole file
+    // instead would be a wrong result reported as a success.
+    if (m_options.startUs > 0 && first->duration > 0 && m_options.startUs >= first->duration)
+        return Fail(error, AVERROR(EINVAL),
+                    "The clip starts at " + SecondsText(m_options.startUs) + " s, after the end of \"" +
+                        FileNameOf(m_options.inputs[0].path) + "\" (" +
+                        SecondsText(first->duration) + " s).");
     int64_t available = first->duration > 0 ? first->duration - m_options.startUs : 0;
     if (available < 0)
         available = 0;
@@ -40,9 +60,16 @@ int ConversionAttempt::Run(const OutputPlan& plan, int64_t budget, std::string& 
     int result = SelectStreams(plan, error);
     if (result < 0)
         return result;
+    PrepareVideo(plan);
+    result = MakePalette(plan, error);
+    if (result < 0)
+        return result;
     if (!m_target.Prepare(m_options.outputPath, m_options.overwrite, error))
         return AVERROR(EIO);
     result = m_muxer.Open(plan, m_target.TemporaryPath(), budget, error);
+    // The input's tags go over unless the request writes its own.
+    if (result >= 0 && plan.Tags().empty())
+        result = m_muxer.KeepTags(m_inputs[0].media->Context()->metadata, error);
     for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i)
         result = m_pipelines[i]->Open(plan, error);
     if (result >= 0)
@@ -227,12 +254,91 @@ void ConversionAttempt::SeekInputs()
             continue;
         AVFormatContext* context = m_inputs[i].media->Context();
         const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
-        const int64_t target = start + into;
-        // To the key frame at or before the start; the frames up to it are decoded and
-        // dropped by the trim filters. Without a seek the same happens from the start.
-        if (avformat_seek_file(context, -1, INT64_MIN, target, target, 0) < 0)
-            av_seek_frame(context, -1, target, AVSEEK_FLAG_BACKWARD);
+        std::vector<int> streams;
+        for (const auto& pipeline : m_pipelines) {
+            if (pipeline->InputIndex() == i)
+                streams.push_back(pipeline->InputStream()->index);
+        }
+        // To a key frame before the start; the frames up to it are decoded and dropped by
+        // the trim filters. Without a seek the same happens from the start.
+        SeekBefore(context, start + into, streams);
     }
+}
+
+void ConversionAttempt::PrepareVideo(const OutputPlan& plan)
+{
+    for (auto& pipeline : m_pipelines) {
+        if (!pipeline->IsVideo() || plan.IsImage())
+            continue;
+        const AVStream* stream = pipeline->InputStream();
+        const size_t input = pipeline->InputIndex();
+        const int64_t into = std::max<int64_t>(m_options.startUs - m_options.inputs[input].offsetUs, 0);
+        pipeline->SetDeinterlace(FieldOrderSaysInterlaced(stream) ||
+                                 PicturesLookInterlaced(m_options.inputs[input].path,
+                                                        stream->index, into));
+    }
+}
+
+// A GIF's palette comes from a first pass over the clip: the same frames the output gets,
+// read from an input of its own and forgotten as they go.
+int ConversionAttempt::MakePalette(const OutputPlan& plan, std::string& error)
+{
+    if (!plan.WantsVideo() || plan.VideoCodec()->id != AV_CODEC_ID_GIF)
+        return 0;
+    StreamPipeline* main = nullptr;
+    for (auto& pipeline : m_pipelines) {
+        if (pipeline->IsVideo())
+            main = pipeline.get();
+    }
+    if (!main)
+        return 0;
+    const size_t index = main->InputIndex();
+    MediaInput media;
+    int result = media.Open(m_options.inputs[index].path, error);
+    if (result < 0)
+        return result;
+    AVFormatContext* context = media.Context();
+    const int streamIndex = main->InputStream()->index;
+    if (unsigned(streamIndex) >= context->nb_streams)
+        return Fail(error, AVERROR_STREAM_NOT_FOUND, "The input changed while converting.");
+    AVStream* stream = context->streams[streamIndex];
+    const int64_t offset = av_rescale_q(m_inputs[index].offsetUs, AV_TIME_BASE_Q, stream->time_base);
+    StreamPipeline pass(stream, index, offset, 0, FileNameOf(m_options.inputs[index].path),
+                        m_muxer, m_progress);
+    pass.SetDeinterlace(main->Deinterlaced());
+    result = pass.OpenPalettePass(plan, error);
+    if (result < 0)
+        return result;
+    const int64_t into = m_options.startUs - m_options.inputs[index].offsetUs;
+    if (into > 0) {
+        const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
+        SeekBefore(context, start + into, {streamIndex});
+    }
+    const PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+    while (!pass.FilterDone()) {
+        if (m_progress.IsCancelled())
+            return kErrorCancelled;
+        const int read = av_read_frame(context, packet.get());
+        if (read == AVERROR(EAGAIN))
+            continue;
+        if (read < 0)
+            break;
+        if (packet->stream_index == streamIndex)
+            result = pass.Decode(packet.get(), error);
+        av_packet_unref(packet.get());
+        if (result < 0)
+            return result;
+    }
+    result = pass.Decode(nullptr, error);
+    if (result < 0)
+        return result;
+    if (!pass.Palette())
+        return Fail(error, AVERROR_INVALIDDATA,
+                    "\"" + FileNameOf(m_options.inputs[index].path) +
+                        "\" gave no picture to convert: the file may be damaged.");
+    return main->SetPalette(pass.Palette());
 }
 
 bool ConversionAttempt::HasOpenPipelines(size_t input) const

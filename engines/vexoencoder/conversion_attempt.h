@@ -59,6 +59,10 @@ private:
     int OpenSubtitleTracks(const OutputPlan& plan, std::string& error);
     SubtitleTrack* SubtitleTrackFor(size_t input, int streamIndex);
     void SeekInputs();
+    // Decides for the video whether it is deinterlaced.
+    void PrepareVideo(const OutputPlan& plan);
+    // GIF: the first pass, which hands the clip's palette to the video pipeline.
+    int MakePalette(const OutputPlan& plan, std::string& error);
     bool HasOpenPipelines(size_t input) const;
     StreamPipeline* PipelineFor(size_t input, int streamIndex);
     int Pump(std::string& error);

@@ -1,10 +1,12 @@
 #include "media_probe.h"
 
 #include "engine_result.h"
+#include "video_orientation.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vexo {
 namespace {
@@ -131,6 +133,9 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
             info.video.bitRate = ClampToInt(parameters->bit_rate);
             info.video.width = ClampToInt(parameters->width);
             info.video.height = ClampToInt(parameters->height);
+            // The size as shown: a portrait phone clip is reported portrait.
+            if (StreamOrientation(stream).SwapsSides())
+                std::swap(info.video.width, info.video.height);
         } else if (MediaInput::IsAudio(stream)) {
             info.type = VXE_STREAM_AUDIO;
             info.audio.sampleRate = ClampToInt(parameters->sample_rate);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/opt.h>
 }
 
@@ -41,6 +42,25 @@ int Muxer::Open(const OutputPlan& plan, const std::string& path, int64_t budget,
         av_opt_set_int(context->priv_data, "update", 1, 0); // the name is no pattern
     for (const auto& [key, value] : plan.Tags()) {
         const int set = av_dict_set(&context->metadata, key.c_str(), value.c_str(), 0);
+        if (set < 0)
+            return Fail(error, set, "Not enough memory to start the output.");
+    }
+    return 0;
+}
+
+int Muxer::KeepTags(const AVDictionary* tags, std::string& error)
+{
+    // Written by the output's own muxer, or meaningless in another container.
+    static const char* const kTechnical[] = {"major_brand", "minor_version", "compatible_brands",
+                                             "encoder", "creation_time", "duration"};
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(tags, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+        bool technical = false;
+        for (const char* key : kTechnical)
+            technical = technical || av_strcasecmp(entry->key, key) == 0;
+        if (technical)
+            continue;
+        const int set = av_dict_set(&m_context->metadata, entry->key, entry->value, 0);
         if (set < 0)
             return Fail(error, set, "Not enough memory to start the output.");
     }

@@ -21,6 +21,9 @@ public:
     // Sets up the container of the plan for the file at path (nothing is written yet).
     // budget: the most bytes the file may take, 0 for no limit.
     int Open(const OutputPlan& plan, const std::string& path, int64_t budget, std::string& error);
+    // Copies the input's container tags (title, artist, album, date...) for an output whose
+    // request writes none of its own; the technical tags of the input's container are left.
+    int KeepTags(const AVDictionary* tags, std::string& error);
     // A new stream for a pipeline to describe; null without memory.
     AVStream* NewStream();
     int WriteHeader(std::string& error);

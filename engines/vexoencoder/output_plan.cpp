@@ -34,6 +34,9 @@ bool UsesAuthorTag(const AVOutputFormat* format)
            std::strcmp(format->name, "3g2") == 0;
 }
 
+// The highest sample of a down-mix (-0.1 dBFS).
+constexpr const char* kDownMixLimit = "0.989";
+
 std::string RationalText(AVRational value)
 {
     return std::to_string(value.num) + "/" + std::to_string(value.den);
@@ -200,14 +203,18 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
         return Fail(error, AVERROR_INVALIDDATA,
                     "The picture size of " + file + " is unknown; the file may be damaged.");
 
-    // Crop margins come off before scaling.
-    const int64_t croppedWidth = int64_t(source.width) - m_options.cropLeft - m_options.cropRight;
+    // The picture upright, then the crop margins off (they were chosen on the upright
+    // picture), then the scale.
+    const bool turned = source.orientation.SwapsSides();
+    const int uprightWidth = turned ? source.height : source.width;
+    const int uprightHeight = turned ? source.width : source.height;
+    const int64_t croppedWidth = int64_t(uprightWidth) - m_options.cropLeft - m_options.cropRight;
     const int64_t croppedHeight =
-        int64_t(source.height) - m_options.cropTop - m_options.cropBottom;
+        int64_t(uprightHeight) - m_options.cropTop - m_options.cropBottom;
     if (croppedWidth < 2 || croppedHeight < 2)
         return Fail(error, AVERROR(EINVAL),
                     "The crop margins are larger than the picture of " + file + " (" +
-                        std::to_string(source.width) + "x" + std::to_string(source.height) +
+                        std::to_string(uprightWidth) + "x" + std::to_string(uprightHeight) +
                         ").");
 
     // Pixel formats the encoder takes: an asked-for one when the encoder has it, else the
@@ -266,34 +273,44 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
                            ":pixel_aspect=" + RationalText(aspect) +
                            ":frame_rate=" + RationalText(source.frameRate);
 
+    // Fields are rows of the stored picture: they are joined before anything moves them.
+    std::string upright;
+    if (source.interlaced)
+        upright += "yadif=mode=send_frame:parity=auto:deint=all,";
+    upright += OrientationFilters(source.orientation);
     std::string chain;
     if (!source.subtitlePath.empty()) {
-        // The subtitle renderer reads the events on the file's own timeline.
+        // The subtitle renderer reads the events on the file's own timeline, and draws
+        // them on the upright picture.
         const int64_t shiftUs = source.subtitleShiftUs;
         const std::string shift = SecondsText(shiftUs < 0 ? -shiftUs : shiftUs);
         const char* forward = shiftUs < 0 ? "-" : "+";
         const char* back = shiftUs < 0 ? "+" : "-";
-        chain += std::string("setpts=PTS") + forward + shift + "/TB,subtitles=filename=" +
-                 EscapeFilterValue("file:" + source.subtitlePath) +
+        chain += std::string("setpts=PTS") + forward + shift + "/TB," + upright +
+                 "subtitles=filename=" + EscapeFilterValue("file:" + source.subtitlePath) +
                  ":si=" + std::to_string(m_options.burnSubtitles) + ",setpts=PTS" + back +
                  shift + "/TB,";
+        chain += TrimFilter(true);
+    } else {
+        chain = TrimFilter(true) + upright;
     }
-    chain += TrimFilter(true);
-    if (croppedWidth != source.width || croppedHeight != source.height)
+    if (croppedWidth != uprightWidth || croppedHeight != uprightHeight)
         chain += "crop=w=" + std::to_string(croppedWidth) + ":h=" + std::to_string(croppedHeight) +
                  ":x=" + std::to_string(m_options.cropLeft) +
                  ":y=" + std::to_string(m_options.cropTop) + ":exact=1,";
-    chain += "scale=w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":flags=bicubic,";
+    chain += "scale=w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":flags=bicubic";
     // A grab takes the first frame at its time as it is; the rate filter would pick the
     // last frame that rounds to the first output slot instead.
     if (!singlePicture)
-        chain += "fps=fps=" + RationalText(rate) + ":start_time=0,";
+        chain += ",fps=fps=" + RationalText(rate) + ":start_time=0";
     if (gif) {
-        // One palette per frame keeps memory flat however long the clip is.
-        chain += "split[a][b];[a]palettegen=stats_mode=single[p];"
-                 "[b][p]paletteuse=new=1,format=pix_fmts=pal8";
+        // One palette for the whole clip, made by a first pass over it, keeps both the file
+        // small and the memory flat; only the changed rectangle of a frame is written.
+        plan.paletteChain = chain + ",palettegen=stats_mode=full";
+        chain = "[in]" + chain +
+                "[frames];[frames][palette]paletteuse=dither=sierra2_4a:diff_mode=rectangle[out]";
     } else {
-        chain += "format=pix_fmts=";
+        chain += ",format=pix_fmts=";
         for (size_t i = 0; i < formats.size(); ++i)
             chain += (i ? "|" : "") + std::string(av_get_pix_fmt_name(formats[i]));
         if (UsesHardware())
@@ -378,7 +395,14 @@ int OutputPlan::PlanAudio(const AudioSource& source, const AudioEncoder& encoder
                            ":sample_fmt=" + av_get_sample_fmt_name(source.sampleFormat) +
                            ":channel_layout=" + source.layout.Text();
     // first_pts=0 pads a late start (an offset replacement track) with silence.
-    plan.chain = TrimFilter(false) + "aresample=first_pts=0,aformat=";
+    plan.chain = TrimFilter(false) + "aresample=first_pts=0,";
+    // A down-mix is done in floating point, where the mix keeps its level (mixed straight
+    // into integer samples it is scaled down to fit, 8 to 14 dB quieter); the limiter then
+    // keeps the peaks of the sum from clipping.
+    if (layout.Channels() < source.layout.Channels())
+        plan.chain += "aformat=sample_fmts=fltp:channel_layouts=" + layout.Text() +
+                      ",alimiter=limit=" + kDownMixLimit + ":level=0:latency=1,";
+    plan.chain += "aformat=";
     if (!formats.empty())
         plan.chain += "sample_fmts=" + formats + ":";
     plan.chain += "sample_rates=" + std::to_string(rate) + ":channel_layouts=" + layout.Text();

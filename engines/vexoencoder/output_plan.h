@@ -8,6 +8,7 @@
 #include "channel_layout.h"
 #include "command_text.h"
 #include "hw_encoder.h"
+#include "video_orientation.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,9 @@ struct VideoSource
     AVRational sampleAspect = {0, 1};
     AVRational timeBase = {1, 25};
     AVRational frameRate = {25, 1};
-    std::string fileName; // for messages
+    Orientation orientation; // turned upright before the crop
+    bool interlaced = false; // deinterlaced before anything else
+    std::string fileName;    // for messages
     // The file whose subtitle track is drawn into the picture (empty: none), and what
     // takes the frames' timestamps back to the file's own timeline.
     std::string subtitlePath;
@@ -47,9 +50,16 @@ struct FilterPlan
 {
     std::string sourceArguments;
     std::string chain;
+    // GIF: the chain of the first pass, which ends in the clip's one palette; the main
+    // chain then takes that palette on a second source named "palette".
+    std::string paletteChain;
 };
 
 class RatePasses;
+
+// The one palette of a GIF comes in on a source of this picture.
+inline constexpr const char* kPaletteSourceArguments =
+    "video_size=16x16:pix_fmt=bgra:time_base=1/1000:pixel_aspect=1/1";
 
 class OutputPlan
 {
@@ -85,7 +95,8 @@ public:
     // The container tags (key, value) the request sets, under this container's names.
     std::vector<std::pair<std::string, std::string>> Tags() const;
 
-    // The video chain: trim, crop, scale, rate (not for a single picture), pixel format.
+    // The video chain: trim, deinterlace, turn upright, crop, scale, rate (not for a single
+    // picture), pixel format.
     int PlanVideo(const VideoSource& source, bool singlePicture, FilterPlan& plan,
                   AVRational& frameRate, std::string& error) const;
     // The audio chain: trim, resample, and the format, rate and layout the encoder takes.

@@ -1,5 +1,6 @@
 #include "stream_pipeline.h"
 
+#include "encoder_limits.h"
 #include "encoder_settings.h"
 #include "engine_result.h"
 #include "media_input.h"
@@ -7,6 +8,7 @@
 #include "output_plan.h"
 #include "size_target.h"
 #include "progress_reporter.h"
+#include "video_orientation.h"
 
 #include <algorithm>
 #include <utility>
@@ -57,6 +59,33 @@ int StreamPipeline::Open(const OutputPlan& plan, std::string& error)
     if (result >= 0)
         result = AddOutputStream(error);
     return result;
+}
+
+int StreamPipeline::OpenPalettePass(const OutputPlan& plan, std::string& error)
+{
+    m_palettePass = true;
+    m_frame.reset(av_frame_alloc());
+    m_filtered.reset(av_frame_alloc());
+    if (!m_frame || !m_filtered)
+        return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+    m_outputName = FileNameOf(plan.Options().outputPath);
+    int result = OpenDecoder(error);
+    FilterPlan filters;
+    AVRational rate = {25, 1};
+    if (result >= 0)
+        result = PlanPicture(plan, filters, rate, error);
+    if (result < 0)
+        return result;
+    m_sourceWidth = m_decoder->width;
+    m_sourceHeight = m_decoder->height;
+    m_sourcePixelFormat = m_decoder->pix_fmt;
+    return BuildGraph(filters.sourceArguments, filters.paletteChain, error);
+}
+
+int StreamPipeline::SetPalette(const AVFrame* palette)
+{
+    m_palette.reset(av_frame_clone(palette));
+    return m_palette ? 0 : kErrorNoMemory;
 }
 
 int StreamPipeline::OpenDecoder(std::string& error)
@@ -111,6 +140,15 @@ int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::st
         inputs->filter_ctx = m_sink;
         if (!outputs->name || !inputs->name)
             return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+        if (m_video && m_palette && !m_palettePass) {
+            result = avfilter_graph_create_filter(&m_paletteSource,
+                                                  avfilter_get_by_name("buffer"), "palette",
+                                                  kPaletteSourceArguments, nullptr, m_graph.get());
+            if (result < 0 || !(outputs->next = avfilter_inout_alloc()) ||
+                !(outputs->next->name = av_strdup("palette")))
+                return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+            outputs->next->filter_ctx = m_paletteSource;
+        }
         // The parser takes the lists and hands back what it did not link.
         AVFilterInOut* inputList = inputs.release();
         AVFilterInOut* outputList = outputs.release();
@@ -127,6 +165,8 @@ int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::st
     }
     if (result >= 0)
         result = avfilter_graph_config(m_graph.get(), nullptr);
+    if (result >= 0 && m_paletteSource)
+        result = FeedPalette(error);
     if (result < 0)
         return Fail(error, result,
                     std::string("Cannot set up the ") + (m_video ? "video" : "audio") +
@@ -135,7 +175,21 @@ int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::st
     return 0;
 }
 
-int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
+// The palette goes in once, before every frame, and stays in use to the end.
+int StreamPipeline::FeedPalette(std::string& error)
+{
+    FramePtr palette(av_frame_clone(m_palette.get()));
+    if (!palette)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+    palette->pts = -1000000;
+    int result = av_buffersrc_add_frame_flags(m_paletteSource, palette.get(), 0);
+    if (result >= 0)
+        result = av_buffersrc_add_frame(m_paletteSource, nullptr);
+    return result;
+}
+
+int StreamPipeline::PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVRational& rate,
+                                std::string& error)
 {
     const AVCodecContext* decoder = m_decoder.get();
     VideoSource source;
@@ -145,14 +199,22 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     source.sampleAspect = decoder->sample_aspect_ratio;
     source.timeBase = m_inputStream->time_base;
     source.frameRate = InputFrameRate(m_inputStream);
+    source.orientation = StreamOrientation(m_inputStream);
+    source.interlaced = m_deinterlace;
     source.fileName = m_inputName;
     source.subtitlePath = m_subtitlePath;
     source.subtitleShiftUs =
         -av_rescale_q(m_timestampOffset, m_inputStream->time_base, AV_TIME_BASE_Q);
+    return plan.PlanVideo(source, m_maxFrames == 1, filters, rate, error);
+}
+
+int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
+{
+    const AVCodecContext* decoder = m_decoder.get();
     m_hardwareDevice = plan.HardwareDevice();
     FilterPlan filters;
     AVRational rate = {25, 1};
-    int result = plan.PlanVideo(source, m_maxFrames == 1, filters, rate, error);
+    int result = PlanPicture(plan, filters, rate, error);
     if (result < 0)
         return result;
     m_sourceWidth = decoder->width;
@@ -190,8 +252,11 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     }
     AVDictionary* settings = nullptr;
     result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &settings);
-    if (result >= 0)
+    // a device's limits (profile, level, rate buffer) come last: they must hold
+    if (result >= 0) {
+        ApplyEncoderLimits(plan.Options(), *encoder, &settings);
         result = avcodec_open2(encoder, codec, &settings);
+    }
     const DictionaryPtr unused(settings);
     if (result < 0)
         return Fail(error, result,
@@ -296,12 +361,26 @@ int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
     if (!packet) {
         m_decoderFlushed = true;
         if (!m_filterDone) {
-            const int result = av_buffersrc_add_frame(m_source, nullptr);
+            const int result = CloseSource(error);
             if (result < 0)
-                return Fail(error, result, "Cannot finish the conversion.");
+                return result;
             return Drain(error);
         }
     }
+    return 0;
+}
+
+// The end of the input is the end of its last frame: the rate filter then still has the
+// whole last frame to fill its slots with.
+int StreamPipeline::CloseSource(std::string& error)
+{
+    const int result =
+        m_video && m_nextTimestamp != AV_NOPTS_VALUE
+            ? av_buffersrc_close(m_source, m_nextTimestamp + m_timestampOffset,
+                                 AV_BUFFERSRC_FLAG_PUSH)
+            : av_buffersrc_add_frame(m_source, nullptr);
+    if (result < 0)
+        return Fail(error, result, "Cannot finish the conversion.");
     return 0;
 }
 
@@ -311,7 +390,12 @@ int StreamPipeline::Feed(AVFrame* frame, std::string& error)
     if (timestamp == AV_NOPTS_VALUE)
         timestamp = m_nextTimestamp != AV_NOPTS_VALUE ? m_nextTimestamp : -m_timestampOffset;
     if (m_video) {
-        m_nextTimestamp = timestamp + std::max<int64_t>(frame->pkt_duration, 1);
+        const int64_t frameTime =
+            av_rescale_q(1, av_inv_q(InputFrameRate(m_inputStream)), m_inputStream->time_base);
+        m_nextTimestamp =
+            timestamp + std::max<int64_t>(frame->pkt_duration > 0 ? frame->pkt_duration
+                                                                  : frameTime,
+                                          1);
     } else if (frame->sample_rate > 0) {
         m_nextTimestamp = timestamp + av_rescale_q(frame->nb_samples,
                                                    AVRational{1, frame->sample_rate},
@@ -416,6 +500,13 @@ int StreamPipeline::Drain(std::string& error)
             return Fail(error, result,
                         "Cannot convert \"" + m_inputName + "\": " + ErrorText(result) + ".");
         AVFrame* frame = m_filtered.get();
+        if (m_palettePass) {
+            m_palette.reset(av_frame_alloc());
+            if (!m_palette)
+                return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+            av_frame_move_ref(m_palette.get(), frame);
+            continue;
+        }
         if (frame->pts != AV_NOPTS_VALUE)
             frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink),
                                       EncoderTimeBase());
@@ -435,7 +526,7 @@ int StreamPipeline::Drain(std::string& error)
 
 int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
 {
-    if (m_encoderDone || m_muxer.Stopped())
+    if (m_palettePass || m_encoderDone || m_muxer.Stopped())
         return 0;
     const char* kind = m_video ? "video" : "audio";
     int result = m_videoEncoder ? avcodec_send_frame(m_videoEncoder.get(), frame)

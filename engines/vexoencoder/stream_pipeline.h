@@ -14,6 +14,7 @@ namespace vexo {
 
 class Muxer;
 class OutputPlan;
+struct FilterPlan;
 class RatePasses;
 class ProgressReporter;
 
@@ -35,6 +36,17 @@ public:
     // Opens the decoder, builds the filters the plan describes, opens the encoder and adds
     // the output stream to the muxer.
     int Open(const OutputPlan& plan, std::string& error);
+    // Opens the decoder and the first pass of a GIF, which only makes its palette: nothing
+    // is encoded and no stream is added to the muxer.
+    int OpenPalettePass(const OutputPlan& plan, std::string& error);
+
+    // Before Open: the picture is deinterlaced (the stream says so or it was measured).
+    void SetDeinterlace(bool deinterlace) { m_deinterlace = deinterlace; }
+    bool Deinterlaced() const { return m_deinterlace; }
+    // Before Open of a GIF: the palette the first pass made (the pipeline keeps a reference).
+    int SetPalette(const AVFrame* palette);
+    // After the first pass: its palette, null when none came out.
+    const AVFrame* Palette() const { return m_palette.get(); }
 
     // Decodes a packet of the input stream and passes what comes out on; null at the end
     // of the input flushes the decoder and the filters.
@@ -57,6 +69,10 @@ private:
     int BuildGraph(const std::string& sourceArguments, const std::string& chain,
                    std::string& error);
     int OpenVideo(const OutputPlan& plan, std::string& error);
+    int PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVRational& rate,
+                    std::string& error);
+    int FeedPalette(std::string& error);
+    int CloseSource(std::string& error);
     int OpenAudio(const OutputPlan& plan, std::string& error);
     int AddOutputStream(std::string& error);
     AVRational EncoderTimeBase() const;
@@ -83,6 +99,10 @@ private:
     FilterGraphPtr m_graph;
     AVFilterContext* m_source = nullptr; // owned by m_graph
     AVFilterContext* m_sink = nullptr;
+    AVFilterContext* m_paletteSource = nullptr; // GIF: the first pass's palette comes in here
+    FramePtr m_palette;
+    bool m_palettePass = false;
+    bool m_deinterlace = false;
 
     // What the filter source was set up for; frames that differ are converted first.
     int m_sourceWidth = 0, m_sourceHeight = 0;

@@ -37,6 +37,8 @@
  *     -ss TIME   -t TIME   -fs BYTES   -cropleft/-croptop/-cropright/-cropbottom N
  *     -title/-author/-copyright/-comment/-album TEXT   -year N   -track N
  *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -r NUM/DEN   -b BITS
+ *     -vprofile baseline|main|high   -level N (H.264, 30 = 3.0)   -bf N (most B-frames)
+ *     -maxrate BITS   -bufsize BITS (rate buffer)
  *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -y   OUTPUT-PATH (last, no option)
  *     -sn   -burnsubs N   -hw   -hwdevice PATH
  *   TIME is "hh:mm:ss.mmm" (or plain seconds). Any other token is an error.

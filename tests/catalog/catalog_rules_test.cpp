@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/builtin_data.h"
+#include "catalog/device_limits.h"
 #include "catalog_fixture.h"
 
 using morvane::test::Format;
@@ -358,6 +359,52 @@ TEST(CatalogRules, ApplyToOutput)
         EXPECT_EQ(output.videoBitRate, e.videoBitRate);
         EXPECT_EQ(output.pixelFormat, e.pixelFormat);
     }
+}
+
+TEST(CatalogRules, DevicePresetsCarryTheDevicesLimits)
+{
+    struct Case
+    {
+        const char* format;
+        int preset;
+        const char* profile;
+        int level, maxBFrames;
+        int64_t maxRate, bufferSize;
+    };
+    const Case cases[] = {
+        {"Apple iPod - H.264", 0, "baseline", 30, 0, 572000, 1144000},
+        {"Sony PSP - H.264", 0, "main", 30, -1, 504000, 1008000},
+        {"Sony PS3 - H.264", 0, "high", 41, -1, 2016000, 4032000},
+        {"FLV", 2, "", 0, -1, 400000, 800000},
+        {"MP4", 0, "", 0, -1, 0, 0}, // no device: the encoder's own
+    };
+    auto catalog = MakeFactoryCatalog();
+    const VIDEOVALUES video = Video640();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const CFileFormat& format = Format(*catalog, c.format);
+        COutputParams output;
+        ASSERT_TRUE(format.ApplyToOutput(output, *format.GetPreset(c.preset), &video, nullptr));
+        EXPECT_EQ(output.videoProfile, QString::fromLatin1(c.profile));
+        EXPECT_EQ(output.videoLevel, c.level);
+        EXPECT_EQ(output.maxBFrames, c.maxBFrames);
+        EXPECT_EQ(output.maxRate, c.maxRate);
+        EXPECT_EQ(output.bufferSize, c.bufferSize);
+    }
+
+    // H.263 codes five picture sizes only; a size between them becomes the nearest.
+    COutputParams output;
+    output.width = 320;
+    output.height = 240;
+    ApplyDeviceLimits(output, "3g2.h263");
+    EXPECT_EQ(output.width, 352);
+    EXPECT_EQ(output.height, 288);
+    output.width = 160;
+    output.height = 120;
+    ApplyDeviceLimits(output, "3gp.h263");
+    EXPECT_EQ(output.width, 176);
+    EXPECT_EQ(output.height, 144);
+    EXPECT_EQ(FindDeviceLimits("mpeg4"), nullptr);
 }
 
 TEST(CatalogRules, ApplyToOutputKeepsWhatItDoesNotSet)

@@ -138,8 +138,12 @@ TEST_F(CliConvertTest, MixedFolderConvertsToThreeFormats)
         const auto result = RunProgram(
             {Cli(), "-f", c.format, "-o", out.string(), "--filter", "*", source.string()});
         EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
-        EXPECT_EQ(Entries(out), (std::vector<std::string>{std::string("other") + c.extension,
-                                                          std::string("video") + c.extension}));
+        // An audio format takes the sound-only file too.
+        std::vector<std::string> expected = {std::string("other") + c.extension,
+                                             std::string("video") + c.extension};
+        if (!c.video)
+            expected.insert(expected.begin() + 1, std::string("tone") + c.extension);
+        EXPECT_EQ(Entries(out), expected);
         for (const char* name : {"video", "other"}) {
             const fs::path output = out / (std::string(name) + c.extension);
             EXPECT_EQ(FfprobeValue(output.string(), "format=format_name"), c.container);
@@ -147,9 +151,14 @@ TEST_F(CliConvertTest, MixedFolderConvertsToThreeFormats)
             EXPECT_EQ(FfprobeValue(output.string(), "stream=codec_type", "v").empty(), !c.video);
         }
         // The files that are no videos are mentioned, and do not make the run fail.
-        EXPECT_NE(result.errors.find("tone.wav': no video stream"), std::string::npos);
-        EXPECT_NE(result.errors.find("notes.txt'"), std::string::npos);
-        EXPECT_NE(result.output.find("Summary: 2 done, 0 failed, 0 skipped"), std::string::npos);
+        EXPECT_EQ(result.errors.find("tone.wav': no video stream") != std::string::npos, c.video);
+        EXPECT_NE(result.errors.find("notes.txt': not a media file the engine can read"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.output.find(c.video ? "Summary: 2 done, 0 failed, 0 skipped"
+                                             : "Summary: 3 done, 0 failed, 0 skipped"),
+                  std::string::npos)
+            << result.output;
     }
     // Without -o each output goes beside its input; an output that would replace its
     // own input fails and leaves the input whole.
@@ -344,6 +353,15 @@ TEST_F(CliConvertTest, MissingInputs)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("no files to convert"), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("tone.wav': no video stream"), std::string::npos);
+
+    // An empty file is no media file at all.
+    const fs::path empty = m_folder / "empty.mp4";
+    WriteText(empty, "");
+    result = RunProgram({Cli(), "-f", "MP3", "-o", out.string(), empty.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("empty.mp4': not a media file the engine can read"),
+              std::string::npos)
+        << result.errors;
 }
 
 TEST_F(CliConvertTest, OutputFolderThatCannotBeCreated)

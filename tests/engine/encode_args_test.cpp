@@ -111,6 +111,10 @@ TEST_F(EncodeArgsTest, FullTokenSequenceOfAnItemWithoutSettings)
                                          "25/1",
                                          "-b",
                                          "400000",
+                                         "-maxrate",
+                                         "400000",
+                                         "-bufsize",
+                                         "800000",
                                          "-acodec",
                                          "libmp3lame",
                                          "-ac",
@@ -298,7 +302,8 @@ TEST_F(EncodeArgsTest, ClampedClipAndCropAreStoredBack)
         int expectedStart, expectedEnd;
     };
     const Case cases[] = {
-        {20000, 0, 0, 10000},     {-5, 99999, 0, 10000},    {10000, 10000, 0, 10000},
+        // a start at or past the end is kept: the engine refuses it
+        {20000, 0, 20000, 10000}, {-5, 99999, 0, 10000},    {10000, 10000, 10000, 10000},
         {2000, 5000, 2000, 5000}, {6000, 3000, 6000, 3000},
     };
     for (const Case& c : cases) {

@@ -151,7 +151,7 @@ TEST_F(InputListTest, FilesNeedAVideoStreamAndAProbe)
     const Case cases[] = {
         {"a.flv", 0, {}},
         {"audio.mp3", -1, InputRejection::NoVideo},
-        {"c.txt", -1, InputRejection::NoVideo},
+        {"c.txt", -1, InputRejection::NotProbed}, // no stream at all: no media file
         {"broken.flv", -1, InputRejection::NotProbed},
         {"silent.flv", 1, {}},
         {"missing.flv", -1, InputRejection::NotFound},
@@ -174,6 +174,17 @@ TEST_F(InputListTest, FilesNeedAVideoStreamAndAProbe)
     EXPECT_EQ(AddedNames(), QSet<QString>({"a.flv"}));
     list.Remove(7);
     EXPECT_EQ(list.GetCount(), 2);
+}
+
+TEST_F(InputListTest, AudioOnlyFilesWhenAskedFor)
+{
+    MakeMixedFolder();
+    list.SetAcceptAudioOnly(true);
+    EXPECT_EQ(list.AddFile(root + "/audio.mp3"), 0);
+    // Still no media file.
+    EXPECT_EQ(list.AddFile(root + "/c.txt"), -1);
+    ASSERT_FALSE(observer.rejected.empty());
+    EXPECT_EQ(observer.rejected.back().second, InputRejection::NotProbed);
 }
 
 TEST_F(InputListTest, NothingIsAddedWithoutTheEngine)

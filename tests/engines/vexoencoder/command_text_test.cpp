@@ -81,6 +81,27 @@ TEST(CommandText, ReadsEveryOption)
     EXPECT_EQ(options.outputPath, "/out.mp4");
 }
 
+TEST(CommandText, ReadsTheDeviceLimits)
+{
+    EncodeOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseEncodeOptions(
+        Split(" encoder -i /a.flv -vcodec libx264 -vprofile baseline -level 30 -bf 0"
+              " -maxrate 572000 -bufsize 1144000 /b.mp4"),
+        options, error))
+        << error;
+    EXPECT_EQ(options.videoProfile, "baseline");
+    EXPECT_EQ(options.videoLevel, 30);
+    EXPECT_EQ(options.maxBFrames, 0);
+    EXPECT_EQ(options.maxRate, 572000);
+    EXPECT_EQ(options.bufferSize, 1144000);
+    // Not given: the encoder's own.
+    ASSERT_TRUE(ParseEncodeOptions(Split(" encoder -i /a.flv /b.mp4"), options, error));
+    EXPECT_TRUE(options.videoProfile.empty());
+    EXPECT_EQ(options.maxBFrames, -1);
+    EXPECT_EQ(options.maxRate, 0);
+}
+
 TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
 {
     const char* cases[] = {
@@ -104,6 +125,11 @@ TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
         " encoder /b.flv",                               // no input
         " encoder -i /a.flv -an -vn /b.flv",             // nothing left
         " encoder -i /a.flv -b",                         // value missing
+        " encoder -i /a.flv -vprofile extended /b.mp4",  // a profile no device asks for
+        " encoder -i /a.flv -level 99 /b.mp4",
+        " encoder -i /a.flv -bf -1 /b.mp4",
+        " encoder -i /a.flv -maxrate 0 /b.mp4",
+        " encoder -i /a.flv -bufsize x /b.mp4",
     };
     for (const char* text : cases) {
         EncodeOptions options;

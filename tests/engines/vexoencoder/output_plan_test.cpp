@@ -193,6 +193,95 @@ TEST(OutputPlan, BuildsTheFilterChains)
                         {"title", "T"}, {"artist", "A"}, {"date", "2009"}}));
 }
 
+TEST(OutputPlan, TurnsDeinterlacesAndCropsBeforeScaling)
+{
+    vexo::VideoSource video;
+    video.width = 1920;
+    video.height = 1080;
+    video.pixelFormat = AV_PIX_FMT_YUV420P;
+    video.timeBase = {1, 90000};
+    video.frameRate = {30, 1};
+    video.orientation.quarterTurns = 1; // a phone held upright
+    video.interlaced = true;
+
+    EncodeOptions options = Options("/out/a.mp4");
+    options.cropTop = 100; // margins of the upright picture
+    options.cropBottom = 20;
+    OutputPlan plan;
+    std::string error;
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+    vexo::FilterPlan filters;
+    AVRational rate = {};
+    ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+    // "Auto" size: the upright picture less the margins.
+    EXPECT_EQ(filters.chain.rfind("yadif=mode=send_frame:parity=auto:deint=all,"
+                                  "transpose=dir=clock,crop=w=1080:h=1800:x=0:y=100:exact=1,"
+                                  "scale=w=1080:h=1800:flags=bicubic,fps=fps=30/1:start_time=0,",
+                                  0),
+              0u)
+        << filters.chain;
+
+    // Upside down and mirrored: no sides swap; a progressive source is left alone.
+    video.orientation = {2, true};
+    video.interlaced = false;
+    options.cropTop = options.cropBottom = 0;
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+    ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+    EXPECT_EQ(filters.chain.rfind("hflip,hflip,vflip,scale=w=1920:h=1080:", 0), 0u)
+        << filters.chain;
+
+    // A GIF has a first pass ending in the palette, which the main chain takes in.
+    options = Options("/out/a.gif");
+    options.width = 320;
+    options.height = 180;
+    options.frameRateNum = 10;
+    options.frameRateDen = 1;
+    video.orientation = {};
+    ASSERT_EQ(plan.Choose(options, error), 0) << error;
+    ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+    EXPECT_EQ(filters.paletteChain, "scale=w=320:h=180:flags=bicubic,fps=fps=10/1:start_time=0,"
+                                    "palettegen=stats_mode=full");
+    EXPECT_EQ(filters.chain, "[in]scale=w=320:h=180:flags=bicubic,fps=fps=10/1:start_time=0"
+                             "[frames];[frames][palette]paletteuse=dither=sierra2_4a:"
+                             "diff_mode=rectangle[out]");
+}
+
+TEST(OutputPlan, DownMixesInFloatingPointForEveryFormat)
+{
+    vexo::AudioSource surround;
+    surround.sampleRate = 48000;
+    surround.sampleFormat = AV_SAMPLE_FMT_FLTP;
+    surround.layout = ChannelLayout::Default(6);
+    surround.timeBase = {1, 48000};
+    for (const char* output : {"/out/a.wav", "/out/a.mp3", "/out/a.m4a"}) {
+        SCOPED_TRACE(output);
+        EncodeOptions options = Options(output);
+        options.channels = 2;
+        OutputPlan plan;
+        std::string error;
+        ASSERT_EQ(plan.Choose(options, error), 0) << error;
+        const auto encoder = plan.CreateAudioEncoder(error);
+        ASSERT_TRUE(encoder) << error;
+        vexo::FilterPlan filters;
+        ASSERT_EQ(plan.PlanAudio(surround, *encoder, filters, error), 0) << error;
+        EXPECT_NE(filters.chain.find("aresample=first_pts=0,aformat=sample_fmts=fltp:"
+                                     "channel_layouts=stereo,alimiter="),
+                  std::string::npos)
+            << filters.chain;
+    }
+    // No down-mix, no limiter.
+    vexo::AudioSource stereo = surround;
+    stereo.layout = ChannelLayout::Default(2);
+    OutputPlan plan;
+    std::string error;
+    ASSERT_EQ(plan.Choose(Options("/out/a.wav"), error), 0) << error;
+    const auto encoder = plan.CreateAudioEncoder(error);
+    ASSERT_TRUE(encoder) << error;
+    vexo::FilterPlan filters;
+    ASSERT_EQ(plan.PlanAudio(stereo, *encoder, filters, error), 0) << error;
+    EXPECT_EQ(filters.chain.find("alimiter"), std::string::npos) << filters.chain;
+}
+
 TEST(EngineResult, LibraryCodesBecomeTheHeadersCodes)
 {
     EXPECT_EQ(vexo::EngineResult(0), VXE_OK);
