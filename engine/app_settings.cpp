@@ -1,5 +1,7 @@
 #include "engine/app_settings.h"
 
+#include "engine/convert_job.h"
+
 namespace {
 
 const QString kSettings = QStringLiteral("Settings/");
@@ -82,6 +84,10 @@ void CAppSettings::Load(QSettings& settings)
     Volume = ReadInt(settings, kSettings + "Volume", Volume);
     Mute = ReadBool(settings, kSettings + "Mute", Mute);
     DisableScreenSaver = ReadBool(settings, kSettings + "DisableScreenSaver", DisableScreenSaver);
+    ParallelJobs = ReadInt(settings, kSettings + "ParallelJobs", ParallelJobs);
+    // a count outside the choices offered is Automatic
+    if (ParallelJobs < PARALLEL_AUTO || ParallelJobs > PARALLEL_MAX)
+        ParallelJobs = PARALLEL_AUTO;
 }
 
 void CAppSettings::Save(QSettings& settings) const
@@ -101,6 +107,7 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kSettings + "Volume", Volume);
     settings.setValue(kSettings + "Mute", int(Mute));
     settings.setValue(kSettings + "DisableScreenSaver", int(DisableScreenSaver));
+    settings.setValue(kSettings + "ParallelJobs", ParallelJobs);
     RecentFilters.Save(settings, kRecentFilters);
     RecentFolders.Save(settings, kRecentFolders);
 }

@@ -38,6 +38,8 @@ public:
     int Volume = 50;
     bool Mute = false;
     bool DisableScreenSaver = true;
+    // "Convert up to N files at once": 0 = Automatic (PARALLEL_AUTO), else 1..PARALLEL_MAX.
+    int ParallelJobs = 0;
 };
 
 // The settings store of the program: QSettings("Zembrin", "Morvane").

@@ -56,6 +56,7 @@ void CEncodeArgs::Reset()
     extraTag.clear();
     year = 0;
     track = -1;
+    threads = 0;
 }
 
 QString GetPixelFormatName(int index)
@@ -157,6 +158,8 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
             AppendOption(text, "-ab", QString::number(args.audioBitRate));
     }
 
+    if (args.threads > 0)
+        AppendOption(text, "-threads", QString::number(args.threads));
     if (args.overwrite)
         Append(text, QStringLiteral("-y"));
     if (!args.outputPath.isEmpty())

@@ -41,6 +41,7 @@ public:
     QString extraTag; // carried, never written to the command text
     int year = 0;     // 0 = none
     int track = -1;   // -1 = none
+    int threads = 0;  // codec threads of each stream, 0 = the engine's choice
 };
 
 // Name of a pixel format table entry, or an empty text for an index outside the table.

@@ -68,6 +68,7 @@ private:
     const int m_maxFrames;
     const std::string m_inputName; // the input file's name, for messages
     std::string m_outputName;
+    int m_threads = 0; // codec threads; 0 = automatic
     const bool m_video;
     Muxer& m_muxer;
     ProgressReporter& m_progress;

@@ -37,8 +37,10 @@
  *     -ss TIME   -t TIME   -fs BYTES   -cropleft/-croptop/-cropright/-cropbottom N
  *     -title/-author/-copyright/-comment/-album TEXT   -year N   -track N
  *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -r NUM/DEN   -b BITS
- *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -y   OUTPUT-PATH (last, no option)
- *   TIME is "hh:mm:ss.mmm" (or plain seconds). Any other token is an error.
+ *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -threads N   -y
+ *     OUTPUT-PATH (last, no option)
+ *   TIME is "hh:mm:ss.mmm" (or plain seconds). -threads gives the codec threads of each
+ *   stream (0, the default, lets the codecs choose). Any other token is an error.
  *   The output is written to a temporary file beside the target and renamed over it only
  *   when the conversion succeeded; without -y an existing target is an error.
  *
