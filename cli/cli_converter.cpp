@@ -14,7 +14,6 @@
 #include "cli/cli_console.h"
 #include "cli/cli_options.h"
 #include "cli/cli_progress.h"
-#include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/convert_job.h"
 #include "engine/convert_run.h"
@@ -22,6 +21,7 @@
 #include "engine/ffmpeg_command.h"
 #include "engine/media_info.h"
 #include "engine/size_plan.h"
+#include "engine/sleep_inhibitor.h"
 
 namespace {
 
@@ -145,10 +145,10 @@ void CCliConverter::OnPathRejected(const QString& path, InputRejection reason)
 {
     const QString text = RejectionText(path, reason);
     // A folder walk meets files that are no videos as a matter of course (the wizard drops
-    // them silently); they are mentioned, not counted as failures.
+    // them silently); the summary counts them, they are no failures.
     if (m_inFolderWalk &&
         (reason == InputRejection::NoVideo || reason == InputRejection::NotProbed)) {
-        m_console.Err(QStringLiteral("morvane-cli: ignoring '%1': %2\n").arg(path, text));
+        ++m_withoutVideo;
         return;
     }
     m_console.Err(QStringLiteral("morvane-cli: '%1': %2\n").arg(path, text));
@@ -249,8 +249,6 @@ bool CCliConverter::ApplySettings(CConvertItem& item, CEncoderEngine& engine)
 
 int CCliConverter::Convert()
 {
-    CAppSettings settings;
-    settings.Load();
     CEngineHost host;
     if (!LoadEngines(host))
         return CLI_EXIT_FAILED;
@@ -282,7 +280,10 @@ int CCliConverter::Convert()
         }
     }
 
-    const QString filter = m_options.m_filter.value_or(settings.DefaultFilter);
+    // Without --filter a folder gives every file the engine finds a video stream in; the
+    // DefaultFilter setting is for folders dropped on the wizard or handed over by the
+    // file manager.
+    const QString filter = m_options.m_filter.value_or(QString());
     CInputList inputs(engine);
     inputs.SetObserver(this);
     // A sound file converts to an audio format; the wizard keeps asking for a video.
@@ -292,8 +293,11 @@ int CCliConverter::Convert()
         m_inFolderWalk = !path.isEmpty() && QFileInfo(path).isDir();
         const int added = inputs.AddPaths({path}, m_options.m_bSubfolders, filter);
         if (m_inFolderWalk && added == 0 && QFileInfo(path).isReadable()) {
-            m_console.Err(QStringLiteral("morvane-cli: no video file in '%1' matches '%2'\n")
-                              .arg(path, filter));
+            m_console.Err(filter.isEmpty() ? QStringLiteral("morvane-cli: no video file in '%1'\n")
+                                                 .arg(path)
+                                           : QStringLiteral(
+                                                 "morvane-cli: no video file in '%1' matches '%2'\n")
+                                                 .arg(path, filter));
         }
     }
     m_inFolderWalk = false;
@@ -341,10 +345,13 @@ int CCliConverter::Convert()
     const QString prediction = FormatPrediction(PredictSizes(job.items, preset));
     if (!prediction.isEmpty())
         m_console.Out(QStringLiteral("Expected size: %1\n").arg(prediction));
+    job.parallelJobs = m_options.m_nJobs;
 
     CConvertRun run(engine);
     CCliProgress progress(m_console, run);
+    CSleepInhibitor noSleep;
     run.SetListener(&progress);
+    run.SetSleepInhibitor(&noSleep);
     run.PrepareRun(job);
 
     {
@@ -373,6 +380,10 @@ int CCliConverter::Convert()
         text += QStringLiteral(", %1 not converted (cancelled)").arg(summary.notConverted);
     if (!m_notAdded.isEmpty())
         text += QStringLiteral(", %1 not added").arg(m_notAdded.size());
+    if (m_withoutVideo > 0)
+        text += m_withoutVideo == 1
+                    ? QStringLiteral(", 1 file without a video stream left out")
+                    : QStringLiteral(", %1 files without a video stream left out").arg(m_withoutVideo);
     text += u'\n';
     if (summary.failed > 0) {
         text += QStringLiteral("Failed:\n");

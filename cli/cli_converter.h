@@ -3,7 +3,7 @@
 // inputs the way the wizard's Step 1 does (CInputList), gives every item the per-file
 // settings of the command line and runs the same conversion run as the wizard's Step 3,
 // on a worker thread, with CCliProgress as its listener. Ctrl+C stops the run. The
-// settings and the preset store are read, never written.
+// preset store is read, never written; the settings are not used.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -50,4 +50,5 @@ private:
     const CCliConsole& m_console;
     bool m_inFolderWalk = false;
     QList<QPair<QString, QString>> m_notAdded; // path, reason
+    int m_withoutVideo = 0; // files of folders left out for having no video stream
 };

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include "engine/convert_job.h"
+
 namespace {
 
 // "--name=value" splits into name and value; other arguments have no inline value.
@@ -28,6 +30,8 @@ QString LongName(const QString& name)
         return QStringLiteral("--subfolders");
     if (name == QLatin1String("-h"))
         return QStringLiteral("--help");
+    if (name == QLatin1String("-j"))
+        return QStringLiteral("--jobs");
     return name;
 }
 
@@ -40,7 +44,8 @@ bool TakesValue(const QString& longName)
         QStringLiteral("--author"), QStringLiteral("--copyright"),  QStringLiteral("--comment"),
         QStringLiteral("--album"),  QStringLiteral("--year"),       QStringLiteral("--track"),
         QStringLiteral("--probe"),  QStringLiteral("--video-stream"),
-        QStringLiteral("--audio-stream"), QStringLiteral("--burn-subtitles")};
+        QStringLiteral("--audio-stream"), QStringLiteral("--burn-subtitles"),
+        QStringLiteral("--jobs")};
     return names.contains(longName);
 }
 
@@ -124,6 +129,15 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         m_strOutputFolder = value;
     } else if (name == QLatin1String("--filter")) {
         m_filter = value;
+    } else if (name == QLatin1String("--jobs")) {
+        int64_t jobs = 0;
+        if (value.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+            m_nJobs = PARALLEL_AUTO;
+        else if (ParseNonNegative(value, PARALLEL_MAX, jobs) && jobs > 0)
+            m_nJobs = static_cast<int>(jobs);
+        else
+            return Fail(QStringLiteral("--jobs needs 'auto' or a number from 1 to %1")
+                            .arg(PARALLEL_MAX));
     } else if (name == QLatin1String("--clip")) {
         // START-END; either side may be left out ("10-", "-1:30").
         const qsizetype dash = value.indexOf(u'-');
@@ -315,7 +329,10 @@ QString CCliOptions::HelpText()
         "  -s, --subfolders        walk folders into their subfolders\n"
         "      --filter PATTERNS   which files of a folder to take, patterns separated by\n"
         "                          ';' and matched against the full path (\"*.flv;*.mp4\");\n"
-        "                          default: the program's default filter setting\n"
+        "                          default: every file with a video stream (the others\n"
+        "                          are counted in the summary)\n"
+        "  -j, --jobs N|auto       convert up to N files at once; auto (the default)\n"
+        "                          chooses from the number of processors\n"
         "      --overwrite         replace existing outputs without asking\n"
         "      --skip-existing     keep existing outputs without asking\n"
         "                          (default: ask on a terminal, keep them otherwise;\n"
@@ -350,9 +367,9 @@ QString CCliOptions::HelpText()
         "                          index, name, favorite (1/0), default (1/0), summary\n"
         "  -h, --help              show this help and exit\n"
         "\n"
-        "Fields are separated by tabs. The presets and settings are read from the user's\n"
-        "store, which morvane-cli never changes. Ctrl+C cancels the file being converted\n"
-        "(no partial output is left) and the files after it.\n"
+        "Fields are separated by tabs. The presets are read from the user's store, which\n"
+        "morvane-cli never changes. Ctrl+C cancels the files being converted (no partial\n"
+        "output is left) and the files after them.\n"
         "\n"
         "Exit status: 0 when every file was converted, 1 when any failed or was skipped,\n"
         "2 when the command line is not understood, 130 when cancelled with Ctrl+C.\n");

@@ -30,7 +30,8 @@ public:
     QString m_strPreset;       // preset name or index; empty for the format's default preset
     QString m_strOutputFolder; // empty for each input's own folder
     bool m_bSubfolders = false;
-    std::optional<QString> m_filter; // none: the DefaultFilter setting
+    std::optional<QString> m_filter; // none: every file with a video stream
+    int m_nJobs = 0;                 // files converted at once; 0 (PARALLEL_AUTO) chooses
     Existing m_existing = Existing::Ask;
     bool m_bClip = false;
     int m_nClipStart = 0; // ms

@@ -6,6 +6,7 @@
 
 #include "cli/cli_console.h"
 #include "engine/convert_item.h"
+#include "engine/batch_progress.h"
 #include "engine/convert_run.h"
 #include "engine/shared_functions.h"
 
@@ -39,24 +40,19 @@ CCliProgress::CCliProgress(const CCliConsole& console, const CConvertRun& run)
 
 QString CCliProgress::FormatTimeLeft(int64_t milliseconds)
 {
-    const int64_t seconds = (std::max<int64_t>(milliseconds, 0) + 999) / 1000;
-    if (seconds >= 3600) {
-        return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    }
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return CBatchProgress::FormatTimeLeft(milliseconds);
 }
 
 QString CCliProgress::FormatBar(int row, int rowCount, const QString& name, int percent,
-                                const QString& timeLeft, int width)
+                                const QString& timeLeft, int width, const QString& speed)
 {
     percent = std::clamp(percent, 0, 100);
     const QString head = Counter(row, rowCount) + u' ';
-    const QString tail = QStringLiteral(" %1% %2 left")
-                             .arg(percent, 3)
-                             .arg(timeLeft.isEmpty() ? QStringLiteral("-:--") : timeLeft);
+    QString tail = QStringLiteral(" %1% %2 left")
+                       .arg(percent, 3)
+                       .arg(timeLeft.isEmpty() ? QStringLiteral("-:--") : timeLeft);
+    if (!speed.isEmpty())
+        tail += u' ' + speed;
     // One column stays free so the terminal never wraps the line.
     const int room = width - 1 - static_cast<int>(head.size() + tail.size());
     const int barWidth = std::clamp(room / 2, 10, 40);
@@ -72,25 +68,24 @@ QString CCliProgress::FormatBar(int row, int rowCount, const QString& name, int 
 
 void CCliProgress::Draw(bool force)
 {
-    if (!m_console.IsOutputTerminal() || m_row < 0)
+    if (!m_console.IsOutputTerminal() || m_running.empty() || m_asking)
         return;
     const Clock::time_point now = Clock::now();
-    if (!force && m_barShown && now - m_lastDrawn < kRedrawInterval)
+    const BATCHPROGRESS batch = m_run.GetBatchProgress();
+    // a new percentage is always shown; the time left at most a few times a second
+    if (!force && m_barShown && batch.percent == m_lastPercent && now - m_lastDrawn < kRedrawInterval)
         return;
 
-    int percent = 0;
-    QString timeLeft;
-    if (m_total > 0) {
-        const int64_t position = std::clamp<int64_t>(m_position, 0, m_total);
-        // Truncated, as everywhere in the program: 1 of 3 is 33%.
-        percent = static_cast<int>(position * 100 / m_total);
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - m_started).count();
-        if (position > 0 && elapsed > 0)
-            timeLeft = FormatTimeLeft(elapsed * (m_total - position) / position);
-    }
-    const QString bar =
-        FormatBar(m_row, m_run.GetRowCount(), m_name, percent, timeLeft, m_console.GetWidth());
+    // the counter is the last file started; the names those still converting
+    const int row = m_running.rbegin()->first;
+    QString name = m_running.begin()->second;
+    if (m_running.size() > 1)
+        name += QStringLiteral(" +%1").arg(m_running.size() - 1);
+    const QString bar = FormatBar(
+        row, m_run.GetRowCount(), name, batch.percent,
+        batch.timeLeftMs >= 0 ? FormatTimeLeft(batch.timeLeftMs) : QString(), m_console.GetWidth(),
+        CBatchProgress::FormatSpeed(batch.speed));
+    m_lastPercent = batch.percent;
     if (m_barShown && bar == m_lastBar)
         return;
     m_console.Out(QStringLiteral("\r") + bar + QStringLiteral("\x1b[K"));
@@ -109,39 +104,22 @@ void CCliProgress::ClearBar()
 
 void CCliProgress::OnItemStarted(int row, CConvertItem& item)
 {
-    m_row = row;
-    m_name = GetFileNamePart(item.inputPath);
-    m_total = 0;
-    m_position = 0;
-    m_started = Clock::now();
+    std::lock_guard lock(m_lock);
+    m_running[row] = GetFileNamePart(item.inputPath);
     Draw(true);
 }
 
-int CCliProgress::OnBegin()
+void CCliProgress::OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*total*/)
 {
-    m_started = Clock::now();
-    return 0;
-}
-
-int CCliProgress::OnProgress(int code, int64_t value)
-{
-    if (code == PROGRESS_TOTAL) {
-        m_total = value;
-        m_position = 0;
-        Draw(true);
-    } else if (code == PROGRESS_POSITION) {
-        const int64_t before = m_total > 0 ? m_position * 100 / m_total : 0;
-        m_position = value;
-        const int64_t after = m_total > 0 ? m_position * 100 / m_total : 0;
-        Draw(after != before);
-    }
-    return 0;
+    std::lock_guard lock(m_lock);
+    Draw(false);
 }
 
 int CCliProgress::OnStatus(int code, const QString& text)
 {
     // With hardware encoding asked for, the engine names the video encoder it uses.
     static const QLatin1String marker("(video encoder: ");
+    std::lock_guard lock(m_lock);
     const qsizetype at = text.lastIndexOf(marker);
     if (code == STATUS_TEXT && at >= 0 && text.endsWith(u')'))
         m_encoderNote = text.mid(at + 1, text.size() - at - 2);
@@ -150,8 +128,9 @@ int CCliProgress::OnStatus(int code, const QString& text)
 
 void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& errorText)
 {
+    std::lock_guard lock(m_lock);
     ClearBar();
-    m_row = -1;
+    m_running.erase(row);
     const QString encoderNote = std::exchange(m_encoderNote, QString());
     const QString counter = Counter(row, m_run.GetRowCount());
     QString line;
@@ -175,7 +154,12 @@ void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& er
                         errorText.isEmpty() ? QStringLiteral("the conversion failed.") : errorText);
         break;
     }
+    if (m_asking) {
+        m_heldLines.append(line);
+        return;
+    }
     m_console.Out(line + u'\n');
+    Draw(true);
 }
 
 OverwriteAnswer CCliProgress::AskOverwrite(const CConvertItem& item)
@@ -183,7 +167,25 @@ OverwriteAnswer CCliProgress::AskOverwrite(const CConvertItem& item)
     // Without a terminal nobody can answer: existing files are kept.
     if (!m_console.IsInputTerminal())
         return OverwriteAnswer::No;
-    ClearBar();
+    {
+        std::lock_guard lock(m_lock);
+        ClearBar();
+        m_asking = true;
+    }
+    // files converting meanwhile wait with their result lines until the answer
+    struct Resume
+    {
+        CCliProgress& progress;
+        ~Resume()
+        {
+            std::lock_guard lock(progress.m_lock);
+            progress.m_asking = false;
+            for (const QString& line : std::as_const(progress.m_heldLines))
+                progress.m_console.Out(line + u'\n');
+            progress.m_heldLines.clear();
+            progress.Draw(true);
+        }
+    } resume{*this};
     const auto stopped = [this] { return m_run.IsStopRequested(); };
     for (;;) {
         m_console.Err(QStringLiteral("Overwrite '%1'? [y]es, [n]o, [a]ll, [N]one, [c]ancel: ")

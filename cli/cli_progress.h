@@ -1,12 +1,16 @@
 #pragma once
-// CCliProgress: morvane-cli's listener of a conversion run, called on the run's thread.
-// On a terminal it keeps one progress bar line for the file being converted (percentage,
-// file i/n and time left) and asks before an existing output is replaced; otherwise it
-// writes one line per file. Either way each file ends with one result line.
+// CCliProgress: morvane-cli's listener of a conversion run, called on the run's threads
+// (several at once when files convert in parallel). On a terminal it keeps one progress
+// bar line for the batch (the file or files being converted, the batch's percentage, time
+// left and speed) and asks before an existing output is replaced; otherwise it writes one
+// line per file. Either way each file ends with one result line.
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 #include <QString>
+#include <QStringList>
 
 #include "engine/convert_listener.h"
 
@@ -18,20 +22,22 @@ class CCliProgress : public CConvertListener
 public:
     CCliProgress(const CCliConsole& console, const CConvertRun& run);
 
-    int OnBegin() override;
-    int OnProgress(int code, int64_t value) override;
+    void OnRowProgress(int row, int64_t position, int64_t total) override;
     OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
     void OnItemStarted(int row, CConvertItem& item) override;
     void OnItemFinished(int row, CConvertItem& item, const QString& errorText) override;
     int OnStatus(int code, const QString& text) override;
 
-    // The progress bar line for the numbers given; public for its tests.
+    // The progress bar line for the numbers given; public for its tests. speed is shown
+    // after the time left when not empty.
     static QString FormatBar(int row, int rowCount, const QString& name, int percent,
-                             const QString& timeLeft, int width);
+                             const QString& timeLeft, int width,
+                             const QString& speed = QString());
     // "m:ss" or "h:mm:ss".
     static QString FormatTimeLeft(int64_t milliseconds);
 
 private:
+    // Both with m_lock held.
     void Draw(bool force);
     void ClearBar();
 
@@ -39,12 +45,12 @@ private:
 
     const CCliConsole& m_console;
     const CConvertRun& m_run;
+    std::mutex m_lock;
     bool m_barShown = false;
-    int m_row = -1;
-    QString m_name;
-    int64_t m_total = 0;
-    int64_t m_position = 0;
-    Clock::time_point m_started;
+    bool m_asking = false;       // a question is on the terminal: no bar, results wait
+    QStringList m_heldLines;     // result lines that came while asking
+    std::map<int, QString> m_running; // row -> file name
+    int m_lastPercent = -1;
     Clock::time_point m_lastDrawn;
     QString m_lastBar;
     QString m_encoderNote; // "video encoder: NAME..." of the file being converted (--hw)

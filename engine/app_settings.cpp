@@ -1,5 +1,7 @@
 #include "engine/app_settings.h"
 
+#include "engine/convert_job.h"
+
 namespace {
 
 const QString kSettings = QStringLiteral("Settings/");
@@ -84,6 +86,10 @@ void CAppSettings::Load(QSettings& settings)
     DisableScreenSaver = ReadBool(settings, kSettings + "DisableScreenSaver", DisableScreenSaver);
     UseHardwareEncoding =
         ReadBool(settings, kSettings + "UseHardwareEncoding", UseHardwareEncoding);
+    ParallelJobs = ReadInt(settings, kSettings + "ParallelJobs", ParallelJobs);
+    // a count outside the choices offered is Automatic
+    if (ParallelJobs < PARALLEL_AUTO || ParallelJobs > PARALLEL_MAX)
+        ParallelJobs = PARALLEL_AUTO;
 }
 
 void CAppSettings::Save(QSettings& settings) const
@@ -104,6 +110,7 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kSettings + "Mute", int(Mute));
     settings.setValue(kSettings + "DisableScreenSaver", int(DisableScreenSaver));
     settings.setValue(kSettings + "UseHardwareEncoding", int(UseHardwareEncoding));
+    settings.setValue(kSettings + "ParallelJobs", ParallelJobs);
     RecentFilters.Save(settings, kRecentFilters);
     RecentFolders.Save(settings, kRecentFolders);
 }

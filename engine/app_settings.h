@@ -39,6 +39,8 @@ public:
     bool Mute = false;
     bool DisableScreenSaver = true;
     bool UseHardwareEncoding = false; // a VAAPI video encoder where the machine has one
+    // "Convert up to N files at once": 0 = Automatic (PARALLEL_AUTO), else 1..PARALLEL_MAX.
+    int ParallelJobs = 0;
 };
 
 // The settings store of the program: QSettings("Zembrin", "Morvane").

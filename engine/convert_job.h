@@ -14,6 +14,11 @@ constexpr int OVERWRITE_ASK = 0;   // the front end's listener is asked, file by
 constexpr int OVERWRITE_ALL = 1;   // replaced
 constexpr int OVERWRITE_NONE = -1; // kept; the row is skipped
 
+// CConvertJob::parallelJobs: the run chooses how many files convert at once.
+constexpr int PARALLEL_AUTO = 0;
+// The most files converted at once, whatever is asked.
+constexpr int PARALLEL_MAX = 16;
+
 struct CConvertJob
 {
     // The rows in order; not owned (the input list owns its items). Null entries are left out.
@@ -30,6 +35,8 @@ struct CConvertJob
     bool hardware = false;
     // The subtitle track of each input drawn into the picture; -1 for none.
     int burnSubtitles = -1;
+    // How many files convert at once: PARALLEL_AUTO lets the run choose from the machine.
+    int parallelJobs = 1;
 
     // Stores the job's output choices: "Same as input folder", "Overwrite existing files"
     // and, without the first, the output folder into the recent folders.

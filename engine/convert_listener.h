@@ -1,8 +1,11 @@
 #pragma once
 // CConvertListener: what a front end (the wizard's Step 3, morvane-cli) hears from a
 // conversion. The first group comes from the encoder engine's progress callback; the
-// second from the conversion run. Everything is called on the conversion thread; a
-// front end with windows hands it on to its UI thread (blocking where it must answer).
+// second from the conversion run. Everything is called on the conversion threads (several
+// at once when files convert in parallel: the engine's group then interleaves between
+// files, and OnRowProgress tells them apart); a front end with windows hands it on to its
+// UI thread (blocking where it must answer). AskOverwrite always comes from one thread,
+// in list order.
 #include <cstdint>
 
 #include <QString>
@@ -47,6 +50,8 @@ public:
     }
     // The run starts converting the item at row (state image "converting").
     virtual void OnItemStarted(int /*row*/, CConvertItem& /*item*/) {}
+    // The engine's progress of the file at row, in ms of its total (0 while unknown).
+    virtual void OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*total*/) {}
     // The item at row got its outcome (item.state); errorText says why it failed, when
     // it failed for a reason the run or the engine could name, or, for a done item with
     // item.cutSize set, where the size limit cut it.

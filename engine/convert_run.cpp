@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include <QFileInfo>
 #include <QSet>
@@ -11,12 +12,23 @@
 #include "engine/encode_args.h"
 #include "engine/encoder_engine.h"
 #include "engine/shared_functions.h"
+#include "engine/sleep_inhibitor.h"
 
 namespace {
 
 QString CanonicalPath(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+// The media time a row converts, as far as the probe knows it (0 when unknown).
+int64_t ExpectedDurationMs(const CConvertItem& item)
+{
+    const int64_t length = item.inputInfo.GetDurationMs();
+    if (!(item.flags & ITEM_CLIP))
+        return length;
+    const int64_t end = item.clipEnd > 0 ? item.clipEnd : length;
+    return std::max<int64_t>(end - item.clipStart, 0);
 }
 
 } // namespace
@@ -26,13 +38,23 @@ QString CanonicalPath(const QString& path)
 class CConvertRun::EngineListener : public CConvertListener
 {
 public:
-    explicit EngineListener(CConvertRun& run) : m_run(run) {}
+    EngineListener(CConvertRun& run, int row) : m_run(run), m_row(row) {}
 
     int OnBegin() override { return m_run.m_listener ? m_run.m_listener->OnBegin() : 0; }
     int OnEnd() override { return m_run.m_listener ? m_run.m_listener->OnEnd() : 0; }
     int OnProgress(int code, int64_t value) override
     {
-        return m_run.m_listener ? m_run.m_listener->OnProgress(code, value) : 0;
+        if (code == PROGRESS_TOTAL) {
+            m_total = std::max<int64_t>(value, 0);
+            m_run.m_batch.SetRowTotal(m_row, m_total);
+        } else if (code == PROGRESS_POSITION) {
+            m_run.m_batch.SetRowPosition(m_row, value, NowMs());
+        }
+        if (!m_run.m_listener)
+            return 0;
+        if (code == PROGRESS_TOTAL || code == PROGRESS_POSITION)
+            m_run.m_listener->OnRowProgress(m_row, code == PROGRESS_TOTAL ? 0 : value, m_total);
+        return m_run.m_listener->OnProgress(code, value);
     }
     int OnStatus(int code, const QString& text) override
     {
@@ -59,15 +81,44 @@ public:
 
 private:
     CConvertRun& m_run;
+    const int m_row;
+    int64_t m_total = 0;
 };
 
 CConvertRun::CConvertRun(CEncoderEngine& engine) : m_engine(engine)
 {}
 
-CConvertRun::~CConvertRun() = default;
+CConvertRun::~CConvertRun()
+{
+    // a run dropped while files convert: they stop before the objects they use go
+    RequestStop();
+    WaitForSlots();
+}
+
+int64_t CConvertRun::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+PARALLELPLAN CConvertRun::PlanParallel(int parallelJobs, int rows, int cores)
+{
+    cores = std::max(cores, 1);
+    PARALLELPLAN plan;
+    // Automatic: one file per processor, each file's codecs on its share of them; the
+    // codecs of one file never keep every processor busy (the muxer, the filters and
+    // single-threaded audio codecs run in turn), so files side by side fill the gaps.
+    plan.jobs = parallelJobs > 0 ? parallelJobs : cores;
+    plan.jobs = std::clamp(std::min(plan.jobs, rows), 1, PARALLEL_MAX);
+    if (plan.jobs > 1)
+        plan.threadsPerFile = std::max(1, cores / plan.jobs);
+    return plan;
+}
 
 void CConvertRun::PrepareRun(const CConvertJob& job)
 {
+    WaitForSlots();
     m_job = job;
     m_job.items.clear();
     m_overwritePolicy = job.overwritePolicy;
@@ -79,6 +130,13 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
         m_job.items.append(item);
         m_errors.append(QString());
     }
+    m_plan = PlanParallel(job.parallelJobs, static_cast<int>(m_job.items.size()),
+                          static_cast<int>(std::thread::hardware_concurrency()));
+    std::vector<int64_t> durations;
+    durations.reserve(m_job.items.size());
+    for (const CConvertItem* item : std::as_const(m_job.items))
+        durations.push_back(ExpectedDurationMs(*item));
+    m_batch.Start(durations, NowMs());
     m_stopRequested.store(0);
     m_currentRow.store(-1);
 }
@@ -90,7 +148,16 @@ CConvertItem* CConvertRun::GetItem(int row) const
 
 QString CConvertRun::GetErrorText(int row) const
 {
+    std::lock_guard lock(m_rowLock);
     return row >= 0 && row < m_errors.size() ? m_errors[row] : QString();
+}
+
+QList<int> CConvertRun::GetRunningRows() const
+{
+    std::lock_guard lock(m_rowLock);
+    QList<int> rows = m_running;
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void CConvertRun::Report(int code, const QString& text)
@@ -102,9 +169,15 @@ void CConvertRun::Report(int code, const QString& text)
 void CConvertRun::FinishRow(int row, int state, const QString& errorText)
 {
     CConvertItem* item = m_job.items[row];
-    item->state = state;
-    m_errors[row] = errorText;
-    m_currentRow.store(-1);
+    {
+        std::lock_guard lock(m_rowLock);
+        item->state = state;
+        m_errors[row] = errorText;
+        m_running.removeOne(row);
+    }
+    int current = row;
+    m_currentRow.compare_exchange_strong(current, -1);
+    m_batch.FinishRow(row, state == ITEMSTATE_DONE, NowMs());
     if (m_listener)
         m_listener->OnItemFinished(row, *item, errorText);
 }
@@ -135,6 +208,65 @@ bool CConvertRun::PrepareOutputFolder()
     return false;
 }
 
+bool CConvertRun::SettleOutput(int row, const QSet<QString>& inputFiles)
+{
+    CConvertItem* item = m_job.items[row];
+    if (!QFileInfo::exists(item->outputPath))
+        return true;
+    if (inputFiles.contains(CanonicalPath(item->outputPath))) {
+        FinishRow(row, ITEMSTATE_ERROR,
+                  QStringLiteral("The output file '%1' is an input of the conversion.")
+                      .arg(item->outputPath));
+        return false;
+    }
+    if (m_overwritePolicy == OVERWRITE_ASK) {
+        const OverwriteAnswer answer =
+            m_listener ? m_listener->AskOverwrite(*item) : OverwriteAnswer::No;
+        if (answer == OverwriteAnswer::YesToAll)
+            m_overwritePolicy = OVERWRITE_ALL;
+        else if (answer == OverwriteAnswer::NoToAll)
+            m_overwritePolicy = OVERWRITE_NONE;
+        if (answer == OverwriteAnswer::No || answer == OverwriteAnswer::NoToAll) {
+            FinishRow(row, ITEMSTATE_SKIPPED, QString());
+            return false;
+        }
+    } else if (m_overwritePolicy == OVERWRITE_NONE) {
+        FinishRow(row, ITEMSTATE_SKIPPED, QString());
+        return false;
+    }
+    return true;
+}
+
+void CConvertRun::StartInSlot(int row)
+{
+    std::unique_lock lock(m_rowLock);
+    m_slotFreed.wait(lock, [this] { return m_running.size() < m_plan.jobs; });
+    // stopped while waiting: the row stays waiting, as one the run did not reach
+    if (IsStopRequested())
+        return;
+    // taken before the thread starts, so the next row waits for this one's slot too
+    m_running.append(row);
+    m_workers.emplace_back([this, row] {
+        ConvertOne(row);
+        {
+            std::lock_guard done(m_rowLock);
+            m_running.removeOne(row);
+        }
+        m_slotFreed.notify_all();
+    });
+}
+
+void CConvertRun::WaitForSlots()
+{
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(m_rowLock);
+        workers.swap(m_workers);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 int CConvertRun::ConvertAll()
 {
     // Every file the run reads. An output that is one of them is never replaced: its own
@@ -153,32 +285,19 @@ int CConvertRun::ConvertAll()
             break;
         if (row == 0 && !PrepareOutputFolder())
             break;
-        CConvertItem* item = m_job.items[row];
-        if (QFileInfo::exists(item->outputPath)) {
-            if (inputFiles.contains(CanonicalPath(item->outputPath))) {
-                FinishRow(row, ITEMSTATE_ERROR,
-                          QStringLiteral("The output file '%1' is an input of the conversion.")
-                              .arg(item->outputPath));
-                continue;
-            }
-            if (m_overwritePolicy == OVERWRITE_ASK) {
-                const OverwriteAnswer answer =
-                    m_listener ? m_listener->AskOverwrite(*item) : OverwriteAnswer::No;
-                if (answer == OverwriteAnswer::YesToAll)
-                    m_overwritePolicy = OVERWRITE_ALL;
-                else if (answer == OverwriteAnswer::NoToAll)
-                    m_overwritePolicy = OVERWRITE_NONE;
-                if (answer == OverwriteAnswer::No || answer == OverwriteAnswer::NoToAll) {
-                    FinishRow(row, ITEMSTATE_SKIPPED, QString());
-                    continue;
-                }
-            } else if (m_overwritePolicy == OVERWRITE_NONE) {
-                FinishRow(row, ITEMSTATE_SKIPPED, QString());
-                continue;
-            }
+        if (!SettleOutput(row, inputFiles))
+            continue;
+        if (m_inhibitor && !m_inhibitor->IsHeld())
+            m_inhibitor->Acquire(QStringLiteral("Morvane is converting video files"));
+        if (m_plan.jobs > 1) {
+            StartInSlot(row);
+            continue;
         }
         ConvertOne(row);
     }
+    WaitForSlots();
+    if (m_inhibitor)
+        m_inhibitor->Release();
     return 0;
 }
 
@@ -187,6 +306,11 @@ void CConvertRun::ConvertOne(int row)
     CConvertItem* item = GetItem(row);
     if (!item)
         return;
+    {
+        std::lock_guard lock(m_rowLock);
+        if (!m_running.contains(row))
+            m_running.append(row);
+    }
     m_currentRow.store(row);
     if (m_listener)
         m_listener->OnItemStarted(row, *item);
@@ -204,10 +328,11 @@ void CConvertRun::ConvertOne(int row)
         FinishRow(row, ITEMSTATE_ERROR, error);
         return;
     }
+    args.threads = m_plan.threadsPerFile;
 
     args.hardware = m_job.hardware;
     args.burnSubtitles = m_job.burnSubtitles;
-    EngineListener engineListener(*this);
+    EngineListener engineListener(*this, row);
     const int result = m_engine.Convert(args, &engineListener);
     QString error;
     if (result != 0) {
@@ -230,6 +355,7 @@ void CConvertRun::ConvertOne(int row)
 CONVERTSUMMARY CConvertRun::GetSummary() const
 {
     CONVERTSUMMARY summary;
+    std::lock_guard lock(m_rowLock);
     for (const CConvertItem* item : m_job.items) {
         switch (item->state) {
         case ITEMSTATE_DONE:

@@ -1,22 +1,38 @@
 #pragma once
-// CConvertRun: converts a job's items one after another into one folder and format.
-// The front end (the wizard's Step 3, morvane-cli) prepares the run with its job on its own
-// thread,
-// runs ConvertAll on a worker thread and hears everything through its CConvertListener:
-// progress, the question before an existing output is replaced, and error texts.
-// RequestStop may be called from any thread (also from a signal handler).
+// CConvertRun: converts a job's items into one folder and format, one after another or
+// several at once (the job's parallelJobs). The front end (the wizard's Step 3,
+// morvane-cli) prepares the run with its job on its own thread, runs ConvertAll on a
+// worker thread and hears everything through its CConvertListener: progress, the question
+// before an existing output is replaced, and error texts. Rows are started in list order
+// and the question comes from ConvertAll's thread, in list order, while earlier files go
+// on converting on threads of their own; the outcome of every row is the same as one at a
+// time. RequestStop may be called from any thread (also from a signal handler).
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include "engine/batch_progress.h"
 #include "engine/convert_job.h"
 
 class CAppSettings;
 class CConvertItem;
 class CConvertListener;
 class CEncoderEngine;
+class CSleepInhibitor;
+
+// How many files convert at once and with how many codec threads each.
+struct PARALLELPLAN
+{
+    int jobs = 1;
+    int threadsPerFile = 0; // 0 = the engine's own choice
+};
 
 // How a run ended.
 struct CONVERTSUMMARY
@@ -39,13 +55,20 @@ public:
 
     // Not owned; may be null. Set before ConvertAll.
     void SetListener(CConvertListener* listener) { m_listener = listener; }
+    // Held from the first file to the end of the run (not owned; may be null).
+    void SetSleepInhibitor(CSleepInhibitor* inhibitor) { m_inhibitor = inhibitor; }
+
+    // The plan for parallelJobs (PARALLEL_AUTO or a count) over rows files on a machine
+    // with cores processors.
+    static PARALLELPLAN PlanParallel(int parallelJobs, int rows, int cores);
 
     // Before the worker starts: takes the job's rows in order, gives every item its output
     // (the output folder as typed, or each input's own folder), the preset and state
     // waiting; the overwrite policy starts as the job's.
     void PrepareRun(const CConvertJob& job);
     const CConvertJob& GetJob() const { return m_job; }
-    // Worker thread: converts every row in order until the end or a stop. Returns 0.
+    // Worker thread: converts every row in order until the end or a stop, several at once
+    // when the job says so, and returns when every file has ended. Returns 0.
     int ConvertAll();
     // Converts the item at row (its output question has been settled).
     void ConvertOne(int row);
@@ -57,8 +80,14 @@ public:
 
     // The policy now: the job's, until an answer to the question changes it for the rest.
     int GetOverwritePolicy() const { return m_overwritePolicy; }
-    // The row being converted, -1 when none.
+    // The row being converted (the last one started), -1 when none.
     int GetCurrentRow() const { return m_currentRow.load(); }
+    // Every row being converted, in list order.
+    QList<int> GetRunningRows() const;
+    // The plan ConvertAll follows (set by PrepareRun).
+    const PARALLELPLAN& GetParallelPlan() const { return m_plan; }
+    // The whole batch: percentage, speed and time left.
+    BATCHPROGRESS GetBatchProgress() const { return m_batch.Get(); }
     int GetRowCount() const { return static_cast<int>(m_job.items.size()); }
     CConvertItem* GetItem(int row) const;
     // Why the row failed ("" when it did not fail or no reason is known).
@@ -76,6 +105,12 @@ private:
     class EngineListener;
 
     bool PrepareOutputFolder();
+    // The question before an existing output; false when the row ended without converting.
+    bool SettleOutput(int row, const QSet<QString>& inputFiles);
+    // Converts row on a thread of its own once fewer than the plan's jobs are running.
+    void StartInSlot(int row);
+    void WaitForSlots();
+    static int64_t NowMs();
     void FinishRow(int row, int state, const QString& errorText);
     void Report(int code, const QString& text);
 
@@ -86,4 +121,12 @@ private:
     int m_overwritePolicy = OVERWRITE_ASK;
     std::atomic<int> m_stopRequested{0};
     std::atomic<int> m_currentRow{-1};
+    CSleepInhibitor* m_inhibitor = nullptr;
+    PARALLELPLAN m_plan;
+    CBatchProgress m_batch;
+
+    mutable std::mutex m_rowLock; // guards the rows' outcomes, m_running and m_workers
+    std::condition_variable m_slotFreed;
+    QList<int> m_running;
+    std::vector<std::thread> m_workers;
 };

@@ -58,6 +58,7 @@ void CEncodeArgs::Reset()
     track = -1;
     hardware = false;
     burnSubtitles = -1;
+    threads = 0;
 }
 
 QString GetPixelFormatName(int index)
@@ -174,6 +175,8 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
     if (!args.noVideo && args.hardware)
         Append(text, QStringLiteral("-hw"));
 
+    if (args.threads > 0)
+        AppendOption(text, "-threads", QString::number(args.threads));
     if (args.overwrite)
         Append(text, QStringLiteral("-y"));
     if (!args.outputPath.isEmpty())

@@ -47,7 +47,7 @@ CEncoderEngine::~CEncoderEngine()
 
 bool CEncoderEngine::Attach(const QString& path)
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     m_errorText.clear();
     if (m_library.IsLoaded()) {
         Send(VXE_MSG_RELEASE, 0, 0);
@@ -62,7 +62,7 @@ bool CEncoderEngine::Attach(const QString& path)
 
 void CEncoderEngine::Detach()
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     if (m_library.IsLoaded()) {
         Send(VXE_MSG_RELEASE, 0, 0);
         m_library.Unload();
@@ -71,7 +71,7 @@ void CEncoderEngine::Detach()
 
 bool CEncoderEngine::IsAttached() const
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     return m_library.IsLoaded();
 }
 
@@ -91,21 +91,40 @@ bool CEncoderEngine::Reload()
 
 int CEncoderEngine::Call(int code, intptr_t argument1, intptr_t argument2)
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     return Send(code, argument1, argument2);
+}
+
+std::unique_lock<std::mutex> CEncoderEngine::LockIdle() const
+{
+    std::unique_lock lock(m_lock);
+    m_idle.wait(lock, [this] { return m_activeConversions == 0; });
+    return lock;
 }
 
 int CEncoderEngine::RunCommand(const QString& commandText, CConvertListener* listener)
 {
-    std::lock_guard lock(m_lock);
-    if (!Reload())
-        return ENGINE_E_NOTLOADED;
+    {
+        std::lock_guard lock(m_lock);
+        // a conversion already running shares the loaded library with this one
+        if (m_activeConversions == 0 && !Reload())
+            return ENGINE_E_NOTLOADED;
+        if (!m_library.IsLoaded())
+            return ENGINE_E_NOTLOADED;
+        ++m_activeConversions;
+    }
     const QByteArray text = commandText.toUtf8();
     CONVERTREQUEST request;
     request.commandText = text.constData();
     request.progress = listener ? &ProgressCallback : nullptr;
     request.context = listener;
-    return Send(VXE_MSG_CONVERT, 0, reinterpret_cast<intptr_t>(&request));
+    const int result = Send(VXE_MSG_CONVERT, 0, reinterpret_cast<intptr_t>(&request));
+    {
+        std::lock_guard lock(m_lock);
+        --m_activeConversions;
+    }
+    m_idle.notify_all();
+    return result;
 }
 
 int CEncoderEngine::Convert(const CEncodeArgs& args, CConvertListener* listener)
@@ -123,7 +142,7 @@ int CEncoderEngine::GrabFrame(const QString& videoPath, const QString& imagePath
 
 int CEncoderEngine::QueryFile(const QString& path, int& caps)
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     caps = 0;
     if (!Reload())
         return ENGINE_E_NOTLOADED;
@@ -143,7 +162,7 @@ int CEncoderEngine::GetFileCaps(const QString& path)
 
 int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     if (!Reload())
         return ENGINE_E_NOTLOADED;
     const QByteArray name = QFile::encodeName(path);
@@ -156,7 +175,7 @@ int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
 
 int CEncoderEngine::Probe(const QString& path, CMediaInfo& info)
 {
-    std::lock_guard lock(m_lock);
+    const auto lock = LockIdle();
     if (!Reload())
         return -1;
     info.Clear();

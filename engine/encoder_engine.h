@@ -1,9 +1,12 @@
 #pragma once
 // CEncoderEngine: the program's only caller of the encoder engine library. Every
 // operation reloads the library first (release, unload, load from the same path), so each
-// call starts from a fresh engine. Calls are serialised: a reload must never unload the
-// library under a call that another thread is still making. A listener must not call
-// back into the engine.
+// call starts from a fresh engine. A reload must never unload the library under a call
+// that another thread is still making: conversions (RunCommand, Convert) may run on
+// several threads at once and share the loaded library, which is reloaded only when none
+// is running (the engine keeps no state between calls); every other operation waits until
+// no conversion runs. A listener must not call back into the engine.
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -61,8 +64,12 @@ private:
     // with m_lock held.
     bool Reload();
     int Send(int code, intptr_t argument1, intptr_t argument2);
+    // m_lock, taken once no conversion is running.
+    std::unique_lock<std::mutex> LockIdle() const;
 
-    mutable std::mutex m_lock; // guards m_library
+    mutable std::mutex m_lock; // guards m_library and m_activeConversions
+    mutable std::condition_variable m_idle;
+    int m_activeConversions = 0;
     CEngineLibrary m_library;
     QString m_errorText;
 };

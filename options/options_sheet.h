@@ -1,8 +1,10 @@
 #pragma once
 // COptionsSheet: the program-wide options that belong to no wizard step, under the
-// caption "Options": one page (COptionsPage1), OK and Cancel.
+// caption "Options": the pages "General" (COptionsPage1) and "Conversion"
+// (COptionsPage2), OK and Cancel.
 #include "frame/property_sheet2.h"
 #include "options/options_page1.h"
+#include "options/options_page2.h"
 
 class COptionsSheet : public CPropertySheet2
 {
@@ -13,7 +15,9 @@ public:
     ~COptionsSheet() override;
 
     COptionsPage1& GetPage() { return m_page; }
+    COptionsPage2& GetConversionPage() { return m_conversionPage; }
 
 private:
     COptionsPage1 m_page;
+    COptionsPage2 m_conversionPage;
 };

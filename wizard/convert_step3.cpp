@@ -24,6 +24,8 @@
 #include "controls/item_list_ctrl.h"
 #include "controls/system_image_list.h"
 #include "engine/app_settings.h"
+#include "engine/batch_notifier.h"
+#include "engine/batch_progress.h"
 #include "engine/convert_item.h"
 #include "engine/convert_run.h"
 #include "engine/shared_functions.h"
@@ -72,6 +74,8 @@ CConvertStep3::~CConvertStep3()
         delete m_pThread;
         m_pThread = nullptr;
     }
+    // the run's destructor waits for its files; the sleep lock it holds outlives it
+    m_run.reset();
 }
 
 int CConvertStep3::OnCreate()
@@ -85,6 +89,14 @@ int CConvertStep3::OnCreate()
     m_pStatus->setObjectName(QStringLiteral("statusText"));
     m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pTimeLeft = new QLabel(this);
+    m_pTimeLeft->setObjectName(QStringLiteral("timeLeftText"));
+    m_pTimeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // wide enough for long batches, so the status line does not shift as the time changes
+    m_pTimeLeft->setMinimumWidth(
+        m_pTimeLeft->fontMetrics().horizontalAdvance(tr("%1 left").arg(QStringLiteral("00:00:00")) +
+                                                     QStringLiteral(", 10.0x")) +
+        4);
     m_pPercent = new QLabel(this);
     m_pPercent->setObjectName(QStringLiteral("percentText"));
     m_pPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -109,6 +121,8 @@ int CConvertStep3::OnCreate()
     layout->addWidget(m_pList, 1);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(m_pStatus, 1);
+    statusRow->addWidget(m_pTimeLeft);
+    statusRow->addSpacing(12);
     statusRow->addWidget(m_pPercent);
     layout->addLayout(statusRow);
     layout->addWidget(m_pProgress);
@@ -184,7 +198,10 @@ bool CConvertStep3::OnSetActive()
         wizard->SetWizardButtons(PSWIZB_NEXT);
         wizard->SetNextText(tr("&Stop"));
     }
-    StartRun(m_jobSource ? m_jobSource() : CConvertJob());
+    CConvertJob job = m_jobSource ? m_jobSource() : CConvertJob();
+    if (m_pSettings)
+        job.parallelJobs = m_pSettings->ParallelJobs;
+    StartRun(job);
     return CPropertyPageEx2::OnSetActive();
 }
 
@@ -249,6 +266,7 @@ void CConvertStep3::PrepareRun(const CConvertJob& job)
     if (m_pEngine) {
         m_run = std::make_unique<CConvertRun>(*m_pEngine);
         m_run->SetListener(this);
+        m_run->SetSleepInhibitor(m_pInhibitor);
     } else {
         m_run.reset();
     }
@@ -260,6 +278,11 @@ void CConvertStep3::PrepareRun(const CConvertJob& job)
     m_pProgress->setValue(0);
     m_pPercent->clear();
     m_pStatus->clear();
+    m_pTimeLeft->clear();
+    {
+        std::lock_guard lock(m_rowProgressLock);
+        m_rowProgress.clear();
+    }
     for (CConvertItem* item : job.items) {
         if (!item)
             continue;
@@ -268,9 +291,13 @@ void CConvertStep3::PrepareRun(const CConvertJob& job)
         m_pList->SetItemData(row, reinterpret_cast<quintptr>(item));
         m_pList->SetItemStateImage(row, 0);
     }
-    if (m_run)
+    if (m_run) {
         m_run->PrepareRun(job);
-    else
+        m_bParallel = m_run->GetParallelPlan().jobs > 1;
+    } else {
+        m_bParallel = false;
+    }
+    if (!m_run)
         for (CConvertItem* item : job.items)
             if (item)
                 item->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
@@ -313,6 +340,9 @@ void CConvertStep3::SetRowFinished(int row, int state)
 
 int CConvertStep3::OnBegin()
 {
+    // files side by side: the bar is the batch's, not one file's
+    if (m_bParallel)
+        return 0;
     m_progressTotal = 0;
     m_progressPosition = 0;
     QMetaObject::invokeMethod(
@@ -327,6 +357,8 @@ int CConvertStep3::OnBegin()
 
 int CConvertStep3::OnEnd()
 {
+    if (m_bParallel)
+        return 0;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -340,6 +372,8 @@ int CConvertStep3::OnEnd()
 
 int CConvertStep3::OnProgress(int code, int64_t value)
 {
+    if (m_bParallel)
+        return 0;
     if (code == PROGRESS_TOTAL) {
         m_progressTotal = value;
         m_progressPosition = 0;
@@ -362,9 +396,73 @@ int CConvertStep3::OnProgress(int code, int64_t value)
     return 0;
 }
 
+void CConvertStep3::OnRowProgress(int row, int64_t position, int64_t total)
+{
+    {
+        std::lock_guard lock(m_rowProgressLock);
+        m_rowProgress.insert(row, {position, total});
+    }
+    if (!m_bPositionPending.exchange(true))
+        QMetaObject::invokeMethod(
+            this, [this] { ShowPosition(); }, Qt::QueuedConnection);
+}
+
+void CConvertStep3::ShowBatch()
+{
+    QMap<int, QPair<int64_t, int64_t>> rows;
+    {
+        std::lock_guard lock(m_rowProgressLock);
+        rows = m_rowProgress;
+    }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        // the state image and the bold row say "converting"; the narrow column its share
+        const auto [position, total] = it.value();
+        if (total > 0)
+            m_pList->SetItemText(
+                it.key(), COLUMN_STATE,
+                QStringLiteral("%1%").arg(qBound<int64_t>(0, position, total) * 100 / total));
+    }
+    if (!m_run)
+        return;
+    const BATCHPROGRESS batch = m_run->GetBatchProgress();
+    QString timeLeft;
+    if (batch.timeLeftMs >= 0)
+        timeLeft = tr("%1 left").arg(CBatchProgress::FormatTimeLeft(batch.timeLeftMs));
+    if (batch.speed > 0)
+        timeLeft += (timeLeft.isEmpty() ? QString() : QStringLiteral(", ")) +
+                    CBatchProgress::FormatSpeed(batch.speed);
+    m_pTimeLeft->setText(timeLeft);
+    if (!m_bParallel)
+        return;
+
+    // the bar, the percentage and the caption follow the batch
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(batch.percent);
+    m_pPercent->setText(QStringLiteral("%1%").arg(batch.percent));
+    const QList<int> running = m_run->GetRunningRows();
+    QStringList names;
+    for (const int row : running)
+        names << m_pList->GetItemText(row, COLUMN_INPUT);
+    const int last = running.isEmpty() ? m_nCurrentRow : running.last();
+    if (!names.isEmpty())
+        m_pStatus->setText(tr("[%1 / %2] Converting: %3")
+                               .arg(last + 1)
+                               .arg(m_pList->GetItemCount())
+                               .arg(names.join(QStringLiteral(", "))));
+    if (QWidget* window = GetSheet())
+        window->setWindowTitle(QStringLiteral("%1% [%2/%3] - %4")
+                                   .arg(batch.percent)
+                                   .arg(last + 1)
+                                   .arg(m_pList->GetItemCount())
+                                   .arg(GetApplicationTitle()));
+}
+
 void CConvertStep3::ShowPosition()
 {
     m_bPositionPending = false;
+    ShowBatch();
+    if (m_bParallel)
+        return;
     const int64_t total = m_progressTotal;
     const int64_t position = qBound<int64_t>(0, m_progressPosition, qMax<int64_t>(total, 0));
     m_pProgress->setValue(static_cast<int>(qMin<int64_t>(position, INT_MAX)));
@@ -385,7 +483,8 @@ void CConvertStep3::ShowPosition()
 
 int CConvertStep3::OnStatus(int code, const QString& text)
 {
-    if (code == STATUS_TEXT) {
+    // several files at once: the status line names the converting files instead
+    if (code == STATUS_TEXT && !m_bParallel) {
         QMetaObject::invokeMethod(
             this,
             [this, text] {
@@ -445,8 +544,17 @@ void CConvertStep3::OnItemStarted(int row, CConvertItem&)
 void CConvertStep3::OnItemFinished(int row, CConvertItem& item, const QString&)
 {
     const int state = item.state;
+    {
+        std::lock_guard lock(m_rowProgressLock);
+        m_rowProgress.remove(row);
+    }
     QMetaObject::invokeMethod(
-        this, [this, row, state] { SetRowFinished(row, state); }, Qt::QueuedConnection);
+        this,
+        [this, row, state] {
+            SetRowFinished(row, state);
+            ShowBatch();
+        },
+        Qt::QueuedConnection);
 }
 
 int CConvertStep3::AskOnPageThread(std::function<int()> ask, int fallback)
@@ -510,10 +618,30 @@ void CConvertStep3::OnConvertDone()
         m_pSettings->AutoShutdown = m_bShutdown;
         m_pSettings->OpenFolder = m_bOpenFolder;
     }
+    m_pTimeLeft->clear();
     emit runFinished();
     if (m_bClosing)
         return;
+    NotifyEnd();
     DoWhenDone();
+}
+
+void CConvertStep3::NotifyEnd()
+{
+    // someone looking at the wizard sees the end already
+    const QWidget* window = GetSheet() ? GetSheet() : this->window();
+    if (!m_run || m_run->GetRowCount() == 0 || (window && window->isActiveWindow()))
+        return;
+    if (!m_pNotifier) {
+        if (!m_ownNotifier)
+            m_ownNotifier = std::make_unique<CBatchNotifier>([](const QString& folder) {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            });
+        m_pNotifier = m_ownNotifier.get();
+    }
+    const QString folder = m_run->GetOpenFolder();
+    m_pNotifier->Notify(CBatchNotifier::SummaryText(m_run->GetSummary()),
+                        QFileInfo(folder).isDir() ? folder : QString());
 }
 
 void CConvertStep3::DoWhenDone()

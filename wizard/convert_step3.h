@@ -1,8 +1,10 @@
 #pragma once
 // CConvertStep3: the wizard's third step. Showing it converts a job (the input list into
-// the folder and format of the second step), one file after another on a worker thread, with
-// the list of files and their outcome, the engine's status line, the percentage and a
-// progress bar. The worker never touches a widget: what it reports reaches the page as
+// the folder and format of the second step) on a worker thread, one file after another or
+// several at once ("Convert up to N files at once"), with the list of files and their
+// outcome (each converting row with its own percentage), the status line with the batch's
+// time left and speed, the percentage and a progress bar (of the file, or of the batch
+// when several convert at once). The worker never touches a widget: what it reports reaches the page as
 // queued calls, and the questions it must have answered (replace a file? the engine's
 // error box) wait for the user on the page's thread. When the run ends the page stores
 // the choices and does what "When done:" asks (open the folder, close the wizard, power
@@ -10,12 +12,15 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <QList>
+#include <QMap>
 
 #include "controls/image_list.h"
 #include "engine/convert_job.h"
 #include "engine/convert_listener.h"
+#include "engine/sleep_inhibitor.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
@@ -23,6 +28,7 @@ class QLabel;
 class QProgressBar;
 class QThread;
 class CAppSettings;
+class CBatchNotifier;
 class CConvertRun;
 class CEncoderEngine;
 class CItemListCtrl;
@@ -55,6 +61,11 @@ public:
     // replace it. The countdown before it takes seconds.
     void SetPowerOffAction(std::function<bool()> action) { m_powerOff = std::move(action); }
     void SetShutdownCountdown(int seconds) { m_nShutdownSeconds = seconds; }
+    // The notification shown when a run ends while the wizard is not the active window,
+    // and the sleep lock held while files convert (the desktop's by default; tests give
+    // their own). Not owned.
+    void SetNotifier(CBatchNotifier* notifier) { m_pNotifier = notifier; }
+    void SetSleepInhibitor(CSleepInhibitor* inhibitor) { m_pInhibitor = inhibitor; }
 
     // Column widths for a list whose client area is clientWidth wide.
     static QList<int> ColumnWidths(int clientWidth, int scrollBarWidth);
@@ -63,6 +74,7 @@ public:
     QProgressBar* GetProgressBar() const { return m_pProgress; }
     QLabel* GetStatusLabel() const { return m_pStatus; }
     QLabel* GetPercentLabel() const { return m_pPercent; }
+    QLabel* GetTimeLeftLabel() const { return m_pTimeLeft; }
     QCheckBox* GetOpenFolderBox() const { return m_pOpenFolderBox; }
     QCheckBox* GetCloseWizardBox() const { return m_pCloseWizardBox; }
     QCheckBox* GetShutdownBox() const { return m_pShutdownBox; }
@@ -78,6 +90,7 @@ public:
     int OnEnd() override;
     int OnProgress(int code, int64_t value) override;
     int OnStatus(int code, const QString& text) override;
+    void OnRowProgress(int row, int64_t position, int64_t total) override;
     OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
     void OnItemStarted(int row, CConvertItem& item) override;
     void OnItemFinished(int row, CConvertItem& item, const QString& errorText) override;
@@ -99,6 +112,9 @@ private:
     // stopped or the page goes away meanwhile.
     int AskOnPageThread(std::function<int()> ask, int fallback);
     void ShowPosition();
+    // The batch's time left and speed, and each converting row's percentage.
+    void ShowBatch();
+    void NotifyEnd();
     void SetRowFinished(int row, int state);
     void SetRowBold(int row, bool bold);
     void SizeColumns();
@@ -125,8 +141,18 @@ private:
     std::atomic<int64_t> m_progressPosition{0};
     std::atomic<bool> m_bPositionPending{false};
 
+    // several files convert at once: the bar and percentage are the batch's
+    bool m_bParallel = false;
+    std::mutex m_rowProgressLock;
+    QMap<int, QPair<int64_t, int64_t>> m_rowProgress; // row -> position, total (converting)
+    CBatchNotifier* m_pNotifier = nullptr;
+    std::unique_ptr<CBatchNotifier> m_ownNotifier;
+    CSleepInhibitor m_noSleep;
+    CSleepInhibitor* m_pInhibitor = &m_noSleep;
+
     CItemListCtrl* m_pList = nullptr;
     QLabel* m_pStatus = nullptr;
+    QLabel* m_pTimeLeft = nullptr;
     QLabel* m_pPercent = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QCheckBox* m_pOpenFolderBox = nullptr;

@@ -22,6 +22,7 @@ template <typename T> bool ParseInteger(std::string_view text, T& value)
 constexpr int kMaxPictureSide = 8192;
 constexpr int kMaxCropMargin = 65536;
 constexpr int kMaxChannels = 8;
+constexpr int kMaxThreads = 64;
 constexpr int kMinSampleRate = 1000;
 constexpr int kMaxSampleRate = 384000;
 constexpr int64_t kMaxBitRate = std::numeric_limits<int32_t>::max();
@@ -193,6 +194,10 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
         } else if (name == "-t") {
             if (!ParseTimeText(value, options.durationUs) || options.durationUs <= 0)
                 return bad("a time greater than zero");
+        } else if (name == "-threads") {
+            if (!readInt(0, kMaxThreads, number))
+                return bad("a thread count");
+            options.threads = int(number);
         } else if (name == "-fs") {
             if (!readInt(1, std::numeric_limits<int64_t>::max(), options.maxSize))
                 return bad("a size in bytes");

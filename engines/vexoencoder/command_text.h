@@ -57,6 +57,7 @@ struct EncodeOptions
     int sampleRate = 0;
     int64_t audioBitRate = 0;
     bool overwrite = false;
+    int threads = 0; // codec threads of each stream; 0 = as many as the machine has
     std::string outputPath;
     // Subtitles and hardware encoding.
     bool noSubtitles = false;    // "-sn": no subtitle track is kept

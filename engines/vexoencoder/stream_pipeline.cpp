@@ -53,6 +53,7 @@ int StreamPipeline::Open(const OutputPlan& plan, std::string& error)
     if (!m_frame || !m_filtered || !m_packet)
         return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
     m_outputName = FileNameOf(plan.Options().outputPath);
+    m_threads = plan.Options().threads;
     int result = OpenDecoder(error);
     if (result >= 0)
         result = m_video ? OpenVideo(plan, error) : OpenAudio(plan, error);
@@ -104,7 +105,7 @@ int StreamPipeline::OpenDecoder(std::string& error)
     int result = avcodec_parameters_to_context(decoder, parameters);
     if (result >= 0) {
         decoder->pkt_timebase = m_inputStream->time_base;
-        decoder->thread_count = 0;
+        decoder->thread_count = m_threads;
         if (m_video)
             decoder->framerate = InputFrameRate(m_inputStream);
         result = avcodec_open2(decoder, codec, nullptr);
@@ -235,7 +236,7 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     encoder->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(m_sink);
     encoder->time_base = av_inv_q(rate);
     encoder->framerate = rate;
-    encoder->thread_count = 0;
+    encoder->thread_count = m_threads;
     if (plan.Options().videoBitRate > 0)
         encoder->bit_rate = plan.Options().videoBitRate;
     m_ratePasses = plan.GetRatePasses();

@@ -91,6 +91,7 @@ private:
     std::string m_outputName;
     std::string m_subtitlePath;
     AVBufferRef* m_hardwareDevice = nullptr; // the plan's, for the upload filter
+    int m_threads = 0; // codec threads; 0 = automatic
     const bool m_video;
     Muxer& m_muxer;
     ProgressReporter& m_progress;

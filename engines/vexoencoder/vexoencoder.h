@@ -39,9 +39,10 @@
  *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -r NUM/DEN   -b BITS
  *     -vprofile baseline|main|high   -level N (H.264, 30 = 3.0)   -bf N (most B-frames)
  *     -maxrate BITS   -bufsize BITS (rate buffer)
- *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -y   OUTPUT-PATH (last, no option)
- *     -sn   -burnsubs N   -hw   -hwdevice PATH
- *   TIME is "hh:mm:ss.mmm" (or plain seconds). Any other token is an error.
+ *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -threads N   -y
+ *     -sn   -burnsubs N   -hw   -hwdevice PATH   OUTPUT-PATH (last, no option)
+ *   TIME is "hh:mm:ss.mmm" (or plain seconds). -threads gives the codec threads of each
+ *   stream (0, the default, lets the codecs choose). Any other token is an error.
  *   Subtitles: text subtitle tracks of the first input are kept where the container holds
  *   them: Matroska as they are, MP4 and MOV as mov_text; other containers leave them out.
  *   -sn keeps none. -burnsubs N draws the first input's subtitle track N (0 is its first

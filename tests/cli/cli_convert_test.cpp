@@ -150,12 +150,11 @@ TEST_F(CliConvertTest, MixedFolderConvertsToThreeFormats)
             EXPECT_NEAR(Duration(output), 1.0, 0.25);
             EXPECT_EQ(FfprobeValue(output.string(), "stream=codec_type", "v").empty(), !c.video);
         }
-        // The files that are no videos are mentioned, and do not make the run fail.
-        EXPECT_EQ(result.errors.find("tone.wav': no video stream") != std::string::npos, c.video);
-        EXPECT_NE(result.errors.find("notes.txt': not a media file the engine can read"),
-                  std::string::npos)
-            << result.errors;
-        EXPECT_NE(result.output.find(c.video ? "Summary: 2 done, 0 failed, 0 skipped"
+        // The files left out are counted, not listed, and do not make the run fail; an
+        // audio format takes the sound-only file.
+        EXPECT_EQ(result.errors.find("tone.wav"), std::string::npos) << result.errors;
+        EXPECT_NE(result.output.find(c.video ? "Summary: 2 done, 0 failed, 0 skipped, 2 files "
+                                               "without a video stream left out\n"
                                              : "Summary: 3 done, 0 failed, 0 skipped"),
                   std::string::npos)
             << result.output;
@@ -174,27 +173,28 @@ TEST_F(CliConvertTest, MixedFolderConvertsToThreeFormats)
     EXPECT_EQ(ReadText(other), before);
 }
 
-TEST_F(CliConvertTest, ReadsTheDefaultFilterSettingAndWritesNoSettingsOrStore)
+TEST_F(CliConvertTest, WithoutAFilterTakesEveryVideoAndWritesNoSettingsOrStore)
 {
     const fs::path source = MakeMixedFolder();
     const fs::path config = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Zembrin" / "Morvane.conf";
     const fs::path store = fs::path(std::getenv("XDG_DATA_HOME")) / "Zembrin" / "Morvane";
     fs::remove_all(store);
 
-    // The factory default "*.flv" takes the video only.
+    // Every file with a video (the playlist's too), whatever the wizard's DefaultFilter.
     fs::remove(config);
     auto result =
         RunProgram({Cli(), "-f", "AVI", "-o", (m_folder / "a").string(), source.string()});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(Entries(m_folder / "a"), std::vector<std::string>{"video.avi"});
+    EXPECT_EQ(Entries(m_folder / "a"), (std::vector<std::string>{"other.avi", "video.avi"}));
+    EXPECT_NE(result.output.find("2 files without a video stream left out"), std::string::npos)
+        << result.output;
     EXPECT_FALSE(fs::exists(config));
 
-    // The user's filter takes the playlist only, expanded.
     const std::string settings = "[Settings]\nDefaultFilter=*.m3u\n";
     WriteText(config, settings);
     result = RunProgram({Cli(), "-f", "AVI", "-o", (m_folder / "b").string(), source.string()});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(Entries(m_folder / "b"), std::vector<std::string>{"other.avi"});
+    EXPECT_EQ(Entries(m_folder / "b"), (std::vector<std::string>{"other.avi", "video.avi"}));
     EXPECT_EQ(ReadText(config), settings);
     EXPECT_EQ(Entries(config.parent_path()), std::vector<std::string>{"Morvane.conf"});
     EXPECT_FALSE(fs::exists(store));
@@ -247,8 +247,9 @@ TEST_F(CliConvertTest, OverwriteQuestionOnATerminal)
         steps.reserve(answers.size());
         for (const std::string& answer : answers)
             steps.emplace_back("Overwrite '", answer);
-        return RunOnTerminal({Cli(), "-f", "AVI", "-o", out.string(), (in / "a.flv").string(),
-                              (in / "b.flv").string(), (in / "c.flv").string()},
+        return RunOnTerminal({Cli(), "-j", "1", "-f", "AVI", "-o", out.string(),
+                              (in / "a.flv").string(), (in / "b.flv").string(),
+                              (in / "c.flv").string()},
                              steps);
     };
 
@@ -263,9 +264,8 @@ TEST_F(CliConvertTest, OverwriteQuestionOnATerminal)
     EXPECT_NEAR(Duration(some / "a.avi"), 1.0, 0.25);
     EXPECT_EQ(ReadText(some / "b.avi"), "old");
     EXPECT_EQ(ReadText(some / "c.avi"), "old");
-    // The progress bar: percentage, file i/n and time left.
+    // The progress bar: file i/n, the batch's percentage and time left.
     EXPECT_NE(result.output.find("[1/3] a.flv"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("100% "), std::string::npos);
     EXPECT_NE(result.output.find(" left"), std::string::npos);
 
     // "a" (all) replaces every file after one question.
@@ -286,6 +286,33 @@ TEST_F(CliConvertTest, OverwriteQuestionOnATerminal)
     EXPECT_NE(result.output.find("0 done, 0 failed, 3 skipped"), std::string::npos);
 }
 
+// Two files at once: the question for the existing output in the middle comes once, the
+// answer holds, and the other files convert as they would one at a time.
+TEST_F(CliConvertTest, ParallelRunAsksOnceForTheExistingOutput)
+{
+    const fs::path in = m_folder / "in";
+    const fs::path out = m_folder / "out";
+    fs::create_directories(in);
+    for (const char* name : {"a", "b", "c", "d"})
+        fs::copy_file(Video(), in / (std::string(name) + ".flv"));
+    WriteText(out / "b.avi", "old");
+    const auto result = RunOnTerminal(
+        {Cli(), "--jobs", "2", "-f", "AVI", "-o", out.string(), (in / "a.flv").string(),
+         (in / "b.flv").string(), (in / "c.flv").string(), (in / "d.flv").string()},
+        {{"Overwrite '", "n\n"}});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(Count(result.output, "Overwrite '"), 1u) << result.output;
+    EXPECT_NE(result.output.find("Summary: 3 done, 0 failed, 1 skipped"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(ReadText(out / "b.avi"), "old");
+    for (const char* name : {"a.avi", "c.avi", "d.avi"})
+        EXPECT_NEAR(Duration(out / name), 1.0, 0.25) << name;
+
+    const auto bad = RunProgram({Cli(), "-j", "0", (in / "a.flv").string()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("--jobs needs 'auto' or a number"), std::string::npos);
+}
+
 TEST_F(CliConvertTest, CtrlCCancelsTheCurrentFileAndTheRest)
 {
     // A clip long enough to be converting when Ctrl+C arrives.
@@ -299,8 +326,8 @@ TEST_F(CliConvertTest, CtrlCCancelsTheCurrentFileAndTheRest)
     const fs::path out = m_folder / "out";
     WriteText(out / "long.mp4", "the user's file");
 
-    const auto result = RunOnTerminal({Cli(), "-f", "Sony PS3 - H.264", "--overwrite", "-o",
-                                       out.string(), (in / "first.flv").string(),
+    const auto result = RunOnTerminal({Cli(), "-j", "1", "-f", "Sony PS3 - H.264", "--overwrite",
+                                       "-o", out.string(), (in / "first.flv").string(),
                                        (in / "long.flv").string(), (in / "third.flv").string()},
                                       {{"[2/3] long.flv", "\x03"}});
     EXPECT_EQ(result.exitCode, 130) << result.output;

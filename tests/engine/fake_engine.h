@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include <QFile>
@@ -91,6 +92,7 @@ public:
     int probeCount = 0;
     // Replaces the default conversion (which writes the output and returns 0).
     std::function<int(const CEncodeArgs&, CConvertListener*)> onConvert;
+    std::mutex convertLock;
 
     const FakeFile* Find(const QString& path) const
     {
@@ -126,8 +128,12 @@ public:
     {
         QString text;
         BuildCommandLine(args, text);
-        commands.push_back(text);
-        conversions.push_back(args);
+        {
+            // parallel runs convert on several threads
+            std::lock_guard lock(convertLock);
+            commands.push_back(text);
+            conversions.push_back(args);
+        }
         if (!available)
             return ENGINE_E_NOTLOADED;
         if (onConvert)

@@ -99,6 +99,7 @@ TEST(AppSettings, RoundTripInTheDocumentedGroups)
     written.Volume = 80;
     written.DisableScreenSaver = false;
     written.OpenFolder = true;
+    written.ParallelJobs = 3;
     {
         QSettings store(file, QSettings::IniFormat);
         written.Save(store);
@@ -128,6 +129,14 @@ TEST(AppSettings, RoundTripInTheDocumentedGroups)
     EXPECT_EQ(read.Volume, 80);
     EXPECT_FALSE(read.DisableScreenSaver);
     EXPECT_FALSE(read.OpenFolder);
+    EXPECT_EQ(read.ParallelJobs, 3);
+    // a count no choice offers reads as Automatic
+    for (const char* stored : {"-1", "999", "many"}) {
+        store.setValue("Settings/ParallelJobs", stored);
+        CAppSettings odd;
+        odd.Load(store);
+        EXPECT_EQ(odd.ParallelJobs, 0) << stored;
+    }
 
     // A recent list is rewritten whole: entries that fell off do not linger.
     read.RecentFilters.Clear();

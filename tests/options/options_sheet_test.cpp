@@ -2,6 +2,7 @@
 // found when the page opens, OK writes the filter as typed and registers or unregisters,
 // Cancel changes nothing, and registering needs the extension module beside the program.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "frame/command_ids.h"
 #include "options/extension_registration.h"
 #include "options/options_sheet.h"
+#include "engine/convert_job.h"
 #include "test_env.h"
 
 namespace {
@@ -107,6 +109,7 @@ private slots:
     void hardwareEncodingFollowsTheBoxOnOkOnly();
     void registeringNeedsTheModuleBesideTheProgram();
     void recordsStartTheProgramWithThePathsWhole();
+    void conversionPageStoresFilesAtOnce();
 
 private:
     // Opens the sheet, lets edit change the page, then closes it with OK or Cancel.
@@ -119,7 +122,7 @@ void OptionsSheetTest::RunSheet(CAppSettings& settings, const QString& installDi
 {
     COptionsSheet sheet(&settings, installDir);
     QCOMPARE(sheet.windowTitle(), QString("Options"));
-    QCOMPARE(sheet.GetPageCount(), 1);
+    QCOMPARE(sheet.GetPageCount(), 2);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QVERIFY(sheet.GetPage().IsCreated());
@@ -262,6 +265,41 @@ void OptionsSheetTest::recordsStartTheProgramWithThePathsWhole()
     expected.replace("\"", "\\\"").replace("`", "\\`").replace("$", "\\$").replace("%", "%%");
     expected = "\"" + expected + "\"";
     QCOMPARE(ReadKey(GetHandlerRecordPath(EHandlerRecord::Dolphin), "Exec"), expected + " -- %F");
+}
+
+// "Convert up to N files at once": OK stores the choice, Cancel keeps the old one, and a
+// count written by hand beyond the list still shows.
+void OptionsSheetTest::conversionPageStoresFilesAtOnce()
+{
+    const QString installDir = MakeInstallDir("install-jobs", true);
+    CAppSettings settings;
+    QCOMPARE(settings.ParallelJobs, PARALLEL_AUTO);
+    const auto run = [&](bool ok, const std::function<void(COptionsPage2&)>& edit) {
+        COptionsSheet sheet(&settings, installDir);
+        QCOMPARE(sheet.GetConversionPage().GetTitle(), QString("Conversion"));
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.SetActivePage(1);
+        QVERIFY(sheet.GetConversionPage().IsCreated());
+        edit(sheet.GetConversionPage());
+        sheet.GetButton(ok ? IDOK : IDCANCEL)->click();
+    };
+    run(true, [](COptionsPage2& page) {
+        QVERIFY(page.GetJobsCombo()->currentText().startsWith("Automatic ("));
+        page.GetJobsCombo()->setCurrentIndex(page.GetJobsCombo()->findData(3));
+    });
+    QCOMPARE(settings.ParallelJobs, 3);
+    run(false, [](COptionsPage2& page) {
+        QCOMPARE(page.GetJobsCombo()->currentText(), QString("3"));
+        page.GetJobsCombo()->setCurrentIndex(0);
+    });
+    QCOMPARE(settings.ParallelJobs, 3);
+    settings.ParallelJobs = PARALLEL_MAX;
+    run(true, [](COptionsPage2& page) {
+        QCOMPARE(page.GetJobsCombo()->currentData().toInt(), PARALLEL_MAX);
+        page.GetJobsCombo()->setCurrentIndex(0);
+    });
+    QCOMPARE(settings.ParallelJobs, PARALLEL_AUTO);
 }
 
 QTEST_MAIN(OptionsSheetTest)

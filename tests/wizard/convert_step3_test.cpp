@@ -15,6 +15,7 @@
 #include "steps_test_support.h"
 #include "wizard/overwrite_dlg.h"
 #include "wizard/shutdown_dlg.h"
+#include "engine/batch_notifier.h"
 #include "gui_test_util.h"
 
 namespace {
@@ -30,6 +31,15 @@ public:
 
 public slots:
     void Open(const QUrl& url) { m_urls << url; }
+};
+
+// Counts the notifications instead of showing them.
+class CCountingNotifier : public CBatchNotifier
+{
+public:
+    CCountingNotifier() : CBatchNotifier(nullptr, QStringLiteral("unix:path=/nonexistent")) {}
+    void Notify(const QString& text, const QString& folder) override { shown << text + "|" + folder; }
+    QStringList shown;
 };
 
 QStringList StateTexts(const CItemListCtrl* list)
@@ -69,6 +79,7 @@ private slots:
     void closingDuringARunAsksAndStops();
     void shutdownCountsDownAndCanBeCancelled();
     void percentageAndColumns();
+    void parallelRunShowsEveryFileAndStops();
 
 private:
     // Opens the wizard on step 2 with the output folder typed in.
@@ -95,6 +106,8 @@ void ConvertStep3Test::initTestCase()
 void ConvertStep3Test::init()
 {
     m_env.settings = CAppSettings();
+    // one file after another unless a test says otherwise
+    m_env.settings.ParallelJobs = 1;
 }
 
 std::unique_ptr<CConvertWizard> ConvertStep3Test::Open(const QString& outputFolder)
@@ -376,6 +389,65 @@ void ConvertStep3Test::percentageAndColumns()
         QCoreApplication::processEvents();
         QCOMPARE(step3->GetPercentLabel()->text(), QString(c.shown));
     }
+}
+
+// Two files at once: both rows convert with their own percentage, the status line names
+// them with the batch's time left; Stop cancels both (no partial file, the earlier output
+// whole), and one notification tells the end when the wizard is not the active window.
+void ConvertStep3Test::parallelRunShowsEveryFileAndStops()
+{
+    const QString media = TempFolder("parallel-media");
+    const QString first = MakeClip(media, "first long.flv", 90.0, "320x240");
+    const QString second = MakeClip(media, "second long.flv", 90.0, "320x240");
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    const QString output = TempFolder("parallel");
+    QDir(output).removeRecursively();
+    m_env.settings.ParallelJobs = 2;
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    QVERIFY(AddInput(*m_input, m_clips[0], m_env.Encoder()));
+    QVERIFY(AddInput(*m_input, first, m_env.Encoder()));
+    QVERIFY(AddInput(*m_input, second, m_env.Encoder()));
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    CCountingNotifier notifier;
+    step3->SetNotifier(&notifier);
+
+    bool finished = false;
+    connect(step3, &CConvertStep3::runFinished, this, [&finished] { finished = true; });
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    const QRegularExpression converting(R"(^\d{1,3}%$)");
+    const auto bothConverting = [&] {
+        const QStringList states = StateTexts(step3->GetList());
+        return states.value(0) == "OK" && converting.match(states.value(1)).hasMatch() &&
+               converting.match(states.value(2)).hasMatch() &&
+               step3->GetTimeLeftLabel()->text().contains(" left");
+    };
+    QVERIFY(QTest::qWaitFor(bothConverting, 60000));
+    QCOMPARE(step3->GetStatusLabel()->text(),
+             QString("[3 / 3] Converting: first long.flv, second long.flv"));
+    QVERIFY(step3->GetPercentLabel()->text().endsWith('%'));
+    const QString shots = qEnvironmentVariable("MORVANE_SHOT_DIR");
+    if (!shots.isEmpty())
+        wizard->grab().save(shots + "/step3-parallel.png");
+
+    // another window takes the focus; the run ends behind it
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    const bool inactive = QTest::qWaitForWindowActive(&other) && !wizard->isActiveWindow();
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
+
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"OK", "Error", "Error"}));
+    QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.mp4"}));
+    QCOMPARE(morvane::test::FfprobeValue((output + "/alpha.mp4").toStdString(),
+                                         "stream=codec_name", "v:0"),
+             std::string("mpeg4"));
+    if (inactive)
+        QCOMPARE(notifier.shown, QStringList({"1 file converted, 2 failed|" + output}));
+    else
+        QVERIFY(notifier.shown.isEmpty());
 }
 
 QTEST_MAIN(ConvertStep3Test)

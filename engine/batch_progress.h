@@ -1,0 +1,56 @@
+#pragma once
+// CBatchProgress: how far a batch of files is, how fast it converts and how long it has
+// left, from the media durations converted so far (several files may convert at once).
+// The speed is smoothed so the time left moves steadily instead of jumping with every
+// file. Callers give the time (milliseconds on any steady clock), so tests need no clock.
+// Thread-safe: the conversion threads update it and the front end reads it.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include <QString>
+
+struct BATCHPROGRESS
+{
+    int percent = 0;        // of the batch's media duration, rows ended counting whole
+    int64_t timeLeftMs = -1; // -1 while unknown
+    double speed = 0;       // media time converted per wall time (2.0 = twice real time); 0 unknown
+};
+
+class CBatchProgress
+{
+public:
+    // A new batch whose rows last these many milliseconds (0 when unknown), started at now.
+    void Start(const std::vector<int64_t>& rowDurationsMs, int64_t nowMs);
+    // The engine's own total for the row (the clip it converts), which replaces the guess.
+    void SetRowTotal(int row, int64_t totalMs);
+    void SetRowPosition(int row, int64_t positionMs, int64_t nowMs);
+    // The row ended: converted counts its whole duration as converted media; otherwise
+    // (skipped, failed, stopped) it just leaves what is left to do.
+    void FinishRow(int row, bool converted, int64_t nowMs);
+
+    BATCHPROGRESS Get() const;
+
+    // Display texts: "3.2x" and "m:ss" / "h:mm:ss".
+    static QString FormatSpeed(double speed);
+    static QString FormatTimeLeft(int64_t milliseconds);
+
+private:
+    struct Row
+    {
+        int64_t total = 0;
+        int64_t position = 0;
+        bool finished = false;
+        bool converted = false;
+    };
+
+    int64_t ConvertedLocked() const;
+    void SampleLocked(int64_t nowMs);
+
+    mutable std::mutex m_lock;
+    std::vector<Row> m_rows;
+    int64_t m_startMs = 0;
+    int64_t m_sampleMs = 0;        // when the speed was last sampled
+    int64_t m_sampleConverted = 0; // media converted then
+    double m_speed = 0;            // smoothed; 0 until the first sample
+};
