@@ -80,6 +80,7 @@ void CConvertItem::Reset()
     outputInfo.Clear();
     preset = nullptr;
     state = ITEMSTATE_ERROR;
+    errorText.clear();
 }
 
 void CConvertItem::CopyFrom(const CConvertItem& other)
@@ -110,6 +111,7 @@ void CConvertItem::CopyFrom(const CConvertItem& other)
     outputInfo.CopyFrom(other.outputInfo);
     preset = other.preset;
     state = other.state;
+    errorText = other.errorText;
 }
 
 bool CConvertItem::IsEqual(const CConvertItem& other) const
@@ -184,7 +186,9 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
             args.start = clipStart;
         if (clipEnd <= 0 || clipEnd > length)
             clipEnd = length;
-        // An end before the start leaves a negative length: the output runs to the end.
+        // An inverted range is refused rather than converted to the end of the file.
+        if (HasInvertedClip())
+            return false;
         if (clipEnd < length)
             args.duration = clipEnd - clipStart;
     }
@@ -266,6 +270,7 @@ void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPre
     outputPath = JoinPath(folder, GetBaseName(inputPath) + extension);
     preset = runPreset;
     state = ITEMSTATE_WAITING;
+    errorText.clear();
 }
 
 int CConvertItem::GetVideoStream() const

@@ -9,6 +9,7 @@
 #include "engine/convert_listener.h"
 #include "engine/encode_args.h"
 #include "engine/encoder_engine.h"
+#include "engine/output_names.h"
 #include "engine/shared_functions.h"
 
 namespace {
@@ -75,6 +76,8 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
         m_job.items.append(item);
         m_errors.append(QString());
     }
+    // Two rows never write one file, and no row writes over a file the run reads.
+    AssignFreeOutputNames(m_job.items);
     m_stopRequested.store(0);
     m_currentRow.store(-1);
 }
@@ -99,6 +102,7 @@ void CConvertRun::FinishRow(int row, int state, const QString& errorText)
 {
     CConvertItem* item = m_job.items[row];
     item->state = state;
+    item->errorText = errorText;
     m_errors[row] = errorText;
     m_currentRow.store(-1);
     if (m_listener)
@@ -190,7 +194,9 @@ void CConvertRun::ConvertOne(int row)
     CEncodeArgs args;
     if (!item->FillArgs(args)) {
         QString error;
-        if (item->inputPath.isEmpty() || !QFileInfo(item->inputPath).isFile())
+        if (item->HasInvertedClip())
+            error = QStringLiteral("The clip of '%1' ends before it starts.").arg(item->inputPath);
+        else if (item->inputPath.isEmpty() || !QFileInfo(item->inputPath).isFile())
             error = QStringLiteral("The input file '%1' no longer exists.").arg(item->inputPath);
         else if (!item->preset)
             error = QStringLiteral("No output format was chosen.");
