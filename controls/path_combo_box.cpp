@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 
+#include "controls/name_icon_provider.h"
 #include "controls/system_image_list.h"
 
 CPathComboBox::CPathComboBox(int autoCompleteMode, QWidget* parent)
@@ -18,12 +19,26 @@ CPathComboBox::CPathComboBox(int autoCompleteMode, QWidget* parent)
     ApplyAutoComplete();
 }
 
+CPathComboBox::~CPathComboBox()
+{
+    if (lineEdit())
+        lineEdit()->setCompleter(nullptr);
+    delete m_pModel;
+}
+
 void CPathComboBox::ApplyAutoComplete()
 {
     if (m_bAutoCompleteApplied || !lineEdit())
         return;
     m_bAutoCompleteApplied = true;
+    // The model lists on its own thread; icons and types come from names only, so
+    // completing in /proc or beside a FIFO never opens a file.
     auto* model = new QFileSystemModel(this);
+    m_pModel = model;
+    m_pIconProvider = std::make_unique<CNameIconProvider>();
+    model->setIconProvider(m_pIconProvider.get());
+    model->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
+    model->setOption(QFileSystemModel::DontWatchForChanges);
     QDir::Filters filters = QDir::AllDirs | QDir::NoDotAndDotDot;
     if (m_nAutoComplete == AUTOCOMPLETE_FILES)
         filters |= QDir::Files;

@@ -3,7 +3,12 @@
 // completion of typed paths from the file system. Two entries name the same path when
 // they match after the path is cleaned (".", "..", doubled and trailing separators), with
 // the file system's letter-case rule (case counts on Linux).
+#include <memory>
+
 #include "controls/icon_combo_box.h"
+
+class CNameIconProvider;
+class QFileSystemModel;
 
 class CPathComboBox : public CIconComboBox
 {
@@ -17,6 +22,7 @@ public:
     };
 
     explicit CPathComboBox(int autoCompleteMode = AUTOCOMPLETE_FILES, QWidget* parent = nullptr);
+    ~CPathComboBox() override;
 
     // As FindItem, with paths compared as paths.
     int FindItem(int start, const QString& text) const override;
@@ -37,4 +43,8 @@ protected:
 
 private:
     void ApplyAutoComplete();
+
+    // the model is deleted first, in the destructor: its thread asks the provider
+    std::unique_ptr<CNameIconProvider> m_pIconProvider;
+    QFileSystemModel* m_pModel = nullptr;
 };

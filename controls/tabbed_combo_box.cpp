@@ -1,5 +1,7 @@
 #include "controls/tabbed_combo_box.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -72,7 +74,7 @@ public:
         const QColor second =
             (m_combo->m_bGreySecondColumn && !selected && enabled) ? GreyText(palette) : text;
         DrawColumns(*painter, option.rect, index.data(Qt::DisplayRole).toString(),
-                    m_combo->m_nSecondColumn, text, second);
+                    m_combo->GetSecondColumnOffset(), text, second);
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.rect = option.rect;
@@ -143,5 +145,44 @@ void CTabbedComboBox::paintEvent(QPaintEvent*)
     const QColor second = m_bGreySecondColumn && isEnabled() ? GreyText(palette) : text;
     painter.setFont(font());
     painter.setClipRect(field);
-    DrawColumns(painter, field.adjusted(-2, 0, 0, 0), current, m_nSecondColumn, text, second);
+    DrawColumns(painter, field.adjusted(-2, 0, 0, 0), current, GetSecondColumnOffset(), text,
+                second);
+}
+
+int CTabbedComboBox::GetSecondColumnOffset() const
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int index = 0; index < count(); ++index) {
+        QString left;
+        QString right;
+        SplitColumns(itemText(index), left, right);
+        if (!right.isEmpty())
+            widest = std::max(widest, metrics.horizontalAdvance(left));
+    }
+    return std::max(m_nSecondColumn, widest > 0 ? widest + kColumnGap : 0);
+}
+
+int CTabbedComboBox::GetItemsWidth() const
+{
+    const QFontMetrics metrics(font());
+    const int offset = GetSecondColumnOffset();
+    int width = 0;
+    for (int index = 0; index < count(); ++index) {
+        QString left;
+        QString right;
+        SplitColumns(itemText(index), left, right);
+        width = std::max(width, right.isEmpty() ? metrics.horizontalAdvance(left)
+                                                : offset + metrics.horizontalAdvance(right));
+    }
+    // the item's inner margins (2 each side) and the frame
+    return width + 8;
+}
+
+void CTabbedComboBox::showPopup()
+{
+    // the list is as wide as its widest item, with room for a scroll bar
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    view()->setMinimumWidth(std::max(width(), GetItemsWidth() + scrollBar));
+    QComboBox::showPopup();
 }

@@ -68,6 +68,7 @@ void CAppSettings::Save() const
 void CAppSettings::Load(QSettings& settings)
 {
     KeepOnTop = ReadBool(settings, kSettings + "KeepOnTop", KeepOnTop);
+    WindowGeometry = settings.value(kSettings + "WindowGeometry", WindowGeometry).toByteArray();
     RecentFolder = ReadString(settings, kRecent + "Folder", RecentFolder);
     IncludeSubfolders = ReadBool(settings, kSettings + "IncludeSubfolders", IncludeSubfolders);
     DefaultFilter = ReadString(settings, kSettings + "DefaultFilter", DefaultFilter);
@@ -95,6 +96,8 @@ void CAppSettings::Load(QSettings& settings)
 void CAppSettings::Save(QSettings& settings) const
 {
     settings.setValue(kSettings + "KeepOnTop", int(KeepOnTop));
+    if (!WindowGeometry.isEmpty())
+        settings.setValue(kSettings + "WindowGeometry", WindowGeometry);
     settings.setValue(kRecent + "Folder", RecentFolder);
     settings.setValue(kSettings + "IncludeSubfolders", int(IncludeSubfolders));
     settings.setValue(kSettings + "DefaultFilter", DefaultFilter);

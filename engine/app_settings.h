@@ -2,6 +2,7 @@
 // CAppSettings: the settings kept between runs (QSettings "Zembrin"/"Morvane": groups
 // "Settings", "Recent", "Recent/Filters", "Recent/Folders"). Read once at start-up and
 // written once at exit; in between the pages change the fields in memory.
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 
@@ -21,6 +22,7 @@ public:
     void Save(QSettings& settings) const;
 
     bool KeepOnTop = false;
+    QByteArray WindowGeometry; // the wizard's size and place (QWidget::saveGeometry)
     QString RecentFolder;
     bool IncludeSubfolders = false;
     QString DefaultFilter = QStringLiteral("*.flv");

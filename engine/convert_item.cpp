@@ -81,6 +81,7 @@ void CConvertItem::Reset()
     preset = nullptr;
     state = ITEMSTATE_ERROR;
     cutSize = 0;
+    errorText.clear();
 }
 
 void CConvertItem::CopyFrom(const CConvertItem& other)
@@ -112,6 +113,7 @@ void CConvertItem::CopyFrom(const CConvertItem& other)
     preset = other.preset;
     state = other.state;
     cutSize = other.cutSize;
+    errorText = other.errorText;
 }
 
 bool CConvertItem::IsEqual(const CConvertItem& other) const
@@ -188,8 +190,11 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
             args.start = clipStart;
         if (clipEnd <= 0 || clipEnd > length)
             clipEnd = length;
-        // An end before the start leaves a negative length: the output runs to the end.
-        if (clipEnd < length)
+        // An inverted range is refused rather than converted to the end of the file (a
+        // start past the end is the engine's to refuse, with that reason).
+        if (clipStart < length && HasInvertedClip())
+            return false;
+        if (clipEnd < length && clipEnd > clipStart)
             args.duration = clipEnd - clipStart;
     }
 
@@ -271,6 +276,7 @@ void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPre
     preset = runPreset;
     state = ITEMSTATE_WAITING;
     cutSize = 0;
+    errorText.clear();
 }
 
 int CConvertItem::GetVideoStream() const

@@ -56,8 +56,13 @@ public:
     int ProbeOutput(CEncoderEngine& engine);
     // Fills the argument record of one encoder run from this item and its preset; the
     // clip and crop are clamped and stored back, the chosen streams are selected. False when the input file no longer
-    // exists, there is no preset or the preset's format refuses.
+    // exists, there is no preset, the clip ends before it starts or the preset's format refuses.
     bool FillArgs(CEncodeArgs& args);
+    // A clip whose end (when one is set) is not after its start.
+    bool HasInvertedClip() const
+    {
+        return (flags & ITEM_CLIP) && clipEnd > 0 && clipEnd <= clipStart;
+    }
 
     // Gives the item its output for a run: the folder (the input's own folder when
     // sameAsInput is set), the input's base name and the extension of the preset's format;
@@ -99,4 +104,5 @@ public:
     // Done, but the size limit had to cut the output short: the size it reached (bytes);
     // 0 when the whole clip was converted.
     int64_t cutSize = 0;
+    QString errorText; // why the last run failed it ("" otherwise)
 };

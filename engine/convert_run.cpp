@@ -11,6 +11,7 @@
 #include "engine/convert_listener.h"
 #include "engine/encode_args.h"
 #include "engine/encoder_engine.h"
+#include "engine/output_names.h"
 #include "engine/shared_functions.h"
 #include "engine/sleep_inhibitor.h"
 
@@ -130,6 +131,8 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
         m_job.items.append(item);
         m_errors.append(QString());
     }
+    // Two rows never write one file, and no row writes over a file the run reads.
+    AssignFreeOutputNames(m_job.items);
     m_plan = PlanParallel(job.parallelJobs, static_cast<int>(m_job.items.size()),
                           static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<int64_t> durations;
@@ -172,6 +175,7 @@ void CConvertRun::FinishRow(int row, int state, const QString& errorText)
     {
         std::lock_guard lock(m_rowLock);
         item->state = state;
+        item->errorText = errorText;
         m_errors[row] = errorText;
         m_running.removeOne(row);
     }
@@ -318,7 +322,9 @@ void CConvertRun::ConvertOne(int row)
     CEncodeArgs args;
     if (!item->FillArgs(args)) {
         QString error;
-        if (item->inputPath.isEmpty() || !QFileInfo(item->inputPath).isFile())
+        if (item->HasInvertedClip())
+            error = QStringLiteral("The clip of '%1' ends before it starts.").arg(item->inputPath);
+        else if (item->inputPath.isEmpty() || !QFileInfo(item->inputPath).isFile())
             error = QStringLiteral("The input file '%1' no longer exists.").arg(item->inputPath);
         else if (!item->preset)
             error = QStringLiteral("No output format was chosen.");

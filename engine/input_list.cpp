@@ -1,7 +1,6 @@
 #include "engine/input_list.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include "engine/convert_item.h"
@@ -119,11 +118,12 @@ int CInputList::WalkFolder(const QString& folder, const CFileFilter& filter, boo
     visited.insert(canonical);
 
     int added = 0;
-    QDirIterator entries(folder,
-                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo entry = entries.fileInfo();
+    // in name order, as a file manager shows them
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                       QDir::System,
+                                   QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QFileInfo& entry : entries) {
         const QString path = JoinPath(folder, entry.fileName());
         if (entry.isDir()) {
             if (includeSubfolders)

@@ -59,8 +59,8 @@ public:
     // Adds every entry of the playlist (entries are not expanded further); relative
     // entries are taken relative to the playlist's folder. Returns the items added.
     int AddPlaylist(const QString& path);
-    // Adds the files of the folder whose full paths pass the filter, in the order the file
-    // system lists them; playlists found are expanded. Returns the items added.
+    // Adds the files of the folder whose full paths pass the filter, in name order (letter
+    // case ignored); playlists found are expanded. Returns the items added.
     int AddFolder(const QString& folder, const QString& filterText, bool includeSubfolders);
 
     int GetCount() const { return static_cast<int>(m_items.size()); }

@@ -18,7 +18,7 @@ QList<CAcceleratorTable::Entry> CAcceleratorTable::Load(int tableId)
         break;
     case kOutputTable:
         ids = {ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO, ID_PLAYER_PLAY, ID_OUTPUT_DELETE,
-               ID_OUTPUT_RENAME};
+               ID_OUTPUT_RENAME, ID_OUTPUT_SAVE_PLAYLIST};
         break;
     default:
         break;

@@ -44,7 +44,7 @@ const CCommandTable::Entry kCommands[] = {
     {ID_OUTPUT_DELETE, QT_TRANSLATE_NOOP("CCommandTable", "Delete"),
      QT_TRANSLATE_NOOP("CCommandTable", "&Delete"), Qt::Key_Delete, nullptr},
     {ID_OUTPUT_SAVE_PLAYLIST, QT_TRANSLATE_NOOP("CCommandTable", "Save as Playlist"),
-     nullptr, QKeyCombination(), nullptr},
+     nullptr, Qt::CTRL | Qt::SHIFT | Qt::Key_S, nullptr},
     {ID_OUTPUT_COPY_TO, QT_TRANSLATE_NOOP("CCommandTable", "Copy To"),
      nullptr, Qt::CTRL | Qt::Key_C, nullptr},
     {ID_OUTPUT_MOVE_TO, QT_TRANSLATE_NOOP("CCommandTable", "Move To"),

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "controls/seek_slider_ctrl.h"
 #include "controls/volume_slider_ctrl.h"
@@ -22,6 +25,7 @@
 #include "resources/resource_images.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
+#include "frame/command_table.h"
 #include "frame/idle_updater.h"
 
 namespace {
@@ -151,8 +155,80 @@ bool CPlayerWnd::OnInitDialog()
             &CPlayerWnd::OnVolumeSliderNotify);
 
     WatchDoubleClicks(this);
+    InstallKeys();
     UpdateToolBars();
     return true;
+}
+
+QKeySequence CPlayerWnd::GetPlayerKey(int id)
+{
+    switch (id) {
+    case ID_PLAYER_PLAY:
+    case ID_PLAYER_PLAY_INPUT:
+    case ID_PLAYER_PAUSE:
+        return QKeySequence(Qt::Key_Space);
+    case ID_PLAYER_STOP:
+        return QKeySequence(Qt::Key_S);
+    case ID_PLAYER_SET_START:
+        return QKeySequence(Qt::Key_I);
+    case ID_PLAYER_SET_END:
+        return QKeySequence(Qt::Key_O);
+    case ID_PLAYER_MUTE:
+    case ID_PLAYER_UNMUTE:
+        return QKeySequence(Qt::Key_M);
+    default:
+        return QKeySequence();
+    }
+}
+
+void CPlayerWnd::InstallKeys()
+{
+    // every button takes the focus by Tab and names its key, or the page's, in its tooltip
+    for (QToolBar* bar : {m_pTransportBar, m_pMuteBar}) {
+        for (QAction* action : bar->actions()) {
+            if (QWidget* button = bar->widgetForAction(action))
+                button->setFocusPolicy(Qt::TabFocus);
+            const int id = GetCommandId(action);
+            QKeySequence key = GetPlayerKey(id);
+            if (key.isEmpty())
+                key = CCommandTable::GetKey(id);
+            if (!key.isEmpty())
+                action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                    action->text(), key.toString(QKeySequence::NativeText)));
+        }
+    }
+    QWidget* scope = parentWidget() ? parentWidget() : this;
+    const auto add = [this, scope](const QKeySequence& key, const std::function<void()>& run) {
+        auto* shortcut = new QShortcut(key, scope);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+    };
+    add(QKeySequence(Qt::Key_Space), [this] { OnPlayPauseKey(); });
+    add(QKeySequence(Qt::Key_S), [this] { RunIfEnabled(ID_PLAYER_STOP); });
+    add(QKeySequence(Qt::Key_M),
+        [this] { RunIfEnabled(GetMute() ? ID_PLAYER_UNMUTE : ID_PLAYER_MUTE); });
+    if (m_nMode == MODE_INPUT) {
+        add(QKeySequence(Qt::Key_I), [this] { RunIfEnabled(ID_PLAYER_SET_START); });
+        add(QKeySequence(Qt::Key_O), [this] { RunIfEnabled(ID_PLAYER_SET_END); });
+    }
+}
+
+void CPlayerWnd::RunIfEnabled(int id)
+{
+    CCmdUI cmdUI(id, nullptr);
+    cmdUI.DoUpdate(*this, true);
+    if (cmdUI.m_bEnabled)
+        ExecuteCommand(id);
+}
+
+void CPlayerWnd::OnPlayPauseKey()
+{
+    if (IsPlaying())
+        RunIfEnabled(ID_PLAYER_PAUSE);
+    else if (IsPaused())
+        Pause(false);
+    else
+        RunIfEnabled(m_nMode == MODE_OUTPUT ? ID_PLAYER_PLAY : ID_PLAYER_PLAY_INPUT);
 }
 
 void CPlayerWnd::RemoveButtonsByMode()
@@ -499,22 +575,42 @@ void CPlayerWnd::OnSetStartingPosition()
 {
     const int position = m_pPositionSlider->GetPos();
     m_pPositionSlider->SetSelStart(position, true);
-    if (position > 0 && m_pItem) {
+    if (!m_pItem)
+        return;
+    bool changed = false;
+    // a start at or after the end moves the end to the file's end: the range stays valid
+    if (m_pItem->clipEnd > 0 && position >= m_pItem->clipEnd) {
+        m_pItem->clipEnd = 0;
+        changed = true;
+    }
+    if (position > 0) {
         m_pItem->flags |= ITEM_CLIP;
         m_pItem->clipStart = position;
-        RefreshDisplay(m_nMode);
+        changed = true;
     }
+    if (changed)
+        RefreshDisplay(m_nMode);
 }
 
 void CPlayerWnd::OnSetEndingPosition()
 {
     const int position = m_pPositionSlider->GetPos();
     m_pPositionSlider->SetSelEnd(position, true);
-    if (position < m_pPositionSlider->GetRangeMax() && m_pItem) {
+    if (!m_pItem)
+        return;
+    bool changed = false;
+    // an end at or before the start moves the start to the file's start
+    if (m_pItem->clipStart > 0 && position <= m_pItem->clipStart) {
+        m_pItem->clipStart = 0;
+        changed = true;
+    }
+    if (position < m_pPositionSlider->GetRangeMax()) {
         m_pItem->flags |= ITEM_CLIP;
         m_pItem->clipEnd = position;
-        RefreshDisplay(m_nMode);
+        changed = true;
     }
+    if (changed)
+        RefreshDisplay(m_nMode);
 }
 
 void CPlayerWnd::OnMuteCommand(bool mute)
@@ -597,6 +693,7 @@ void CPlayerWnd::OnStartedUI()
 void CPlayerWnd::OnStoppedUI()
 {
     m_pPositionSlider->SetPos(0);
+    m_pTimeDisplay->SetPosition(0);
     m_pPositionSlider->setEnabled(false);
     m_pScreenSaver->Restore();
     if (m_pObserver)

@@ -8,6 +8,7 @@
 // The window is a child of the page that creates it; commands it does not handle (such as
 // "Crop Video") go on to that page, and a double click asks the page for the item's
 // settings. It also stands alone as a top-level window.
+#include <QKeySequence>
 #include <QColor>
 
 #include "player/playback.h"
@@ -67,6 +68,12 @@ public:
     int Stop() override;
 
     int GetMode() const { return m_nMode; }
+    // The player's key for a command (Space plays and pauses, S stops, I and O set the clip
+    // marks, M mutes); none for other commands. The keys work while the focus is anywhere
+    // in the window's parent (the page around it), and the buttons' tooltips name them.
+    static QKeySequence GetPlayerKey(int id);
+    // Space: pauses a playback, resumes a paused one, else plays (the input in Step 1).
+    void OnPlayPauseKey();
     int GetPlayType() const { return m_nPlayType; }
     bool HasPlaybackThread() const { return m_pPlaybackThread != nullptr; }
 
@@ -105,6 +112,9 @@ protected:
 private:
     void RemoveButtonsByMode();
     void RegisterCommands();
+    void InstallKeys();
+    // Runs the command when it is enabled now, as its button would.
+    void RunIfEnabled(int id);
     void Layout();
     void WatchDoubleClicks(QWidget* widget);
 

@@ -31,6 +31,7 @@
 #include "wizard/app.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
+#include "frame/command_table.h"
 #include "frame/idle_updater.h"
 #include "frame/menu_resource.h"
 #include "wizard/product_info.h"
@@ -116,6 +117,17 @@ int CConvertStep1::OnCreate()
     m_pPlayerBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (QAction* showPlayer = GetCommandAction(ID_PLAYER_SHOW_HIDE))
         showPlayer->setCheckable(true);
+    // the buttons are reached by Tab and name their keys
+    for (QToolBar* bar : {m_pFileBar, m_pPlayerBar}) {
+        for (QAction* action : bar->actions()) {
+            if (QWidget* button = bar->widgetForAction(action))
+                button->setFocusPolicy(Qt::TabFocus);
+            if (const QKeySequence key = CCommandTable::GetKey(GetCommandId(action));
+                !key.isEmpty())
+                action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                    action->toolTip(), key.toString(QKeySequence::NativeText)));
+        }
+    }
 
     m_pList = new CSortListCtrl(this);
     m_pList->setObjectName(QStringLiteral("inputList"));
@@ -244,11 +256,25 @@ void CConvertStep1::resizeEvent(QResizeEvent* event)
 
 bool CConvertStep1::OnSetActive()
 {
-    if (CPropertySheetEx2* wizard = GetWizard()) {
-        wizard->SetWizardButtons(PSWIZB_NEXT);
+    if (CPropertySheetEx2* wizard = GetWizard())
         wizard->SetNextText(tr("&Next >"));
+    UpdateWizardButtons();
+    const bool active = CListPlayerPage::OnSetActive();
+    // the keys of the list (Insert first of all) work at once
+    if (m_pList) {
+        m_pList->setFocus(Qt::OtherFocusReason);
+        if (!m_pList->currentItem() && m_pList->GetItemCount() > 0)
+            m_pList->setCurrentItem(m_pList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     }
-    return CListPlayerPage::OnSetActive();
+    return active;
+}
+
+void CConvertStep1::UpdateWizardButtons()
+{
+    CPropertySheetEx2* wizard = GetWizard();
+    if (!wizard || wizard->GetActivePage() != this)
+        return;
+    wizard->SetWizardButtons(m_pList && m_pList->GetItemCount() > 0 ? PSWIZB_NEXT : 0);
 }
 
 bool CConvertStep1::OnKillActive()
@@ -284,6 +310,7 @@ QAction* CConvertStep1::GetCommandAction(int id) const
 
 void CConvertStep1::AddPaths(const QStringList& paths, bool includeSubfolders)
 {
+    m_rejectedPaths.clear();
     const QString filter = m_pSettings ? m_pSettings->DefaultFilter : QStringLiteral("*.flv");
     for (const QString& path : paths) {
         if (!path.isEmpty() && QFileInfo(path).isDir())
@@ -291,6 +318,53 @@ void CConvertStep1::AddPaths(const QStringList& paths, bool includeSubfolders)
         else
             AddPath(path);
     }
+    ReportRejectedPaths();
+}
+
+void CConvertStep1::OnPathRejected(const QString& path, InputRejection reason)
+{
+    m_rejectedPaths.append({path, reason});
+}
+
+void CConvertStep1::ReportRejectedPaths()
+{
+    if (m_rejectedPaths.isEmpty())
+        return;
+    const auto reasonText = [](InputRejection reason) {
+        switch (reason) {
+        case InputRejection::NotFound:
+            return tr("the file does not exist or is no regular file");
+        case InputRejection::EngineUnavailable:
+            return tr("the encoder engine is not available");
+        case InputRejection::NoVideo:
+            return tr("no video stream");
+        case InputRejection::NotProbed:
+            return tr("the file is damaged or cannot be read");
+        case InputRejection::UnreadablePlaylist:
+            return tr("the playlist cannot be read");
+        case InputRejection::UnreadableFolder:
+            return tr("the folder cannot be read");
+        }
+        return QString();
+    };
+    // a long list is cut short: the box must still fit on the screen
+    constexpr int kShownPaths = 15;
+    QStringList lines;
+    for (int index = 0; index < m_rejectedPaths.size() && index < kShownPaths; ++index) {
+        const auto& [path, reason] = m_rejectedPaths[index];
+        lines << tr("%1: %2").arg(QDir::toNativeSeparators(path), reasonText(reason));
+    }
+    if (m_rejectedPaths.size() > kShownPaths)
+        lines << tr("and %1 more").arg(m_rejectedPaths.size() - kShownPaths);
+    const QString text = m_rejectedPaths.size() == 1
+                             ? tr("1 file could not be added:")
+                             : tr("%1 files could not be added:").arg(m_rejectedPaths.size());
+    m_rejectedPaths.clear();
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName), text, QMessageBox::Ok,
+                    this);
+    box.setObjectName(QStringLiteral("rejectedPathsBox"));
+    box.setInformativeText(lines.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 int CConvertStep1::AddPath(const QString& path)
@@ -329,6 +403,10 @@ void CConvertStep1::OnItemAdded(int, CConvertItem& item)
     m_pList->SetItemText(row, 1, FormatDuration(item.inputInfo.record.duration, false, true, true));
     m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));
     m_pList->SetItemData(row, reinterpret_cast<quintptr>(&item));
+    if (QTreeWidgetItem* rowItem = m_pList->topLevelItem(row)) {
+        for (int column = 0; column < m_pList->columnCount(); ++column)
+            rowItem->setToolTip(column, QDir::toNativeSeparators(path));
+    }
     m_pList->EnsureVisible(row);
     m_pList->setFocus();
     // rows appear one by one while a long addition blocks the window
@@ -354,6 +432,7 @@ void CConvertStep1::UpdateCountCaption()
 {
     if (m_pList)
         m_pList->SetColumnText(0, tr("File (%1)").arg(m_pList->GetItemCount()));
+    UpdateWizardButtons();
 }
 
 CConvertItem* CConvertStep1::GetRowItem(int row) const
@@ -397,8 +476,10 @@ void CConvertStep1::OnAddFiles()
         return;
     m_strAddFilesFolder = dialog.directory().absolutePath();
     const QStringList paths = dialog.selectedFiles();
+    m_rejectedPaths.clear();
     for (const QString& path : paths)
         AddPath(path);
+    ReportRejectedPaths();
     if (m_pSettings)
         m_pSettings->FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
 }
@@ -425,7 +506,9 @@ void CConvertStep1::OnAddFolder()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString filter = dialog.m_strFilter;
+    m_rejectedPaths.clear();
     AddFolder(dialog.m_strFolder, filter, dialog.m_bSubfolders);
+    ReportRejectedPaths();
     if (m_pSettings) {
         // OK without a selected folder adds nothing and keeps the folder remembered before
         if (!dialog.m_strFolder.isEmpty())
@@ -448,10 +531,20 @@ void CConvertStep1::DeleteRow(int row)
 
 void CConvertStep1::OnDelete()
 {
+    const int firstRow = m_pList->GetFirstSelected();
     m_bDeletingRows = true;
     for (int row = m_pList->GetFirstSelected(); row >= 0; row = m_pList->GetFirstSelected())
         DeleteRow(row);
     m_bDeletingRows = false;
+    // the row that took the first removed one's place is selected, so Delete goes on
+    const int count = m_pList->GetItemCount();
+    if (firstRow >= 0 && count > 0) {
+        const int next = std::min(firstRow, count - 1);
+        m_bDeletingRows = true; // one selection update, below
+        m_pList->SelectItem(next, true, true);
+        m_pList->setCurrentItem(m_pList->topLevelItem(next), 0, QItemSelectionModel::NoUpdate);
+        m_bDeletingRows = false;
+    }
     UpdateCountCaption();
     OnSelectionChanged();
 }
@@ -558,7 +651,8 @@ int CConvertStep1::CompareRows(const CConvertItem* item1, const CConvertItem* it
 {
     if (!item1 || !item2)
         return 0;
-    return ComparePaths(item1->inputPath, item2->inputPath, sort);
+    return CListPlayerPage::CompareRows(item1->inputPath, item1->inputInfo.record.duration,
+                                        item2->inputPath, item2->inputInfo.record.duration, sort);
 }
 
 // ---- context menu and drops

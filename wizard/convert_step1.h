@@ -7,6 +7,8 @@
 // an item is deleted with its row.
 #include <memory>
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include "controls/image_list.h"
@@ -85,6 +87,12 @@ protected:
 private:
     // CInputListObserver
     void OnItemAdded(int row, CConvertItem& item) override;
+    void OnPathRejected(const QString& path, InputRejection reason) override;
+    // Once after an addition the user started: one message listing every path that added
+    // nothing, with its reason.
+    void ReportRejectedPaths();
+    // Next needs at least one file.
+    void UpdateWizardButtons();
 
     void RegisterCommands();
     void PlaceControls();
@@ -114,6 +122,7 @@ private:
     CImageList m_stateImages{QSize(16, 16)};
     CImageList m_headerImages{QSize(9, 5)};
 
+    QList<QPair<QString, InputRejection>> m_rejectedPaths; // since the addition began
     QString m_strAddFilesFolder; // where "Add Files" opened last, for this session
     int m_nLastAddedRow = -1;
     bool m_bDeletingRows = false;

@@ -78,15 +78,15 @@ int CConvertStep2::OnCreate()
 {
     m_pToolTip = new CToolTipCtrlEx(this);
 
-    m_pFolderLabel = new QLabel(tr("Output Folder:"), this);
-    m_pFolderCombo = new CFolderComboBox(CPathComboBox::AUTOCOMPLETE_FILES, this);
+    m_pFolderLabel = new QLabel(tr("Output &Folder:"), this);
+    m_pFolderCombo = new CFolderComboBox(CPathComboBox::AUTOCOMPLETE_FOLDERS, this);
     m_pFolderCombo->setObjectName(QStringLiteral("outputFolder"));
     m_pFolderLabel->setBuddy(m_pFolderCombo);
     m_pBrowse = new QPushButton(tr("Browse..."), this);
     m_pBrowse->setObjectName(QStringLiteral("browseButton"));
-    m_pSameAsInput = new QCheckBox(tr("Same as input folder"), this);
+    m_pSameAsInput = new QCheckBox(tr("Same as &input folder"), this);
     m_pSameAsInput->setObjectName(QStringLiteral("sameAsInput"));
-    m_pOverwrite = new QCheckBox(tr("Overwrite existing files"), this);
+    m_pOverwrite = new QCheckBox(tr("&Overwrite existing files"), this);
     m_pOverwrite->setObjectName(QStringLiteral("overwrite"));
 
     m_pFormatLabel = new QLabel(tr("Output Format:"), this);

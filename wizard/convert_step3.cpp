@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -33,6 +34,7 @@
 #include "frame/command_ids.h"
 #include "frame/property_sheet_ex2.h"
 #include "wizard/overwrite_dlg.h"
+#include "wizard/result_text.h"
 #include "wizard/product_info.h"
 #include "wizard/shutdown_dlg.h"
 #include "wizard/system_power.h"
@@ -108,11 +110,11 @@ int CConvertStep3::OnCreate()
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     auto* whenDone = new QLabel(tr("When done:"), this);
-    m_pOpenFolderBox = new QCheckBox(tr("Open the output folder"), this);
+    m_pOpenFolderBox = new QCheckBox(tr("&Open the output folder"), this);
     m_pOpenFolderBox->setObjectName(QStringLiteral("openFolder"));
-    m_pCloseWizardBox = new QCheckBox(tr("Close this dialog"), this);
+    m_pCloseWizardBox = new QCheckBox(tr("C&lose this dialog"), this);
     m_pCloseWizardBox->setObjectName(QStringLiteral("closeWizard"));
-    m_pShutdownBox = new QCheckBox(tr("Shutdown the computer"), this);
+    m_pShutdownBox = new QCheckBox(tr("Shut&down the computer"), this);
     m_pShutdownBox->setObjectName(QStringLiteral("shutdown"));
 
     auto* layout = new QVBoxLayout(this);
@@ -166,6 +168,7 @@ bool CConvertStep3::OnInitDialog()
     m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
                           CItemListCtrl::LVSIL_SMALL);
     m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->setTextElideMode(Qt::ElideMiddle);
     m_pList->InsertColumn(COLUMN_INPUT, tr("Input"), -1, Qt::AlignLeft);
     m_pList->InsertColumn(COLUMN_OUTPUT, tr("Output"), -1, Qt::AlignLeft);
     m_pList->InsertColumn(COLUMN_STATE, tr("State"), -1, Qt::AlignLeft);
@@ -324,16 +327,18 @@ void CConvertStep3::SetRowFinished(int row, int state)
     m_pList->SetItemStateImage(row, state == ITEMSTATE_DONE ? STATEIMAGE_DONE : STATEIMAGE_FAILED);
     m_pList->SetItemText(row, COLUMN_OUTPUT, GetFileNamePart(item->outputPath));
     m_pList->SetItemImage(row, COLUMN_OUTPUT, GetShellIconIndex(item->outputPath));
-    QString text;
-    if (state == ITEMSTATE_DONE && item->cutSize > 0)
-        text = tr("Cut at %1 KB").arg(FormatGroupedNumber((item->cutSize + 1023) / 1024));
-    else if (state == ITEMSTATE_DONE)
-        text = tr("OK");
-    else if (state == ITEMSTATE_SKIPPED)
-        text = tr("Skipped");
-    else
-        text = tr("Error");
+    // the item's own state may already be ahead of this queued update
+    CConvertItem shown;
+    shown.state = state;
+    shown.errorText = item->errorText;
+    shown.outputPath = item->outputPath;
+    shown.cutSize = item->cutSize;
+    const QString text = GetResultText(shown);
     m_pList->SetItemText(row, COLUMN_STATE, text);
+    if (QTreeWidgetItem* rowItem = m_pList->topLevelItem(row)) {
+        for (int column = 0; column < m_pList->columnCount(); ++column)
+            rowItem->setToolTip(column, state == ITEMSTATE_DONE ? QString() : text);
+    }
 }
 
 // --- the listener: worker thread ------------------------------------------------------
@@ -611,6 +616,12 @@ void CConvertStep3::OnConvertDone()
     // the rows' last updates were queued before the end: show them before going on
     QCoreApplication::sendPostedEvents(this);
     m_nCurrentRow = -1;
+    // rows a stop kept from starting say so
+    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
+        const auto* item = reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
+        if (item && item->state == ITEMSTATE_WAITING)
+            m_pList->SetItemText(row, COLUMN_STATE, GetResultText(*item));
+    }
 
     if (m_pSettings) {
         m_job.StoreOutputSettings(*m_pSettings);
@@ -662,8 +673,12 @@ void CConvertStep3::DoWhenDone()
     }
     if (m_bOpenFolder && m_run) {
         const QString folder = m_run->GetOpenFolder();
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
+            !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            QMessageBox::information(
+                this, GetApplicationTitle(),
+                tr("No file manager is set up to open the output folder %1.")
+                    .arg(QDir::toNativeSeparators(folder)));
     }
     if (!wizard)
         return;

@@ -37,9 +37,14 @@
 #include "wizard/input_items_source.h"
 #include "frame/menu_resource.h"
 #include "wizard/product_info.h"
+#include "wizard/result_text.h"
 #include "frame/ui_resources.h"
 
 namespace {
+
+// After the list page's own columns: "OK" or why the row has no output.
+constexpr int kResultColumn = CListPlayerPage::COLUMN_FOLDER + 1;
+constexpr int kResultColumnWidth = 220;
 
 // State images of the list (1-based, bitmap 404).
 constexpr int STATEIMAGE_PLAYING = 1;
@@ -95,9 +100,17 @@ int CConvertStep4::OnCreate()
     m_pToolBar->setObjectName(QStringLiteral("outputToolBar"));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_pToolBar->setFont(CUiResources::Get().GetNormalFont());
-    for (const int id : kToolBarButtons)
-        m_pToolBar->addAction(
-            CreateCommandAction(id, CCommandTable::GetText(id, CommandPlace::Output), m_pToolBar));
+    for (const int id : kToolBarButtons) {
+        const QString text = CCommandTable::GetText(id, CommandPlace::Output);
+        QAction* action = CreateCommandAction(id, text, m_pToolBar);
+        // the tooltip names the key; the button is reached by Tab
+        if (const QKeySequence key = CCommandTable::GetKey(id); !key.isEmpty())
+            action->setToolTip(
+                QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        m_pToolBar->addAction(action);
+        if (QWidget* button = m_pToolBar->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
 
     m_pPlayerBar = MakeToolBar(this);
     m_pPlayerBar->setObjectName(QStringLiteral("playerToolBar"));
@@ -195,10 +208,14 @@ bool CConvertStep4::OnInitDialog()
     m_pList->SetHeaderImageList(&m_headerImages);
     m_pList->SetStateImageCallback([this](int row) { return GetRowStateImage(row); });
     CreateColumns();
+    m_pList->InsertColumn(kResultColumn, tr("Result"), -1, Qt::AlignLeft, kResultColumnWidth);
     m_pList->SetCompareFunction([](quintptr a, quintptr b, const CSortListCtrl::SORTPARAM& sort) {
         const auto* first = reinterpret_cast<const CConvertItem*>(a);
         const auto* second = reinterpret_cast<const CConvertItem*>(b);
-        return first && second ? ComparePaths(first->outputPath, second->outputPath, sort) : 0;
+        return first && second ? CompareRows(first->outputPath, first->outputInfo.record.duration,
+                                             second->outputPath,
+                                             second->outputInfo.record.duration, sort)
+                               : 0;
     });
 
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
@@ -302,9 +319,17 @@ void CConvertStep4::Fill()
         } else if (item->state == ITEMSTATE_ERROR) {
             ++m_nErrorCount;
         }
-        if (item->state < 0) {
-            QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
-            for (int column = 0; column < m_pList->columnCount(); ++column)
+        // the reason a row has no output in its own column and as the row's tooltip; a
+        // converted row's tooltip is its whole path
+        const QString result = GetResultText(*item);
+        m_pList->SetItemText(row, kResultColumn, result);
+        QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
+        const QString toolTip = item->state == ITEMSTATE_DONE
+                                    ? QDir::toNativeSeparators(item->outputPath)
+                                    : result;
+        for (int column = 0; column < m_pList->columnCount(); ++column) {
+            rowItem->setToolTip(column, toolTip);
+            if (item->state < 0)
                 rowItem->setForeground(column, grey);
         }
     }

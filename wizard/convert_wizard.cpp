@@ -1,6 +1,10 @@
 #include "wizard/convert_wizard.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -15,19 +19,22 @@
 #include "controls/hyperlink_button.h"
 #include "engine/app_paths.h"
 #include "engine/app_settings.h"
+#include "engine/convert_item.h"
 #include "engine/wizard_command_line.h"
 #include "resources/resource_images.h"
 #include "wizard/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/menu_resource.h"
 #include "options/options_sheet.h"
+#include "wizard/input_items_source.h"
 #include "wizard/placeholder_page.h"
 #include "wizard/product_info.h"
 #include "frame/ui_resources.h"
 
 namespace {
 
-// The wizard's size: room for the input list's three columns beside the player pane.
+// The wizard's first and smallest size: room for the input list's three columns beside the
+// player pane.
 constexpr QSize kDefaultSize(880, 600);
 
 struct LinkInfo
@@ -54,9 +61,10 @@ CConvertWizard::CConvertWizard(CAppSettings* settings, CWizardCommandLine* comma
       m_pCommandLine(commandLine), m_components(std::move(components))
 {
     setObjectName(QStringLiteral("convertWizard"));
-    // the main window: a system menu and a minimize button, no resizing
+    // the main window: resizable, with a system menu, minimize and maximize buttons
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
     setWindowIcon(CResourceImages::AppIcon());
 
     for (std::size_t index = 0; index < m_links.size(); ++index) {
@@ -105,8 +113,11 @@ CConvertWizard::CConvertWizard(CAppSettings* settings, CWizardCommandLine* comma
 
 CConvertWizard::~CConvertWizard()
 {
-    if (m_pSettings)
+    if (m_pSettings) {
         m_pSettings->KeepOnTop = m_bKeepOnTop;
+        if (windowHandle()) // it has been shown
+            m_pSettings->WindowGeometry = saveGeometry();
+    }
     // the pages go before the sheet they sit on, the last first: later steps point into
     // the items the first step owns
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
@@ -130,7 +141,10 @@ CHyperlinkButton* CConvertWizard::GetLink(int id) const
 bool CConvertWizard::OnInitDialog()
 {
     const CUiResources& resources = CUiResources::Get();
-    setFixedSize(kDefaultSize.expandedTo(sizeHint()));
+    setMinimumSize(kDefaultSize.expandedTo(minimumSizeHint()));
+    if (!m_pSettings || m_pSettings->WindowGeometry.isEmpty() ||
+        !restoreGeometry(m_pSettings->WindowGeometry))
+        resize(minimumSize());
     if (!CPropertySheetEx2::OnInitDialog())
         return false;
     GetButton(ID_WIZBACK)->setText(tr("< &Back"));
@@ -170,6 +184,47 @@ void CConvertWizard::resizeEvent(QResizeEvent* event)
 {
     CPropertySheetEx2::resizeEvent(event);
     LayoutHeaderLinks();
+}
+
+void CConvertWizard::keyPressEvent(QKeyEvent* event)
+{
+    // an Escape meant for a drop-down that was already closed is not a request to close
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        qobject_cast<QComboBox*>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    CPropertySheetEx2::keyPressEvent(event);
+}
+
+int CConvertWizard::GetUnconvertedListSize() const
+{
+    const auto* source = dynamic_cast<const CInputItemsSource*>(m_steps[0].get());
+    if (!source)
+        return 0;
+    const QList<CConvertItem*> items = source->GetInputItems();
+    // an item that has been through a run has its output set
+    const bool unconverted = std::any_of(items.begin(), items.end(), [](const CConvertItem* item) {
+        return item && item->outputPath.isEmpty();
+    });
+    return unconverted ? static_cast<int>(items.size()) : 0;
+}
+
+void CConvertWizard::reject()
+{
+    const int count = GetUnconvertedListSize();
+    if (count > 0 && isVisible()) {
+        const QString product = QString::fromUtf8(kProductName);
+        const QString text =
+            count == 1 ? tr("Close %1? The list of 1 file will be lost.").arg(product)
+                       : tr("Close %1? The list of %2 files will be lost.").arg(product).arg(count);
+        const auto answer = QMessageBox::question(this, product, text,
+                                                  QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    CPropertySheetEx2::reject();
 }
 
 int CConvertWizard::GetHeaderTitleRight() const
@@ -254,13 +309,20 @@ void CConvertWizard::OnPresets()
 
 void CConvertWizard::OnSupport()
 {
-    // nothing is reported when no mail program answers
-    QDesktopServices::openUrl(QUrl(CAboutDlg::GetSupportMailLink()));
+    if (!QDesktopServices::openUrl(QUrl(CAboutDlg::GetSupportMailLink())))
+        QMessageBox::information(
+            this, QString::fromUtf8(kProductName),
+            tr("No e-mail program is set up on this computer. Please write to %1.")
+                .arg(QString::fromUtf8(kSupportEmail)));
 }
 
 void CConvertWizard::OnWebSite()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(kMakerWebAddress)));
+    const QString address = QString::fromUtf8(kMakerWebAddress);
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        QMessageBox::information(
+            this, QString::fromUtf8(kProductName),
+            tr("No web browser is set up on this computer. The web site is %1.").arg(address));
 }
 
 void CConvertWizard::OnAbout()

@@ -48,6 +48,11 @@ public:
     QCheckBox* GetKeepOnTopBox() const { return m_pKeepOnTop; }
     // Where the main menu opens for a right-click at globalPoint, or for the keyboard.
     QPoint GetMenuPoint(bool fromKeyboard, const QPoint& globalPoint) const;
+    // The files of the first step's list when one of them has not been through a run
+    // (closing would lose them); 0 otherwise.
+    int GetUnconvertedListSize() const;
+    // Close, Escape and the window's close button: asks before an unconverted list is lost.
+    void reject() override;
 
 signals:
     // The options or presets sheet closed with OK while step 2 exists: it shows the
@@ -59,6 +64,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     int GetHeaderTitleRight() const override;
 
 private:

@@ -29,8 +29,25 @@ int CListPlayerPage::ComparePaths(const QString& path1, const QString& path2,
     return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
 }
 
+int CListPlayerPage::CompareRows(const QString& path1, int64_t length1, const QString& path2,
+                                 int64_t length2, const CSortListCtrl::SORTPARAM& sort)
+{
+    if (sort.order == CSortListCtrl::SORT_NONE || sort.column != COLUMN_LENGTH)
+        return ComparePaths(path1, path2, sort);
+    int result = length1 < length2 ? -1 : (length1 > length2 ? 1 : 0);
+    if (result == 0) {
+        CSortListCtrl::SORTPARAM byName = sort;
+        byName.column = COLUMN_FILE;
+        byName.order = CSortListCtrl::SORT_ASCENDING;
+        result = ComparePaths(path1, path2, byName);
+    }
+    return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+}
+
 void CListPlayerPage::CreateColumns()
 {
+    // long names lose their middle, where the beginning and the extension stay readable
+    m_pList->setTextElideMode(Qt::ElideMiddle);
     m_pList->InsertColumn(COLUMN_FILE, tr("File"), -1, Qt::AlignLeft, kFileColumnWidth);
     // wide enough for "00:00:00.000" in the desktop's font, which may be larger than the
     // font the pixel widths were chosen for

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // CListPlayerPage: the wizard page of a file list on the left and the player pane on the
 // right (Step 1's inputs, Step 4's outputs). It owns what the two share: the File, Length
 // and Folder columns with their widths, the order of rows by name or folder, the splitter
@@ -34,6 +35,9 @@ public:
     // (File) or by folder (Folder), ignoring case; the Length column does not reorder.
     static int ComparePaths(const QString& path1, const QString& path2,
                             const CSortListCtrl::SORTPARAM& sort);
+    // As ComparePaths, with the Length column ordered by the lengths (equal ones by name).
+    static int CompareRows(const QString& path1, int64_t length1, const QString& path2,
+                           int64_t length2, const CSortListCtrl::SORTPARAM& sort);
 
 protected:
     // File, Length (wide enough for a whole length text in the desktop's font) and Folder.

@@ -3,6 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS DBus)
 
 add_library(morvane_steps STATIC
     later_steps.cpp
+    result_text.cpp
     convert_step2.cpp
     convert_step3.cpp
     convert_step4.cpp

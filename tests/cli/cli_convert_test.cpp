@@ -160,17 +160,17 @@ TEST_F(CliConvertTest, MixedFolderConvertsToThreeFormats)
             << result.output;
     }
     // Without -o each output goes beside its input; an output that would replace its
-    // own input fails and leaves the input whole.
+    // own input gets a free name and leaves the input whole.
     const fs::path other = m_folder / "elsewhere" / "other.flv";
     auto beside = RunProgram({Cli(), "-f", "AVI", "--filter", "*.m3u", source.string()});
     EXPECT_EQ(beside.exitCode, 0) << beside.errors;
     EXPECT_NEAR(Duration(m_folder / "elsewhere" / "other.avi"), 1.0, 0.25);
     const std::string before = ReadText(other);
     beside = RunProgram({Cli(), "-f", "FLV", "--overwrite", other.string()});
-    EXPECT_EQ(beside.exitCode, 1);
-    EXPECT_NE(beside.output.find("is an input of the conversion"), std::string::npos)
-        << beside.output;
+    EXPECT_EQ(beside.exitCode, 0) << beside.output << beside.errors;
     EXPECT_EQ(ReadText(other), before);
+    EXPECT_NEAR(Duration(m_folder / "elsewhere" / "other (2).flv"), 1.0, 0.25);
+    EXPECT_NE(beside.output.find("other (2).flv"), std::string::npos) << beside.output;
 }
 
 TEST_F(CliConvertTest, WithoutAFilterTakesEveryVideoAndWritesNoSettingsOrStore)
@@ -362,6 +362,22 @@ TEST_F(CliConvertTest, NamesWithBlanksQuotesAndNonAsciiLetters)
     EXPECT_NEAR(Duration(out / (name + ".mp4")), 1.0, 0.25);
     EXPECT_EQ(FfprobeValue((out / (name + ".mp4")).string(), "format_tags=title"),
               "a \"title\" -y x");
+}
+
+TEST_F(CliConvertTest, SameNamedInputsKeepBothOutputs)
+{
+    // dup1/same.flv and dup2/same.flv into one folder with --overwrite: both outputs survive.
+    for (const char* dup : {"dup1", "dup2"}) {
+        fs::create_directories(m_folder / dup);
+        fs::copy_file(Video(), m_folder / dup / "same.flv");
+    }
+    const fs::path out = m_folder / "same-out";
+    const auto result =
+        RunProgram({Cli(), "-f", "MP4", "-o", out.string(), "--overwrite",
+                    (m_folder / "dup1" / "same.flv").string(), (m_folder / "dup2" / "same.flv").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_EQ(Entries(out), (std::vector<std::string>{"same (2).mp4", "same.mp4"}));
+    EXPECT_NEAR(Duration(out / "same (2).mp4"), 1.0, 0.25);
 }
 
 TEST_F(CliConvertTest, MissingInputs)

@@ -1,6 +1,13 @@
 // Combo boxes: two-column texts, icon items, path and folder selection rules, the size combo.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
@@ -8,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/folder_combo_box.h"
+#include "controls/name_icon_provider.h"
 #include "controls/image_list.h"
 #include "controls/size_combo_box.h"
 #include "controls/tabbed_combo_box.h"
@@ -159,6 +167,53 @@ private slots:
         QCOMPARE(Items(combo), recent.mid(0, 3));
         QCOMPARE(combo.GetText(), root + "/typed");
         QVERIFY(combo.GetDroppedWidth() > 0);
+    }
+
+    // Completing beside a FIFO lists it without opening it: a reader would block for good.
+    void completionOpensNoFile_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("whole file system") << int(CPathComboBox::AUTOCOMPLETE_ALL);
+        QTest::newRow("files") << int(CPathComboBox::AUTOCOMPLETE_FILES);
+        QTest::newRow("folders") << int(CPathComboBox::AUTOCOMPLETE_FOLDERS);
+    }
+
+    void completionOpensNoFile()
+    {
+        QFETCH(int, mode);
+        const QString root =
+            QString::fromStdString(morvane::test::MakeTempFolder("complete").string());
+        QDir(root).mkpath("pfolder");
+        QFile file(root + "/play.mp4");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray fifo = QFile::encodeName(root + "/pipe.mp4");
+        ::unlink(fifo.constData());
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+
+        CPathComboBox combo(mode);
+        combo.resize(400, 24);
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        combo.lineEdit()->setFocus();
+        QTest::keyClicks(combo.lineEdit(), root + "/p");
+        QVERIFY(combo.lineEdit()->completer());
+        // the model lists on its own thread while the text is typed; icons and types come
+        // from the name-only provider, asked here directly as the model's thread asks it
+        QTest::qWait(1500);
+        CNameIconProvider provider;
+        const QFileInfo pipe(QFile::decodeName(fifo));
+        QVERIFY(!provider.icon(pipe).isNull());
+        QCOMPARE(provider.type(pipe), QMimeDatabase().mimeTypeForFile(
+                                          "pipe.mp4", QMimeDatabase::MatchExtension).comment());
+        QCOMPARE(provider.type(QFileInfo(root + "/pfolder")), QString("Folder"));
+        QTest::qWait(300);
+        // a writer opening without blocking finds a reader only if something opened the FIFO
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        const int reason = errno;
+        if (writer >= 0)
+            ::close(writer);
+        QVERIFY2(writer < 0 && reason == ENXIO, "the FIFO was opened while completing");
     }
 
     void sizeCombo()

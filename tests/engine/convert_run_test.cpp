@@ -210,24 +210,52 @@ TEST_F(ConvertRunTest, OverwritePolicies)
     }
 }
 
-TEST_F(ConvertRunTest, SecondInputWithTheSameNameAsksBeforeReplacingTheFirstsOutput)
+TEST_F(ConvertRunTest, SameNamedInputsGetFreeOutputNamesAndBothSurvive)
 {
+    // x/a.flv and y/a.flv into one folder with "Overwrite": the second gets "a (2).avi",
+    // which is also no file that existed before; the first still replaces its old output.
     AddInputs(1, "x");
     AddInputs(1, "y");
-    ASSERT_EQ(items[0]->inputPath.section('/', -1), items[1]->inputPath.section('/', -1));
+    AddInputs(1, "z");
+    WriteFile(outputs + "/a.avi", "earlier output");
+    WriteFile(outputs + "/a (2).avi", "earlier output");
     RecordingListener listener;
-    listener.answers = {OverwriteAnswer::No};
     CConvertRun run(engine);
     run.SetListener(&listener);
-    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
-    EXPECT_EQ(items[0]->outputPath, items[1]->outputPath);
+    run.PrepareRun({.items = Items(),
+                    .outputFolder = outputs,
+                    .overwritePolicy = OVERWRITE_ALL,
+                    .preset = avi});
+    EXPECT_EQ(items[0]->outputPath, outputs + "/a.avi");
+    EXPECT_EQ(items[1]->outputPath, outputs + "/a (3).avi");
+    EXPECT_EQ(items[2]->outputPath, outputs + "/a (4).avi");
     run.ConvertAll();
-    EXPECT_EQ(listener.asked, QStringList({outputs + "/a.avi"}));
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_SKIPPED}));
-    const CONVERTSUMMARY summary = run.GetSummary();
-    EXPECT_EQ(summary.done, 1);
-    EXPECT_EQ(summary.skipped, 1);
-    EXPECT_FALSE(summary.stopped);
+    EXPECT_TRUE(listener.asked.isEmpty());
+    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE, ITEMSTATE_DONE}));
+    EXPECT_EQ(ReadFile(outputs + "/a.avi"), "converted");
+    EXPECT_EQ(ReadFile(outputs + "/a (2).avi"), "earlier output");
+    EXPECT_EQ(ReadFile(outputs + "/a (3).avi"), "converted");
+    EXPECT_EQ(engine.conversions.size(), 3u);
+}
+
+TEST_F(ConvertRunTest, InvertedClipIsRefusedNotConvertedToTheEnd)
+{
+    AddInputs(2);
+    items[0]->flags |= ITEM_CLIP;
+    items[0]->clipStart = 6000;
+    items[0]->clipEnd = 2000;
+    items[1]->flags |= ITEM_CLIP;
+    items[1]->clipStart = 2000;
+    items[1]->clipEnd = 6000;
+    CConvertRun run(engine);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
+    run.ConvertAll();
+    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_DONE}));
+    EXPECT_TRUE(run.GetErrorText(0).contains("ends before it starts"))
+        << run.GetErrorText(0).toStdString();
+    ASSERT_EQ(engine.conversions.size(), 1u);
+    EXPECT_EQ(engine.conversions[0].start, 2000);
+    EXPECT_EQ(engine.conversions[0].duration, 4000);
 }
 
 TEST_F(ConvertRunTest, StopCancelsTheCurrentFileAndStartsNoOther)
@@ -316,27 +344,24 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     EXPECT_TRUE(engine.conversions.empty());
 }
 
-TEST_F(ConvertRunTest, AnInputIsNeverReplacedByItsOwnOutput)
+TEST_F(ConvertRunTest, AnOutputThatWouldBeItsOwnInputGetsAFreeName)
 {
     AddInputs(1);
     CPreset* flv = catalog->FindFormat("FLV")->GetPreset(2);
     CConvertRun run(engine);
-    RecordingListener listener;
-    run.SetListener(&listener);
     run.PrepareRun(
         {.items = Items(), .sameAsInput = true, .overwritePolicy = OVERWRITE_ALL, .preset = flv});
-    EXPECT_EQ(items[0]->outputPath, items[0]->inputPath);
+    EXPECT_EQ(items[0]->outputPath, inputs + "/a (2).flv");
     run.ConvertAll();
-    EXPECT_EQ(items[0]->state, ITEMSTATE_ERROR);
-    EXPECT_TRUE(engine.conversions.empty());
+    EXPECT_EQ(items[0]->state, ITEMSTATE_DONE);
     EXPECT_EQ(ReadFile(items[0]->inputPath), "input");
-    EXPECT_FALSE(run.GetErrorText(0).isEmpty());
+    EXPECT_EQ(ReadFile(inputs + "/a (2).flv"), "converted");
 }
 
 TEST_F(ConvertRunTest, AnotherRowsInputIsNeverReplaced)
 {
-    // a.flv and a.avi converted to AVI in their own folder: a.flv's output is a.avi, the
-    // other input, whichever row comes first, even with "Overwrite existing files".
+    // a.flv and a.avi converted to AVI in their own folder: a.flv's output would be a.avi,
+    // the other input, whichever row comes first, even with "Overwrite existing files".
     AddInputs(1);
     const QString otherInput = inputs + "/a.avi";
     WriteFile(otherInput, "other input");
@@ -353,14 +378,14 @@ TEST_F(ConvertRunTest, AnotherRowsInputIsNeverReplaced)
         CConvertRun run(engine);
         run.PrepareRun(
             {.items = rows, .sameAsInput = true, .overwritePolicy = OVERWRITE_ALL, .preset = avi});
+        EXPECT_EQ(rows[0]->outputPath, inputs + "/a (2).avi");
+        EXPECT_EQ(rows[1]->outputPath, inputs + "/a (3).avi");
         run.ConvertAll();
-        EXPECT_EQ(States(), (std::vector<int>{ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
-        EXPECT_TRUE(engine.conversions.empty());
+        EXPECT_EQ(States(), (std::vector<int>{ITEMSTATE_DONE, ITEMSTATE_DONE}));
+        EXPECT_EQ(engine.conversions.size(), 2u);
         EXPECT_EQ(ReadFile(otherInput), "other input");
-        EXPECT_TRUE(run.GetErrorText(0).contains("is an input"))
-            << run.GetErrorText(0).toStdString();
-        EXPECT_TRUE(run.GetErrorText(1).contains("is an input"))
-            << run.GetErrorText(1).toStdString();
+        QFile::remove(inputs + "/a (2).avi");
+        QFile::remove(inputs + "/a (3).avi");
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -149,13 +151,6 @@ TEST_F(EncodeArgsTest, ItemSettingsBecomeOptions)
              i.clipEnd = 5000;
          },
          QStringList({"-i", "IN"})},
-        {"clip end before start runs to the end",
-         [](CConvertItem& i) {
-             i.flags = ITEM_CLIP;
-             i.clipStart = 6000;
-             i.clipEnd = 3000;
-         },
-         QStringList({"-i", "IN", "-ss", "00:00:06.000"})},
         {"size limit",
          [](CConvertItem& i) {
              i.flags = ITEM_SIZELIMIT;
@@ -304,7 +299,7 @@ TEST_F(EncodeArgsTest, ClampedClipAndCropAreStoredBack)
     const Case cases[] = {
         // a start at or past the end is kept: the engine refuses it
         {20000, 0, 20000, 10000}, {-5, 99999, 0, 10000},    {10000, 10000, 10000, 10000},
-        {2000, 5000, 2000, 5000}, {6000, 3000, 6000, 3000},
+        {2000, 5000, 2000, 5000},
     };
     for (const Case& c : cases) {
         CConvertItem item = MakeItem();
@@ -315,6 +310,17 @@ TEST_F(EncodeArgsTest, ClampedClipAndCropAreStoredBack)
         ASSERT_TRUE(item.FillArgs(args));
         EXPECT_EQ(item.clipStart, c.expectedStart) << c.clipStart << ".." << c.clipEnd;
         EXPECT_EQ(item.clipEnd, c.expectedEnd) << c.clipStart << ".." << c.clipEnd;
+    }
+
+    // an end before the start is refused, not converted from the start to the end
+    for (const auto& [start, end] : {std::pair{6000, 3000}, std::pair{4000, 4000}}) {
+        CConvertItem inverted = MakeItem();
+        inverted.flags = ITEM_CLIP;
+        inverted.clipStart = start;
+        inverted.clipEnd = end;
+        CEncodeArgs refused;
+        EXPECT_TRUE(inverted.HasInvertedClip());
+        EXPECT_FALSE(inverted.FillArgs(refused)) << start << ".." << end;
     }
 
     CConvertItem item = MakeItem();

@@ -434,9 +434,10 @@ void PropertySheetTest::pageKeysRunOnlyEnabledCommands()
 
     // the table's entries
     const auto table = CAcceleratorTable::Load(CAcceleratorTable::kOutputTable);
-    QCOMPARE(table.size(), 5);
+    QCOMPARE(table.size(), 6);
     QCOMPARE(table.at(4).key, QKeySequence(Qt::Key_F2));
     QCOMPARE(table.at(4).id, int(ID_OUTPUT_RENAME));
+    QCOMPARE(table.at(5).key, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 }
 
 void PropertySheetTest::popupItemsRouteFromPageToSheet()

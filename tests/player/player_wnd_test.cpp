@@ -218,8 +218,17 @@ private slots:
                       CClickSliderCtrl::StyleEnableSelRange),
                  marks);
         QCOMPARE(player->GetTransportToolBar()->actions().first()->toolTip(),
-                 mode == CPlayerWnd::MODE_INPUT ? QStringLiteral("Preview")
-                                                : QStringLiteral("Play"));
+                 mode == CPlayerWnd::MODE_INPUT ? QStringLiteral("Preview (Ctrl+P)")
+                                                : QStringLiteral("Play (Space)"));
+        // every button is reached by Tab and names its key
+        for (QToolBar* bar : {player->GetTransportToolBar(), player->GetMuteToolBar()}) {
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator() || CCommandTarget::GetCommandId(action) == ID_INPUT_CROP)
+                    continue;
+                QCOMPARE(bar->widgetForAction(action)->focusPolicy(), Qt::TabFocus);
+                QVERIFY2(action->toolTip().endsWith(")"), qPrintable(action->toolTip()));
+            }
+        }
 
         QCOMPARE(player->GetVideoArea()->geometry(), QRect(0, 0, 452, 263));
         QCOMPARE(player->GetTimeDisplay()->geometry(), QRect(0, 263, 452, 15));
@@ -311,6 +320,22 @@ private slots:
         QCOMPARE(item.clipEnd, 45500);
         player->RefreshDisplay(PLAY_INPUT);
         QCOMPARE(slider->GetSelEnd(), 45500);
+
+        // a mark on the wrong side of the other moves the other to its edge
+        slider->SetPos(50000);
+        player->ExecuteCommand(ID_PLAYER_SET_START);
+        QCOMPARE(item.clipStart, 50000);
+        QCOMPARE(item.clipEnd, 0);
+        QCOMPARE(time->GetRangeText(), QStringLiteral("[00:50 - 01:00]"));
+        slider->SetPos(6000);
+        player->ExecuteCommand(ID_PLAYER_SET_START);
+        slider->SetPos(2000);
+        player->ExecuteCommand(ID_PLAYER_SET_END);
+        QCOMPARE(item.clipStart, 0);
+        QCOMPARE(item.clipEnd, 2000);
+        QCOMPARE(time->GetRangeText(), QStringLiteral("[00:00 - 00:02]"));
+        QCOMPARE(slider->GetSelStart(), 0);
+        QVERIFY(!item.HasInvertedClip());
 
         // no item: everything reads zero
         player->SetItem(nullptr);
@@ -458,7 +483,8 @@ private slots:
         QVERIFY(!slider->isEnabled());
         QCOMPARE(slider->GetPos(), 0);
         QVERIFY(!video->isVisible());
-        QVERIFY(player->GetTimeDisplay()->GetPosition() >= 1500);
+        // the time text starts again with the slider
+        QCOMPARE(player->GetTimeDisplay()->GetPosition(), 0);
         for (int id : {ID_PLAYER_PAUSE, ID_PLAYER_STOP, ID_PLAYER_SET_START})
             QVERIFY(!IsEnabled(*player, id));
 
@@ -475,6 +501,42 @@ private slots:
 
     // Pause and resume with the same button; another play type restarts; a seek and "Set
     // Starting Position" while paused put the clip start where the thumb is.
+    // Space plays and pauses, I and O set the marks while it plays, M mutes, S stops.
+    void keysDriveThePlayer()
+    {
+        const QString clip = MakeClip("keys.mp4", 4);
+        QVERIFY(!clip.isEmpty());
+        auto player = MakePlayer(CPlayerWnd::MODE_INPUT, &m_engine);
+        QVERIFY(QTest::qWaitForWindowExposed(player.get()));
+        player->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(player.get()));
+        CObserverLog log;
+        player->SetObserver(&log);
+        CConvertItem item;
+        FillItem(item, clip, 4000);
+        player->SetItem(&item);
+        QCOMPARE(CPlayerWnd::GetPlayerKey(ID_PLAYER_SET_START), QKeySequence(Qt::Key_I));
+
+        QTest::keyClick(player.get(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->GetPositionSlider()->GetPos() > 300, 5000);
+        QTest::keyClick(player.get(), Qt::Key_I);
+        QVERIFY(item.clipStart > 0);
+        const int start = item.clipStart;
+        QTRY_VERIFY_WITH_TIMEOUT(player->GetPositionSlider()->GetPos() > start + 300, 5000);
+        QTest::keyClick(player.get(), Qt::Key_O);
+        QVERIFY(item.clipEnd > start);
+        QTest::keyClick(player.get(), Qt::Key_Space);
+        QTRY_VERIFY(player->IsPaused());
+        QTest::keyClick(player.get(), Qt::Key_M);
+        QVERIFY(player->GetMute());
+        QTest::keyClick(player.get(), Qt::Key_M);
+        QVERIFY(!player->GetMute());
+        QTest::keyClick(player.get(), Qt::Key_S);
+        QTRY_VERIFY(player->IsStopped());
+        QTRY_VERIFY(!player->HasPlaybackThread());
+    }
+
     void pauseResumeAndSetStart()
     {
         const QString clip = MakeClip("twenty-seconds.mp4", 20, "160x120");

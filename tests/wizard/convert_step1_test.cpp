@@ -121,7 +121,7 @@ private slots:
     void addFilesDialogAddsTheSelectionAndKeepsTheFilter();
     void addFolderDialogWalksTheFolderAndRemembersTheChoices();
     void deleteAndClearFollowTheKeysAndTheCaption();
-    void headerClicksSortByNameButNotByLength();
+    void headerClicksSortByNameAndLength();
     void commandsFollowTheListsState();
     void contextMenuOfTheList();
     void settingsSheetEditsReachTheConvertedOutput();
@@ -230,10 +230,17 @@ void ConvertStep1Test::pageContractOnTheWayToStepTwoAndBack()
     QCOMPARE(m_step->m_strHeaderSubTitle,
              QString("Add files you want to convert and set conversion options"));
     QCOMPARE(next->text(), QString("&Next >"));
-    QVERIFY(next->isEnabled());
     QVERIFY(!back->isEnabled());
 
-    // an empty list still moves on
+    // an empty list does not move on; the first file enables Next, removing it disables it
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(AddFiles({"a_clip.flv"}), 1);
+    QVERIFY(next->isEnabled());
+    m_step->GetList()->SelectItem(0, true, true);
+    m_step->ExecuteCommand(ID_INPUT_DELETE);
+    QCOMPARE(m_step->GetList()->GetItemCount(), 0);
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(AddFiles({"a_clip.flv"}), 1);
     QTest::mouseClick(next, Qt::LeftButton);
     RunEventLoop(20);
     QCOMPARE(m_wizard->GetActiveIndex(), 1);
@@ -253,24 +260,31 @@ void ConvertStep1Test::addingPaths_data()
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<int>("how"); // 0 AddPaths, 1 AddPaths with subfolders, 2 drop, 3 Ctrl+drop
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<bool>("ordered"); // folders come in the file system's order
+    QTest::addColumn<bool>("ordered"); // false: any order
+    QTest::addColumn<QStringList>("refused"); // named in the one message after the adding
 
-    const QStringList directFlv{"B_clip.flv", "a_clip.flv", "c_silent.flv"};
+    const QStringList directFlv{"a_clip.flv", "B_clip.flv", "c_silent.flv"}; // name order
+    const QStringList tone{"tone.flv"};
     QTest::newRow("files: refused ones left out, a file twice gives two rows")
         << QStringList{"a_clip.flv",  "tone.flv",   "c_silent.flv", "notes.txt",
                        "missing.flv", "a_clip.flv", "other.avi"}
-        << 0 << QStringList{"a_clip.flv", "c_silent.flv", "a_clip.flv", "other.avi"} << true;
-    QTest::newRow("folder by the default filter") << QStringList{"."} << 0 << directFlv << false;
+        << 0 << QStringList{"a_clip.flv", "c_silent.flv", "a_clip.flv", "other.avi"} << true
+        << QStringList{"tone.flv", "notes.txt", "missing.flv"};
+    QTest::newRow("folder by the default filter")
+        << QStringList{"."} << 0 << directFlv << true << tone;
     QTest::newRow("folder with subfolders")
-        << QStringList{"."} << 1 << (directFlv + QStringList{"deep.flv"}) << false;
-    QTest::newRow("dropped folder") << QStringList{"."} << 2 << directFlv << false;
+        << QStringList{"."} << 1 << (directFlv + QStringList{"deep.flv"}) << true << tone;
+    QTest::newRow("dropped folder") << QStringList{"."} << 2 << directFlv << true << tone;
     QTest::newRow("dropped folder with Ctrl")
-        << QStringList{"."} << 3 << (directFlv + QStringList{"deep.flv"}) << false;
+        << QStringList{"."} << 3 << (directFlv + QStringList{"deep.flv"}) << true << tone;
     QTest::newRow("dropped files in drop order")
         << QStringList{"other.avi", "sub/deep.flv", "tone.flv"} << 2
-        << QStringList{"other.avi", "deep.flv"} << true;
+        << QStringList{"other.avi", "deep.flv"} << true << tone;
     QTest::newRow("playlist entries, not filtered, refused ones left out")
-        << QStringList{"list.m3u"} << 0 << QStringList{"c_silent.flv", "other.avi"} << true;
+        << QStringList{"list.m3u"} << 0 << QStringList{"c_silent.flv", "other.avi"} << true
+        << QStringList{"tone.flv", "missing.flv"};
+    QTest::newRow("nothing refused, no message")
+        << QStringList{"other.avi"} << 0 << QStringList{"other.avi"} << true << QStringList{};
 }
 
 void ConvertStep1Test::addingPaths()
@@ -279,7 +293,23 @@ void ConvertStep1Test::addingPaths()
     QFETCH(int, how);
     QFETCH(QStringList, expected);
     QFETCH(bool, ordered);
+    QFETCH(QStringList, refused);
 
+    // every refused path once, in one message, with its reason
+    int messages = 0;
+    QString message;
+    std::function<void(QWidget*)> catchMessage = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ++messages;
+        if (box) {
+            message = box->text() + "\n" + box->informativeText();
+            box->accept();
+        } else {
+            modal->close();
+        }
+    };
+    if (!refused.isEmpty())
+        WhenModalOpens(catchMessage);
     QStringList absolute;
     for (const QString& path : paths)
         absolute << QDir::cleanPath(Media(path));
@@ -292,6 +322,18 @@ void ConvertStep1Test::addingPaths()
     }
     const QStringList names = RowNames(m_step);
     QCOMPARE(ordered ? names : Sorted(names), ordered ? expected : Sorted(expected));
+    RunEventLoop(30);
+    QCOMPARE(messages, refused.isEmpty() ? 0 : 1);
+    if (!refused.isEmpty()) {
+        QVERIFY2(message.startsWith(refused.size() == 1
+                                        ? QString("1 file could not be added:")
+                                        : QString("%1 files could not be added:").arg(refused.size())),
+                 qPrintable(message));
+        QCOMPARE(message.count('\n'), refused.size());
+        for (const QString& name : refused)
+            QVERIFY2(message.contains(QDir::separator() + name + ": "), qPrintable(message));
+        QVERIFY(message.contains("no video stream"));
+    }
     QCOMPARE(m_step->GetList()->GetColumnCount(), 3);
     QCOMPARE(m_step->GetList()->headerItem()->text(0), QString("File (%1)").arg(expected.size()));
     QCOMPARE(m_step->GetInputItems().size(), expected.size());
@@ -338,6 +380,7 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
     QCOMPARE(m_settings.FilterIndex, 2);
 
     QStringList filters;
+    QString refused;
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
@@ -349,6 +392,12 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
         auto* names = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(names);
         names->setText("\"c_silent.flv\" \"a_clip.flv\" \"notes.txt\"");
+        // then the one message naming the file that was refused
+        WhenModalOpens([&refused](QWidget* message) {
+            if (auto* box = qobject_cast<QMessageBox*>(message))
+                refused = box->informativeText();
+            message->close();
+        });
         QMetaObject::invokeMethod(dialog, "accept");
         if (dialog->isVisible()) {
             QWidget* refusal = QApplication::activeModalWidget();
@@ -362,6 +411,8 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
     QCOMPARE(filters, (QStringList{"All Files (*)", "Flash Videos (*.flv)"}));
     QCOMPARE(Sorted(RowNames(m_step)), (QStringList{"a_clip.flv", "c_silent.flv"}));
     QCOMPARE(m_settings.FilterIndex, 1);
+    QVERIFY2(refused.endsWith("notes.txt: no video stream"),
+             qPrintable(refused));
 }
 
 void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
@@ -389,6 +440,7 @@ void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
         selectFolder(dialog, m_media.path());
         dialog->GetIncludeBox()->setEditText("*.flv;*.avi");
         dialog->GetSubfoldersBox()->setChecked(true);
+        WhenModalOpens([](QWidget* message) { message->close(); }); // tone.flv has no video
         QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
@@ -414,6 +466,7 @@ void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
         choices << dialog->GetIncludeBox()->GetText();
         dialog->GetIncludeBox()->setEditText("*.flv");
         dialog->GetSubfoldersBox()->setChecked(false);
+        WhenModalOpens([](QWidget* message) { message->close(); });
         QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
@@ -459,6 +512,9 @@ void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
     QCOMPARE(RowNames(m_step), (QStringList{"a_clip.flv", "other.avi"}));
     QCOMPARE(m_step->GetInputItems(), (QList<CConvertItem*>{items[0], items[3]}));
     QCOMPARE(list->headerItem()->text(0), QString("File (2)"));
+    // the row after the removed ones is selected, so Delete goes on
+    QCOMPARE(list->GetFirstSelected(), 1);
+    QCOMPARE(list->GetSelectedCount(), 1);
 
     QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(list->GetItemCount(), 0);
@@ -470,7 +526,7 @@ void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
     QCOMPARE(list->headerItem()->text(0), QString("File (1)"));
 }
 
-void ConvertStep1Test::headerClicksSortByNameButNotByLength()
+void ConvertStep1Test::headerClicksSortByNameAndLength()
 {
     QCOMPARE(AddFiles({"c_silent.flv", "sub/deep.flv", "B_clip.flv", "a_clip.flv", "other.avi"}),
              5);
@@ -485,9 +541,17 @@ void ConvertStep1Test::headerClicksSortByNameButNotByLength()
     QCOMPARE(RowNames(m_step), descending);
     QCOMPARE(list->GetHeaderImage(0), 1);
 
+    // by length, in the order the arrow had (descending), then the shortest first
     ClickHeader(1);
-    QCOMPARE(RowNames(m_step), descending);
     QCOMPARE(list->GetHeaderImage(0), -1);
+    QCOMPARE(list->GetHeaderImage(1), 1);
+    for (int row = 1; row < list->GetItemCount(); ++row)
+        QVERIFY(m_step->GetRowItem(row - 1)->inputInfo.record.duration >=
+                m_step->GetRowItem(row)->inputInfo.record.duration);
+    QCOMPARE(RowNames(m_step).first(), QString("B_clip.flv"));
+    ClickHeader(1);
+    QCOMPARE(list->GetHeaderImage(1), 0);
+    QCOMPARE(RowNames(m_step).last(), QString("B_clip.flv"));
 
     // the run takes the rows in their shown order; a new row goes to the end
     QCOMPARE(m_step->AddFile(Media("a_clip.flv")), 5);
@@ -796,10 +860,10 @@ void ConvertStep1Test::playerFollowsSelectionAndLetsGoOfDeletedRows()
     QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), 5000);
     QCOMPARE(m_step->GetRowStateImage(1), 2);
 
-    // deleting the row being played stops the playback and empties the player
+    // deleting the row being played stops the playback; the row now selected shows
     QVERIFY(list->IsSelected(1));
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_DELETE));
-    QCOMPARE(player->GetItem(), nullptr);
+    QCOMPARE(player->GetItem(), m_step->GetRowItem(0));
     QVERIFY(!player->HasPlaybackThread());
     QVERIFY(player->IsStopped());
     QCOMPARE(RowNames(m_step), QStringList{"a_clip.flv"});

@@ -1,6 +1,7 @@
 // Step 2 as the user meets it: the first start, choosing a tab, format and preset and
 // finding them again at the next start, "Custom", the favorite buttons on both kinds of
 // tab, "Same as input folder" and the refusal to convert without a format.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -52,6 +53,7 @@ private slots:
     void outputSettingsAreStored();
     void advancedRunsTheFormatSheetAndTheStepFollowsIt();
     void predictedSizeAndFfmpegCommand();
+    void twoColumnTextsNeverOverlap();
 
 private:
     // Opens the wizard on step 2.
@@ -438,6 +440,53 @@ void ConvertStep2Test::predictedSizeAndFfmpegCommand()
     QCOMPARE(step->GetCurrentFormat()->m_strName, QString("GIF"));
     QVERIFY2(step->GetSizeText()->text().startsWith("No size prediction"),
              qPrintable(step->GetSizeText()->text()));
+}
+
+void ConvertStep2Test::twoColumnTextsNeverOverlap()
+{
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QVERIFY(step);
+    QFont large("DejaVu Serif");
+    large.setPointSize(15);
+    large.setBold(true);
+    const QList<QFont> fonts{step->font(), large};
+    int checked = 0;
+    for (int tab = 0; tab < step->GetTabCtrl()->GetItemCount(); ++tab) {
+        ChooseTab(step->GetTabCtrl(), tab);
+        for (CTabbedComboBox* combo :
+             {step->GetFavoritesCombo(), step->GetFormatCombo(), step->GetPresetCombo()}) {
+            if (!combo->isVisible())
+                continue;
+            const QFont original = combo->font();
+            for (const QFont& font : fonts) {
+                combo->setFont(font);
+                const QFontMetrics metrics(font);
+                const int offset = combo->GetSecondColumnOffset();
+                for (int index = 0; index < combo->count(); ++index) {
+                    QString left;
+                    QString right;
+                    CTabbedComboBox::SplitColumns(combo->itemText(index), left, right);
+                    if (right.isEmpty())
+                        continue;
+                    // the first column's text as drawn, and where the second one starts
+                    const QRect leftRect = metrics.boundingRect(left);
+                    const QRect rightRect = metrics.boundingRect(right).translated(offset, 0);
+                    QVERIFY2(leftRect.right() < rightRect.left(),
+                             qPrintable(QString("%1 | %2 in %3").arg(left, right, font.family())));
+                    QVERIFY(rightRect.right() < combo->GetItemsWidth());
+                    ++checked;
+                }
+                // the open list has room for its widest item
+                combo->showPopup();
+                QVERIFY(combo->view()->width() >= combo->GetItemsWidth());
+                combo->hidePopup();
+            }
+            combo->setFont(original);
+        }
+    }
+    QVERIFY(checked > 50);
 }
 
 QTEST_MAIN(ConvertStep2Test)

@@ -195,15 +195,16 @@ void ConvertStep3Test::overwriteQuestionFollowsTheAnswer_data()
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<bool>("firstReplaced");
     using D = COverwriteDlg;
-    QTest::newRow("Yes") << QList<int>{D::IDC_YES, D::IDC_NO} << QStringList{"OK", "Skipped", "OK"}
+    const QString Skipped = "Skipped: kept the existing file";
+    QTest::newRow("Yes") << QList<int>{D::IDC_YES, D::IDC_NO} << QStringList{"OK", Skipped, "OK"}
                          << true;
     QTest::newRow("Yes to All") << QList<int>{D::IDC_YES_TO_ALL} << QStringList{"OK", "OK", "OK"}
                                 << true;
-    QTest::newRow("No") << QList<int>{D::IDC_NO, D::IDC_YES} << QStringList{"Skipped", "OK", "OK"}
+    QTest::newRow("No") << QList<int>{D::IDC_NO, D::IDC_YES} << QStringList{Skipped, "OK", "OK"}
                         << false;
     QTest::newRow("No to All") << QList<int>{D::IDC_NO_TO_ALL}
-                               << QStringList{"Skipped", "Skipped", "OK"} << false;
-    QTest::newRow("Cancel") << QList<int>{D::IDC_CANCEL} << QStringList{"Skipped", "Skipped", "OK"}
+                               << QStringList{Skipped, Skipped, "OK"} << false;
+    QTest::newRow("Cancel") << QList<int>{D::IDC_CANCEL} << QStringList{Skipped, Skipped, "OK"}
                             << false;
 }
 
@@ -278,8 +279,9 @@ void ConvertStep3Test::stopMarksTheFileAndRunsTheWhenDoneAction()
     QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
 
-    // the file ends as "Error" and leaves nothing behind; the next row was not started
-    QCOMPARE(StateTexts(step3->GetList()), QStringList({"Error", ""}));
+    // the file ends cancelled and leaves nothing behind; the next row says it was not started
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"Cancelled.", "Not converted"}));
+    QCOMPARE(step3->GetList()->topLevelItem(0)->toolTip(0), QString("Cancelled."));
     QCOMPARE(m_input->items[0]->state, ITEMSTATE_ERROR);
     QCOMPARE(m_input->items[1]->state, ITEMSTATE_WAITING);
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());

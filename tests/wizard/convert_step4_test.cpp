@@ -105,7 +105,9 @@ void ConvertStep4Test::init()
     m_folder = TempFolder("outputs-" + std::to_string(++m_nCase));
     m_wizard = MakeStepsWizard(m_input, &m_env.settings);
     QVERIFY(AddItem("first", ITEMSTATE_DONE));
-    QVERIFY(AddItem("failed", ITEMSTATE_ERROR));
+    CConvertItem* failed = AddItem("failed", ITEMSTATE_ERROR);
+    QVERIFY(failed);
+    failed->errorText = "Cannot write: no space left on device";
     QVERIFY(AddItem("second", ITEMSTATE_DONE));
     QVERIFY(AddItem("skipped", ITEMSTATE_SKIPPED));
     m_wizard->SetStartPage(3);
@@ -139,6 +141,17 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
     QCOMPARE(m_step->GetRowStateImage(0), 3);
     QCOMPARE(m_step->GetRowStateImage(1), 4);
     QCOMPARE(m_step->GetRowStateImage(3), 0);
+    // each row says how it ended, in the Result column; the rows without output also in
+    // their tooltips
+    QCOMPARE(list->headerItem()->text(3), QString("Result"));
+    QCOMPARE(list->GetItemText(0, 3), QString("OK"));
+    QCOMPARE(list->GetItemText(1, 3), QString("Cannot write: no space left on device"));
+    QCOMPARE(list->topLevelItem(1)->toolTip(0), QString("Cannot write: no space left on device"));
+    QCOMPARE(list->GetItemText(3, 3), QString("Skipped: kept the existing file"));
+    QCOMPARE(list->topLevelItem(3)->toolTip(2), QString("Skipped: kept the existing file"));
+    // a converted row's tooltip is its whole path, as long names are cut in the middle
+    QCOMPARE(list->topLevelItem(0)->toolTip(0), m_folder + "/first.mp4");
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
 
     // the buttons: Save as Playlist with converted rows; the rest need a selection
     RunEventLoop(30);

@@ -2,6 +2,9 @@
 // "Keep this dialog on top" across runs, the main menu and the header links, the About box,
 // and the paths of the command line handed to the first step.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -16,10 +19,13 @@
 
 #include "controls/hyperlink_button.h"
 #include "engine/app_settings.h"
+#include "engine/convert_item.h"
 #include "engine/wizard_command_line.h"
 #include "wizard/about_dlg.h"
 #include "frame/command_ids.h"
 #include "wizard/convert_wizard.h"
+#include "wizard/input_items_source.h"
+#include "wizard/placeholder_page.h"
 #include "frame/property_page_ex2.h"
 #include "frame/ui_resources.h"
 #include "gui_test_util.h"
@@ -75,6 +81,25 @@ QStringList ItemTexts(const QMenu* menu)
     return texts;
 }
 
+// A first step with a list of items and a drop-down, as the real one has.
+class CListStep : public CPlaceholderPage, public CInputItemsSource
+{
+public:
+    CListStep() : CPlaceholderPage(CPlaceholderPage::WizardStep(0)) {}
+    int OnCreate() override
+    {
+        const int result = CPlaceholderPage::OnCreate();
+        combo = new QComboBox(this);
+        combo->addItems({"one", "two"});
+        combo->move(10, 60);
+        return result;
+    }
+    QList<CConvertItem*> GetInputItems() const override { return items; }
+
+    QList<CConvertItem*> items;
+    QComboBox* combo = nullptr;
+};
+
 } // namespace
 
 class ConvertWizardTest : public QObject
@@ -92,6 +117,8 @@ private slots:
     void sheetsClosedWithOkRefreshTheSecondStep();
     void aboutBoxShowsTheProduct();
     void commandLinePathsGoToTheFirstStep();
+    void closingAsksBeforeAnUnconvertedListIsLost();
+    void resizableWithItsSizeRemembered();
 };
 
 void ConvertWizardTest::headerShowsTheActivePagesTexts()
@@ -410,6 +437,122 @@ void ConvertWizardTest::commandLinePathsGoToTheFirstStep()
     QCOMPARE(received, QStringList({"a.flv", "/clips"}));
     QVERIFY(subfolders);
     QVERIFY(commandLine.files.isEmpty());
+}
+
+void ConvertWizardTest::closingAsksBeforeAnUnconvertedListIsLost()
+{
+    CConvertItem first;
+    CConvertItem second;
+    CListStep* step = nullptr;
+    CWizardComponents components;
+    components.createStep = [&](int index) -> std::unique_ptr<CPropertyPageEx2> {
+        if (index != 0)
+            return nullptr;
+        auto page = std::make_unique<CListStep>();
+        step = page.get();
+        return page;
+    };
+    CConvertWizard wizard(nullptr, nullptr, components);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    QVERIFY(step && step->combo);
+    step->items = {&first, &second};
+    QCOMPARE(wizard.GetUnconvertedListSize(), 2);
+
+    // an Escape meant for a drop-down that was already closed does nothing
+    step->combo->setFocus();
+    QTest::keyClick(step->combo, Qt::Key_Escape);
+    RunEventLoop(20);
+    QVERIFY(wizard.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Escape elsewhere, and Close, ask; No keeps the wizard and its list
+    QString question;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        WhenModalOpens([&question, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            question = box ? box->text() : QString();
+            if (box)
+                box->button(button)->click();
+            else
+                modal->close();
+        });
+    };
+    answer(QMessageBox::No);
+    wizard.GetButton(IDCANCEL)->setFocus();
+    QTest::keyClick(wizard.GetButton(IDCANCEL), Qt::Key_Escape);
+    QCOMPARE(question, QString("Close Morvane? The list of 2 files will be lost."));
+    QVERIFY(wizard.isVisible());
+    answer(QMessageBox::No);
+    question.clear();
+    wizard.GetButton(IDCANCEL)->click();
+    QVERIFY(!question.isEmpty());
+    QVERIFY(wizard.isVisible());
+    answer(QMessageBox::Yes);
+    wizard.GetButton(IDCANCEL)->click();
+    QVERIFY(!wizard.isVisible());
+    QCOMPARE(wizard.result(), int(IDCANCEL));
+
+    // after a run (every item has its output) or with an empty list it closes at once
+    first.outputPath = "/out/a.avi";
+    second.outputPath = "/out/b.avi";
+    for (const QList<CConvertItem*>& items : {QList<CConvertItem*>{&first, &second},
+                                              QList<CConvertItem*>{}}) {
+        step->items = items;
+        QCOMPARE(wizard.GetUnconvertedListSize(), 0);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        wizard.GetButton(IDCANCEL)->click();
+        QVERIFY(!wizard.isVisible());
+    }
+    // one file added after the run is work to lose again
+    CConvertItem third;
+    step->items = {&first, &third};
+    QCOMPARE(wizard.GetUnconvertedListSize(), 2);
+}
+
+void ConvertWizardTest::resizableWithItsSizeRemembered()
+{
+    CAppSettings settings;
+    QSize grown;
+    {
+        CConvertWizard wizard(&settings, nullptr);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QCOMPARE(wizard.minimumSize(), QSize(880, 600));
+        QCOMPARE(wizard.size(), QSize(880, 600));
+        QVERIFY(wizard.maximumWidth() > 2000 && wizard.maximumHeight() > 2000);
+        QVERIFY(wizard.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        const QSize pageBefore = wizard.GetActivePage()->size();
+        wizard.resize(1100, 760);
+        RunEventLoop(20);
+        grown = wizard.size();
+        QCOMPARE(grown, QSize(1100, 760));
+        QCOMPARE(wizard.GetActivePage()->size(), pageBefore + QSize(220, 160));
+        // the header links stay at the right end
+        QVERIFY(wizard.GetLink(IDC_LINK_SUPPORT)->geometry().right() > 1050);
+        // smaller than the minimum is refused
+        wizard.resize(500, 300);
+        QCOMPARE(wizard.size(), QSize(880, 600));
+        wizard.resize(grown);
+    }
+    QVERIFY(!settings.WindowGeometry.isEmpty());
+    CConvertWizard again(&settings, nullptr);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.size(), grown);
+
+    // the geometry survives the settings store
+    const QString file = QDir::temp().filePath("morvane-geometry-test.conf");
+    QFile::remove(file);
+    {
+        QSettings store(file, QSettings::IniFormat);
+        settings.Save(store);
+    }
+    QSettings store(file, QSettings::IniFormat);
+    CAppSettings loaded;
+    loaded.Load(store);
+    QCOMPARE(loaded.WindowGeometry, settings.WindowGeometry);
 }
 
 QTEST_MAIN(ConvertWizardTest)

@@ -2,6 +2,8 @@
 // real X server (Xvfb), it is driven with the keyboard and the mouse (xdotool) through the
 // four steps: Next, type the output folder, Convert, and Close on the converted files.
 // The outputs must then be valid files in the typed folder, and the folder is remembered.
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +59,59 @@ fi
 wait $pid
 )";
 
+// Keys only, as a person without a mouse: the list has the focus at the start; Home selects
+// the file, Space plays it, I and O set the clip marks while it plays, S stops; Alt+N, the
+// output folder through its label's mnemonic (Alt+F), Alt+C converts, Escape closes.
+// $1 program, $2 output folder, $3 log, $4 the input file.
+const char kKeysOnlyDriver[] = R"(set -u
+program=$1 output=$2 log=$3
+shift 3
+QT_QPA_PLATFORM=xcb "$program" "$@" > "$log" 2>&1 &
+pid=$!
+window=
+for i in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window" >&2; kill $pid; exit 2; }
+xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key Home                                   # the list's first file
+sleep 0.5
+xdotool key space                                  # play
+sleep 1.5
+xdotool key i                                      # the clip starts here
+sleep 1.5
+xdotool key o                                      # and ends here
+sleep 0.3
+xdotool key s                                      # stop
+sleep 0.5
+xdotool key alt+n                                  # Step 2
+sleep 1
+xdotool key alt+f                                  # the output folder box
+xdotool key ctrl+a
+xdotool type --delay 5 "$output"
+sleep 0.3
+xdotool key alt+c                                  # Convert
+for i in $(seq 1 600); do
+    [ -s "$output/clip.mp4" ] && break
+    sleep 0.1
+done
+sleep 2                                            # Step 4 shows
+xdotool key Escape                                 # converted: closes without a question
+for i in $(seq 1 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+    echo "still running" >&2
+    kill $pid
+    exit 3
+fi
+wait $pid
+)";
+
 } // namespace
 
 class EndToEndTest : public QObject
@@ -65,6 +120,7 @@ class EndToEndTest : public QObject
 
 private slots:
     void fourStepsWithKeyboardAndMouse();
+    void filesToConvertedFilesWithAClipByKeysOnly();
 };
 
 void EndToEndTest::fourStepsWithKeyboardAndMouse()
@@ -111,6 +167,40 @@ void EndToEndTest::fourStepsWithKeyboardAndMouse()
                        GetSettingsApplication());
     settings.beginGroup("Recent/Folders");
     QCOMPARE(settings.value("1").toString(), output);
+}
+
+void EndToEndTest::filesToConvertedFilesWithAClipByKeysOnly()
+{
+    const QString program = QString::fromStdString((morvane::test::BinDir() / "morvane").string());
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("the program is not built");
+    for (const char* tool : {"xvfb-run", "xdotool"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP("xvfb-run and xdotool are needed (scripts/install-deps.sh)");
+    }
+    const QString media = TempFolder("e2e-keys-media");
+    const QString clip = MakeClip(media, "clip.flv", 8.0);
+    QVERIFY(!clip.isEmpty());
+    const QString output = TempFolder("e2e-keys") + "/out";
+    const QString driver = TempFolder("e2e-keys-driver") + "/drive.sh";
+    const QString log = TempFolder("e2e-keys-driver") + "/program.log";
+    {
+        QFile file(driver);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kKeysOnlyDriver);
+    }
+    const morvane::test::ProcessResult result = morvane::test::RunProgram(
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash", driver.toStdString(),
+         program.toStdString(), output.toStdString(), log.toStdString(), clip.toStdString()});
+    QFile programLog(log);
+    programLog.open(QIODevice::ReadOnly);
+    QVERIFY2(result.exitCode == 0,
+             (result.errors + "\n" + programLog.readAll().toStdString()).c_str());
+
+    // the part between the marks, about a second and a half of the eight
+    const std::string path = (output + "/clip.mp4").toStdString();
+    const double duration = std::stod(morvane::test::FfprobeValue(path, "format=duration"));
+    QVERIFY2(duration > 0.5 && duration < 4.0, qPrintable(QString::number(duration)));
 }
 
 QTEST_MAIN(EndToEndTest)
