@@ -46,6 +46,8 @@ bool CM3uPlaylist::Load(const QString& path)
 
 bool CM3uPlaylist::Save(const QString& path)
 {
+    if (FindUnwritableEntry() >= 0)
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

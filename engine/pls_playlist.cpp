@@ -133,6 +133,8 @@ bool CPlsPlaylist::Load(const QString& path)
 
 bool CPlsPlaylist::Save(const QString& path)
 {
+    if (FindUnwritableEntry() >= 0)
+        return false;
     QStringList kept;
     QFile existing(path);
     if (existing.exists()) {
