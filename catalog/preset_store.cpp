@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "catalog/durable_save.h"
+
 #include <tinyxml2.h>
 
 #include "catalog/media_catalog.h"
@@ -262,5 +264,5 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitDurably(file);
 }

@@ -1,5 +1,7 @@
 #include "engine/app_settings.h"
 
+#include "catalog/durable_save.h"
+
 namespace {
 
 const QString kSettings = QStringLiteral("Settings/");
@@ -61,6 +63,7 @@ void CAppSettings::Save() const
     QSettings settings(GetSettingsOrganization(), GetSettingsApplication());
     Save(settings);
     settings.sync();
+    SyncFolderOf(settings.fileName());
 }
 
 void CAppSettings::Load(QSettings& settings)

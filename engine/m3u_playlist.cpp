@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "catalog/durable_save.h"
+
 namespace {
 
 bool IsBlank(QChar c)
@@ -55,5 +57,5 @@ bool CM3uPlaylist::Save(const QString& path)
         file.write(entry.toUtf8());
         file.write("\r\n");
     }
-    return file.commit();
+    return CommitDurably(file);
 }

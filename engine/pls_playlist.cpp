@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "catalog/durable_save.h"
+
 namespace {
 
 const QLatin1String kSection("Playlist");
@@ -162,5 +164,5 @@ bool CPlsPlaylist::Save(const QString& path)
         file.write(line.toUtf8());
         file.write("\r\n");
     }
-    return file.commit();
+    return CommitDurably(file);
 }
