@@ -10,6 +10,7 @@
 
 #include <tinyxml2.h>
 
+#include "catalog/durable_save.h"
 #include "catalog/media_catalog.h"
 #include "catalog/value_text.h"
 
@@ -276,5 +277,5 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitDurably(file);
 }

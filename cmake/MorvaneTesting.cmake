@@ -23,6 +23,11 @@ function(_morvane_check_test_args name)
     if(NOT ARG_TIMEOUT)
         message(FATAL_ERROR "${name}: TIMEOUT (seconds for one test case) is required")
     endif()
+    # Sanitized code runs two to three times slower.
+    if(MORVANE_SANITIZE)
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+        set(ARG_TIMEOUT ${ARG_TIMEOUT} PARENT_SCOPE)
+    endif()
 endfunction()
 
 # morvane_add_gtest(NAME SOURCES ... [LIBS ...] LABEL label TIMEOUT seconds)

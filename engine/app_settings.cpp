@@ -1,5 +1,6 @@
 #include "engine/app_settings.h"
 
+#include "catalog/durable_save.h"
 #include "engine/convert_job.h"
 
 namespace {
@@ -63,6 +64,7 @@ void CAppSettings::Save() const
     QSettings settings(GetSettingsOrganization(), GetSettingsApplication());
     Save(settings);
     settings.sync();
+    SyncFolderOf(settings.fileName());
 }
 
 void CAppSettings::Load(QSettings& settings)

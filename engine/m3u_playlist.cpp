@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "catalog/durable_save.h"
+
 namespace {
 
 bool IsBlank(QChar c)
@@ -46,6 +48,8 @@ bool CM3uPlaylist::Load(const QString& path)
 
 bool CM3uPlaylist::Save(const QString& path)
 {
+    if (FindUnwritableEntry() >= 0)
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -53,5 +57,5 @@ bool CM3uPlaylist::Save(const QString& path)
         file.write(entry.toUtf8());
         file.write("\r\n");
     }
-    return file.commit();
+    return CommitDurably(file);
 }

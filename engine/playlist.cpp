@@ -21,6 +21,15 @@ int CPlaylist::Add(const QString& entry)
     return static_cast<int>(entries.size() - 1);
 }
 
+int CPlaylist::FindUnwritableEntry() const
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].contains(QLatin1Char('\n')) || entries[i].contains(QLatin1Char('\r')))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void CPlaylist::Clear()
 {
     entries.clear();

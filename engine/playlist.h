@@ -13,9 +13,12 @@ public:
 
     // Replaces the entries by those of the file; false when it cannot be read.
     virtual bool Load(const QString& path) = 0;
-    // Writes the entries; false when the file cannot be written (an existing file is
-    // then left as it was).
+    // Writes the entries; false when the file cannot be written or an entry cannot be
+    // held by a playlist (an existing file is then left as it was).
     virtual bool Save(const QString& path) = 0;
+    // The first entry neither format can hold (one with a line break: every entry is one
+    // line), or -1 when all can be written.
+    int FindUnwritableEntry() const;
     // Appends an entry; returns its index.
     virtual int Add(const QString& entry);
     virtual void Clear();

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "catalog/durable_save.h"
+
 namespace {
 
 const QLatin1String kSection("Playlist");
@@ -133,6 +135,8 @@ bool CPlsPlaylist::Load(const QString& path)
 
 bool CPlsPlaylist::Save(const QString& path)
 {
+    if (FindUnwritableEntry() >= 0)
+        return false;
     QStringList kept;
     QFile existing(path);
     if (existing.exists()) {
@@ -160,5 +164,5 @@ bool CPlsPlaylist::Save(const QString& path)
         file.write(line.toUtf8());
         file.write("\r\n");
     }
-    return file.commit();
+    return CommitDurably(file);
 }

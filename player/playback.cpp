@@ -61,19 +61,21 @@ int CPlayback::Play()
     return m_pEngine->Play(m_args, this);
 }
 
+// Only the playback the engine is playing reaches it: another window's buttons must never
+// pause, stop or move it.
 int CPlayback::Pause(bool pause)
 {
-    return m_pEngine ? m_pEngine->Pause(pause) : -1;
+    return IsEngineMine() ? m_pEngine->Pause(pause) : -1;
 }
 
 int CPlayback::Stop()
 {
-    return m_pEngine ? m_pEngine->Stop() : -1;
+    return IsEngineMine() ? m_pEngine->Stop() : -1;
 }
 
 int CPlayback::Seek(double seconds, int mode)
 {
-    if (!m_pEngine || IsStopped())
+    if (!IsEngineMine() || IsStopped())
         return -1;
     return m_pEngine->Seek(seconds, mode);
 }
@@ -95,10 +97,15 @@ int CPlayback::SetMute(bool mute)
 
 int CPlayback::GetProperty(int id, void* result)
 {
-    return m_pEngine ? m_pEngine->GetProperty(id, result) : -1;
+    return IsEngineMine() ? m_pEngine->GetProperty(id, result) : -1;
 }
 
 int CPlayback::SetProperty(int id, intptr_t value)
 {
-    return m_pEngine ? m_pEngine->SetProperty(id, value) : -1;
+    return IsEngineMine() ? m_pEngine->SetProperty(id, value) : -1;
+}
+
+bool CPlayback::IsEngineMine() const
+{
+    return m_pEngine && m_pEngine->IsPlaying(this);
 }

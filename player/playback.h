@@ -59,6 +59,9 @@ public:
     void ReadVideoSize();
 
 protected:
+    // True while the engine plays this playback (and not another window's).
+    bool IsEngineMine() const;
+
     PLAYERARGS m_args;                  // written only while no playback thread runs
     CPlayerEngine* m_pEngine = nullptr; // not owned
     std::atomic<double> m_length{0};    // seconds

@@ -110,14 +110,22 @@ int CPlayerEngine::Play(const PLAYERARGS& args, CPlayback* listener)
     request.notify = listener ? &NotifyProc : nullptr;
     request.context = listener;
 
+    // Another window's playback ends first; the stop is repeated in case it had not yet
+    // reached the library when it was first sent.
+    std::unique_lock slot(m_playSlot, std::defer_lock);
+    while (!slot.try_lock_for(std::chrono::milliseconds(50))) {
+        Stop();
+    }
     int result = ENGINE_E_NOTLOADED;
     {
         std::shared_lock lock(m_lock);
         if (!m_library.IsLoaded())
             return ENGINE_E_NOTLOADED;
+        m_owner.store(listener);
         t_playingEngine = this;
         result = Send(VXP_MSG_PLAY, &request, 0);
         t_playingEngine = nullptr;
+        m_owner.store(nullptr);
     }
 
     // the engine is reloaded after every playback, so each one starts afresh

@@ -8,7 +8,9 @@
 // the user-interface thread keeps sending stop, pause, seek and property calls. A shared
 // lock lets those calls run alongside 201 but never while the library is being swapped;
 // a notification that calls back from inside 201 runs without taking it again.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 
 #include <QString>
@@ -57,7 +59,15 @@ public:
 
     // Plays args with listener receiving the notifications (201), then reloads the
     // library. The engine's result, or ENGINE_E_NOTLOADED when no library is loaded.
+    // The library plays one file at a time: a playback still running (another window's)
+    // is stopped first, and this one starts once it has ended.
     virtual int Play(const PLAYERARGS& args, CPlayback* listener);
+    // True while listener's playback is the one the library plays: only its owner may
+    // pause, stop, seek or change it.
+    bool IsPlaying(const CPlayback* listener) const
+    {
+        return listener && m_owner.load() == listener;
+    }
     int Pause(bool pause);
     int Stop();
     int Seek(double seconds, int mode);
@@ -71,6 +81,8 @@ private:
     int Send(int code, void* argument1, intptr_t argument2) const;
 
     mutable std::shared_mutex m_lock; // exclusive only while the library is swapped
+    std::timed_mutex m_playSlot;      // held by the one running Play
+    std::atomic<const CPlayback*> m_owner{nullptr};
     CEngineLibrary m_library;
     QString m_errorText;
 };

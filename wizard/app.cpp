@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -15,6 +16,7 @@
 #include "wizard/convert_wizard.h"
 #include "wizard/later_steps.h"
 #include "wizard/product_info.h"
+#include "wizard/session_end.h"
 #include "frame/command_ids.h"
 #include "frame/ui_resources.h"
 
@@ -147,6 +149,19 @@ bool CWizardApp::InitInstance()
 
     CConvertWizard wizard(&m_settings, &m_commandLine, MakeWizardComponents(AppServices()));
     m_pWizard = &wizard;
+    // Ended from outside (logout, kill): the windows close as the user's close does, so a
+    // run is stopped cleanly and the settings are written on the way out.
+    CSessionEnd sessionEnd([&wizard] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            if (dialog && dialog != &wizard && dialog->isVisible())
+                dialog->reject();
+        }
+        wizard.EndDialog(IDCANCEL);
+    });
+    // a session manager saving the session may end the program without a close
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &wizard,
+                     [this](QSessionManager&) { m_settings.Save(); });
     wizard.DoModal();
     m_pWizard = nullptr;
     return true;

@@ -238,6 +238,8 @@ void CConvertStep3::StartRun(const CConvertJob& job)
 
     const int serial = ++m_nRunSerial;
     m_bRunPending = true;
+    // a close that was agreed to during the last run but then did not happen is over
+    m_bClosing = false;
     if (!m_pEngine) {
         // nothing can convert: the run ends at once with every row waiting
         QMetaObject::invokeMethod(

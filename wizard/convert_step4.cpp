@@ -616,13 +616,16 @@ void CConvertStep4::OnSavePlaylist()
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (!SavePlaylist(dialog.selectedFiles().first(), dialog.selectedNameFilter() == pls))
+    QString error;
+    if (!SavePlaylist(dialog.selectedFiles().first(), dialog.selectedNameFilter() == pls, &error))
         QMessageBox::warning(this, QString::fromUtf8(kProductName),
-                             tr("The playlist could not be saved. Playlists are saved as .m3u "
-                                "or .pls files."));
+                             !error.isEmpty()
+                                 ? error
+                                 : tr("The playlist could not be saved. Playlists are saved as "
+                                      ".m3u or .pls files."));
 }
 
-bool CConvertStep4::SavePlaylist(QString path, bool plsFilter)
+bool CConvertStep4::SavePlaylist(QString path, bool plsFilter, QString* error)
 {
     if (QFileInfo(path).suffix().isEmpty())
         path += plsFilter ? QStringLiteral(".pls") : QStringLiteral(".m3u");
@@ -632,6 +635,14 @@ bool CConvertStep4::SavePlaylist(QString path, bool plsFilter)
     for (int row = 0; row < m_pList->GetItemCount(); ++row) {
         if (const CConvertItem* item = GetRowItem(row))
             playlist->Add(item->outputPath);
+    }
+    // every entry is one line of the file, so a name with a line break would break the list
+    if (const int bad = playlist->FindUnwritableEntry(); bad >= 0) {
+        if (error)
+            *error = tr("The playlist was not saved: the file name \"%1\" contains a line "
+                        "break, which a playlist cannot hold.")
+                         .arg(GetFileNamePart(playlist->entries[bad]).simplified());
+        return false;
     }
     return playlist->Save(path);
 }

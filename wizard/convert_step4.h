@@ -43,8 +43,8 @@ public:
     void OnSavePlaylist();
     // Writes the rows' outputs as a playlist; the file's extension says which kind
     // (".m3u" or ".pls"), a name without one gets the filter's. False when nothing could
-    // be written.
-    bool SavePlaylist(QString path, bool plsFilter);
+    // be written; then `error`, when given, says why if an output's name is the cause.
+    bool SavePlaylist(QString path, bool plsFilter, QString* error = nullptr);
     // Copies or moves the selected outputs into folder (created when missing).
     void TransferTo(const QString& folder, bool move);
     // Ends a rename of row with the new label text: true when the file took the name.

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include "catalog/durable_save.h"
+
 #include "engine/shared_functions.h"
 
 // The progress dialog: it appears only when the transfer takes more than a moment.
@@ -119,6 +121,8 @@ QStringList CFileTransfer::Run(const QStringList& sources, const QString& folder
             const QByteArray from = QFile::encodeName(source);
             const QByteArray to = QFile::encodeName(target);
             if (std::rename(from.constData(), to.constData()) == 0) {
+                SyncFolderOf(target);
+                SyncFolderOf(source);
                 ok = true;
             } else if (errno == EXDEV) {
                 ok = CopyFile(source, target, done, total);
@@ -181,7 +185,7 @@ bool CFileTransfer::CopyFile(const QString& source, const QString& target, qint6
         m_errors << QStringLiteral("%1: %2").arg(source, input.errorString());
         return false;
     }
-    if (!output.commit()) {
+    if (!CommitDurably(output)) {
         m_errors << QStringLiteral("%1: %2").arg(target, output.errorString());
         return false;
     }

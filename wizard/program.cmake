@@ -1,6 +1,6 @@
 # The program: the application object (start-up, settings, engines, the wizard) as a
 # library the tests drive in-process, and the executable `morvane` beside the engines.
-add_library(morvane_app STATIC app.cpp)
+add_library(morvane_app STATIC app.cpp session_end_posix.cpp)
 target_include_directories(morvane_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_app
     PUBLIC morvane_wizard morvane_step1 morvane_steps morvane_player morvane_engine

@@ -1,7 +1,11 @@
 #pragma once
-// The output file of a conversion: written as a temporary file in the target's folder and
-// renamed over the target only when the conversion succeeded, so a failure never costs the
-// user an earlier file of that name.
+// The output file of a conversion. It is written as an unnamed file in the target's folder
+// (O_TMPFILE) and linked into place only when the conversion succeeded, so neither a
+// failure nor a killed process ever costs the user an earlier file of that name or leaves
+// a partial file behind. Where the file system has no unnamed files, a hidden partial file
+// ".NAME.XXXXXXXX.part" is written instead, locked while its writer lives; the next
+// conversion to the same target removes stale ones. The data and the folder are flushed
+// to disk around the final rename, so a power cut leaves the old file or the whole new one.
 #include <cstdint>
 #include <string>
 
@@ -11,26 +15,39 @@ class OutputTarget
 {
 public:
     OutputTarget() = default;
-    ~OutputTarget(); // removes the temporary file unless committed
+    ~OutputTarget(); // drops the unfinished file unless committed
     OutputTarget(const OutputTarget&) = delete;
     OutputTarget& operator=(const OutputTarget&) = delete;
 
-    // Checks the target (an existing one is an error without `overwrite`) and creates the
-    // temporary file beside it.
+    // Checks the target (an existing one is an error without `overwrite`), removes stale
+    // partial files of the same target and creates the file to write.
     bool Prepare(const std::string& targetPath, bool overwrite, std::string& error);
 
-    const std::string& TemporaryPath() const { return m_temporaryPath; }
+    // The path the muxer opens to write the data (for an unnamed file, its descriptor's
+    // name under /proc).
+    const std::string& TemporaryPath() const { return m_writePath; }
     int64_t TemporarySize() const;
 
-    // Moves the temporary file over the target.
+    // Puts the written file in place of the target.
     bool Commit(std::string& error);
 
-    // Removes the temporary file now (a new attempt will Prepare again).
+    // Drops the unfinished file now (a new attempt will Prepare again).
     void Discard();
 
+    // The partial-file name pattern of a target: ".NAME." + 8 hex digits + ".part".
+    static bool IsPartialNameOf(const std::string& fileName, const std::string& targetName);
+
 private:
+    bool CreateUnnamed(const std::string& folder);
+    bool CreateNamed(const std::string& folder, std::string& error);
+    bool LinkUnnamed(const std::string& path);
+    std::string PartialName();
+
     std::string m_targetPath;
-    std::string m_temporaryPath;
+    std::string m_folder;
+    std::string m_writePath;   // what the muxer writes to
+    std::string m_partialPath; // the named partial file, empty for an unnamed one
+    int m_fd = -1;             // held (and locked) until commit or discard
     bool m_overwrite = false;
 };
 

@@ -174,4 +174,23 @@ TEST(PlaylistSave, UnwritablePlaceFailsAndLeavesNothing)
     EXPECT_FALSE(pls.Save("/nonexistent-folder/list.pls"));
 }
 
+// A name with a line break would become two entries (or a broken line): refused, and an
+// existing list stays as it was.
+TEST(PlaylistSave, ANameWithALineBreakIsRefused)
+{
+    const QString folder = TempFolder("playlist-line-break");
+    for (const char* name : {"list.m3u", "list.pls"}) {
+        const QString path = folder + "/" + name;
+        WriteFile(path, "old list\n");
+        const auto playlist = CreatePlaylist(path);
+        playlist->Add("/out/a.avi");
+        playlist->Add("/out/two\nlines.avi");
+        EXPECT_EQ(playlist->FindUnwritableEntry(), 1);
+        EXPECT_FALSE(playlist->Save(path)) << name;
+        EXPECT_EQ(ReadFile(path), QByteArray("old list\n")) << name;
+        playlist->entries[1] = "/out/carriage\rreturn.avi";
+        EXPECT_FALSE(playlist->Save(path)) << name;
+    }
+}
+
 } // namespace

@@ -193,6 +193,40 @@ private slots:
         QCOMPARE(playback.Seek(1.0, VXP_SEEK_FROM_START), -1);
     }
 
+    // Two windows, one library: the second window's buttons never reach the first one's
+    // playback, and its Play stops the first before starting.
+    void twoPlaybacksNeverShareTheEngine()
+    {
+        const QString clip = MakeClip("long.mp4", 20, "160x120");
+        CTestPlayerEngine engine;
+        QVERIFY(engine.Attach(EnginePath()));
+        CRecordingPlayback first, second;
+        for (CRecordingPlayback* playback : {&first, &second}) {
+            playback->SetEngine(&engine);
+            playback->SetPath(clip);
+        }
+        std::thread firstThread([&] { first.Play(); });
+        QTRY_COMPARE_WITH_TIMEOUT(first.started.load(), 1, 10000);
+        QVERIFY(engine.IsPlaying(&first) && !engine.IsPlaying(&second));
+        QCOMPARE(second.Pause(true), -1);
+        QCOMPARE(second.Stop(), -1);
+        QCOMPARE(second.SetVolume(0), -1);
+        QTest::qWait(300);
+        QCOMPARE(first.stopped.load(), 0);
+        QVERIFY(!first.IsStopped());
+
+        std::thread secondThread([&] { second.Play(); });
+        QTRY_COMPARE_WITH_TIMEOUT(second.started.load(), 1, 10000);
+        firstThread.join();
+        QCOMPARE(first.stopped.load(), 1);
+        QVERIFY(engine.IsPlaying(&second));
+        QCOMPARE(first.Stop(), -1); // no longer its engine
+        QCOMPARE(second.Stop(), 0);
+        secondThread.join();
+        QCOMPARE(second.stopped.load(), 1);
+        QVERIFY(!engine.IsPlaying(&second));
+    }
+
     void badFiles()
     {
         const auto folder = MakeTempFolder("bad");

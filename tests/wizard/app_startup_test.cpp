@@ -3,6 +3,7 @@
 // files, folders and "/s" reach the input list, "Keep this dialog on top" survives a
 // restart, and an engine library that cannot be loaded is reported with the system's own
 // text while no window opens.
+#include <csignal>
 #include <dlfcn.h>
 
 #include <QCheckBox>
@@ -98,6 +99,7 @@ private slots:
     void init();
     void firstStartStoresInstallDirAtOnceAndTheRestAtExit();
     void keepOnTopIsRememberedForTheNextStart();
+    void endedFromOutsideClosesAndKeepsTheSettings();
     void engineThatCannotLoadEndsStartUpWithoutAWindow_data();
     void engineThatCannotLoadEndsStartUpWithoutAWindow();
 
@@ -209,6 +211,35 @@ void AppStartupTest::keepOnTopIsRememberedForTheNextStart()
     });
     QVERIFY(checkedNext);
     QVERIFY(onTopNext);
+}
+
+// SIGTERM (a logout, `kill`) while a message box is open over the wizard: both close and
+// the settings are written as at a normal close.
+void AppStartupTest::endedFromOutsideClosesAndKeepsTheSettings()
+{
+    {
+        CWizardApp app(QStringList{});
+        app.SetProgramFilePath(QDir(BinDir()).filePath("morvane"));
+        CModalWatcher watcher([&](QWidget* modal) {
+            if (auto* wizard = qobject_cast<CConvertWizard*>(modal)) {
+                QTest::mouseClick(wizard->GetKeepOnTopBox(), Qt::LeftButton);
+                QTimer::singleShot(0, wizard, [wizard] {
+                    QMessageBox box(QMessageBox::Question, "Morvane", "Still there?",
+                                    QMessageBox::Ok, wizard);
+                    box.exec();
+                });
+            } else {
+                std::raise(SIGTERM);
+            }
+        });
+        QVERIFY(app.InitInstance());
+        QCOMPARE(watcher.m_seen, (QStringList{"CConvertWizard", "message: Still there?"}));
+    }
+    QCOMPARE(StoredValue("Settings/KeepOnTop").toInt(), 1);
+    // the handler is gone with the window: the signal's default effect is back
+    struct sigaction action = {};
+    sigaction(SIGTERM, nullptr, &action);
+    QVERIFY(action.sa_handler == SIG_DFL);
 }
 
 void AppStartupTest::engineThatCannotLoadEndsStartUpWithoutAWindow_data()

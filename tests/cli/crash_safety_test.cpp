@@ -1,0 +1,185 @@
+// morvane-cli killed in the middle of a conversion over an existing output, and a disk that
+// fills up: the old output stays as it was and no partial file is left in the folder, with
+// unnamed files and with the named partial files of file systems that have none.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "process.h"
+#include "test_env.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using morvane::test::BinDir;
+using morvane::test::FfprobeValue;
+using morvane::test::GenerateMedia;
+using morvane::test::MakeTempFolder;
+using morvane::test::RunProgram;
+
+namespace {
+
+const std::string kOldOutput = "the user's earlier file";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Starts morvane-cli with its output thrown away; returns its process id.
+pid_t Start(const std::vector<std::string>& arguments)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+class CrashSafetyTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_media = new fs::path(MakeTempFolder("crash-media"));
+        // H.264 at this size takes a while to write, so the kills land mid-file.
+        ASSERT_TRUE(GenerateMedia((*s_media / "clip.mp4").string(),
+                                  {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=6",
+                                   "-f", "lavfi", "-i", "sine=frequency=440:duration=6", "-c:v",
+                                   "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_media;
+        s_media = nullptr;
+    }
+
+    void SetUp() override
+    {
+        // The parameter: false = unnamed files, true = named partial files.
+        if (GetParam())
+            setenv("VEXO_NO_TMPFILE", "1", 1);
+        else
+            unsetenv("VEXO_NO_TMPFILE");
+    }
+    void TearDown() override { unsetenv("VEXO_NO_TMPFILE"); }
+
+    static std::vector<std::string> Arguments(const fs::path& out)
+    {
+        return {(BinDir() / "morvane-cli").string(), "-f", "PS3.h264", "--overwrite", "-o",
+                out.string(), (*s_media / "clip.mp4").string()};
+    }
+
+    static fs::path* s_media;
+};
+
+fs::path* CrashSafetyTest::s_media = nullptr;
+
+TEST_P(CrashSafetyTest, KilledConversionsLeaveTheOldOutputAndNoPartialFile)
+{
+    // A whole conversion first, to place the kills at fractions of its length.
+    const fs::path timing = MakeTempFolder(GetParam() ? "crash-time-named" : "crash-time");
+    const auto started = std::chrono::steady_clock::now();
+    const auto whole = RunProgram(Arguments(timing));
+    ASSERT_EQ(whole.exitCode, 0) << whole.output << whole.errors;
+    const auto length = std::chrono::steady_clock::now() - started;
+
+    const fs::path out = MakeTempFolder(GetParam() ? "crash-named" : "crash-unnamed");
+    int killed = 0;
+    for (const double fraction : {0.0, 0.2, 0.4, 0.6, 0.8, 0.95}) {
+        SCOPED_TRACE("killed at " + std::to_string(fraction) + " of the conversion");
+        WriteText(out / "clip.mp4", kOldOutput);
+        const pid_t pid = Start(Arguments(out));
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(length * fraction));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFSIGNALED(status))
+            continue; // it finished first (the machine was quicker this time)
+        ++killed;
+        EXPECT_EQ(ReadText(out / "clip.mp4"), kOldOutput);
+        if (!GetParam()) {
+            EXPECT_EQ(Entries(out), std::vector<std::string>{"clip.mp4"});
+        }
+    }
+    EXPECT_GE(killed, 3);
+
+    // The next conversion into the folder replaces the output and sweeps what was left.
+    WriteText(out / "clip.mp4", kOldOutput);
+    const auto result = RunProgram(Arguments(out));
+    ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_EQ(Entries(out), std::vector<std::string>{"clip.mp4"});
+    EXPECT_NEAR(std::atof(FfprobeValue((out / "clip.mp4").string(), "format=duration").c_str()),
+                6.0, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CrashSafetyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+// A file system of 256 KB fills up halfway through the output.
+TEST(FullDiskTest, AFullDiskIsAClearErrorAndLeavesTheOldOutput)
+{
+    const fs::path media = MakeTempFolder("full-media");
+    ASSERT_TRUE(GenerateMedia((media / "clip.mp4").string(),
+                              {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4",
+                               "-c:v", "libx264", "-preset", "ultrafast"}));
+    const fs::path out = MakeTempFolder("full-disk");
+    if (mount("morvane-test", out.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root in a system that allows it)";
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{out};
+    WriteText(out / "clip.avi", kOldOutput);
+
+    const auto result = RunProgram({(BinDir() / "morvane-cli").string(), "-f", "AVI",
+                                    "--overwrite", "-o", out.string(), (media / "clip.mp4").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE((result.output + result.errors).find("No space left on device"), std::string::npos)
+        << result.output << result.errors;
+    EXPECT_EQ(ReadText(out / "clip.avi"), kOldOutput);
+    EXPECT_EQ(Entries(out), std::vector<std::string>{"clip.avi"});
+}
+
+} // namespace
