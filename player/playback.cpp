@@ -107,5 +107,6 @@ int CPlayback::SetProperty(int id, intptr_t value)
 
 bool CPlayback::IsEngineMine() const
 {
-    return m_pEngine && m_pEngine->IsPlaying(this);
+    // with nothing playing, settings such as the volume go to the engine for the next start
+    return m_pEngine && !m_pEngine->IsPlayingOther(this);
 }

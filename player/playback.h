@@ -59,7 +59,7 @@ public:
     void ReadVideoSize();
 
 protected:
-    // True while the engine plays this playback (and not another window's).
+    // False while the engine plays another window's playback.
     bool IsEngineMine() const;
 
     PLAYERARGS m_args;                  // written only while no playback thread runs

@@ -68,6 +68,12 @@ public:
     {
         return listener && m_owner.load() == listener;
     }
+    // True while another playback than listener's is playing.
+    bool IsPlayingOther(const CPlayback* listener) const
+    {
+        const CPlayback* owner = m_owner.load();
+        return owner && owner != listener;
+    }
     int Pause(bool pause);
     int Stop();
     int Seek(double seconds, int mode);

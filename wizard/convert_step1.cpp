@@ -274,7 +274,7 @@ void CConvertStep1::UpdateWizardButtons()
     CPropertySheetEx2* wizard = GetWizard();
     if (!wizard || wizard->GetActivePage() != this)
         return;
-    wizard->SetWizardButtons(m_pList && m_pList->GetItemCount() > 0 ? PSWIZB_NEXT : 0);
+    wizard->SetWizardButtons(m_pList && m_pList->GetItemCount() > 0 ? int(PSWIZB_NEXT) : 0);
 }
 
 bool CConvertStep1::OnKillActive()
@@ -339,7 +339,7 @@ void CConvertStep1::ReportRejectedPaths()
         case InputRejection::NoVideo:
             return tr("no video stream");
         case InputRejection::NotProbed:
-            return tr("the file is damaged or cannot be read");
+            return tr("not a media file the engine can read");
         case InputRejection::UnreadablePlaylist:
             return tr("the playlist cannot be read");
         case InputRejection::UnreadableFolder:

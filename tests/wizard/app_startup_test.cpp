@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "engine/app_settings.h"
+#include "frame/command_ids.h"
 #include "engine/convert_item.h"
 #include "engine/engine_host.h"
 #include "player/player_engine.h"
@@ -149,6 +150,9 @@ void AppStartupTest::firstStartStoresInstallDirAtOnceAndTheRestAtExit()
                 for (CConvertItem* item : step1->GetInputItems())
                     rows << QDir(m_media).relativeFilePath(item->inputPath);
                 QCOMPARE(wizard->GetActiveIndex(), 0);
+                // ended without the question a close asks about an unconverted list
+                wizard->EndDialog(IDCANCEL);
+                return;
             }
             modal->close();
         });

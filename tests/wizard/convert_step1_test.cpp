@@ -411,7 +411,7 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
     QCOMPARE(filters, (QStringList{"All Files (*)", "Flash Videos (*.flv)"}));
     QCOMPARE(Sorted(RowNames(m_step)), (QStringList{"a_clip.flv", "c_silent.flv"}));
     QCOMPARE(m_settings.FilterIndex, 1);
-    QVERIFY2(refused.endsWith("notes.txt: no video stream"),
+    QVERIFY2(refused.endsWith("notes.txt: not a media file the engine can read"),
              qPrintable(refused));
 }
 

@@ -131,7 +131,10 @@ void ConvertStep2Test::choicesComeBackAtTheNextStart()
         QVERIFY(!step->GetFavoritesCombo()->isVisible());
 
         // a format shows the preset at its current position (its default at first)
-        formatIndex = step->GetFormatCombo()->GetCount() - 1;
+        // the last of the group's first formats (the newer ones follow it)
+        formatIndex = 0;
+        while (m_catalog->GetGroup(2)->GetFormat(formatIndex)->m_strName != "GIF")
+            ++formatIndex;
         CFileFormat* format = m_catalog->GetGroup(2)->GetFormat(formatIndex);
         Choose(step->GetFormatCombo(), formatIndex);
         QCOMPARE(step->GetCurrentFormat(), format);

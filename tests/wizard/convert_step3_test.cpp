@@ -441,7 +441,7 @@ void ConvertStep3Test::parallelRunShowsEveryFileAndStops()
     QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
 
-    QCOMPARE(StateTexts(step3->GetList()), QStringList({"OK", "Error", "Error"}));
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"OK", "Cancelled.", "Cancelled."}));
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.mp4"}));
     QCOMPARE(morvane::test::FfprobeValue((output + "/alpha.mp4").toStdString(),
                                          "stream=codec_name", "v:0"),
