@@ -237,6 +237,10 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
             formats = {avcodec_find_best_pix_fmt_of_list(formats.data(), wanted, 0, nullptr)};
         }
     }
+    // A device's H.264 profile (baseline, main, high) codes 8-bit 4:2:0 pictures only, so a
+    // 4:4:4 source (a screen recording, say) is converted to that, not refused.
+    if (!m_options.videoProfile.empty() && !gif)
+        formats = {AV_PIX_FMT_YUV420P};
     if (gif)
         formats = {AV_PIX_FMT_PAL8};
     if (UsesHardware())

@@ -345,6 +345,17 @@ TEST_F(RealFilesTest, DevicePresetsWriteWhatTheDeviceTakes)
         const double rate = bits / std::atof(FfprobeValue(out.string(), "format=duration").c_str());
         EXPECT_LT(rate, c.bitRate * 1.10) << "average " << rate;
     }
+
+    // A 4:4:4 source (a screen recording) still converts for a device: its profile codes
+    // 4:2:0 pictures, so the picture is converted to that.
+    const fs::path full = In("screen_444.mp4");
+    ASSERT_TRUE(GenerateMedia(full.string(),
+                              {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1",
+                               "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv444p"}));
+    const fs::path out = In("screen_444.out");
+    ASSERT_EQ(Convert(full, cases[0].options, out).result, 0);
+    EXPECT_EQ(FfprobeValue(out.string(), "stream=pix_fmt", "v:0"), "yuv420p");
+    EXPECT_EQ(FfprobeValue(out.string(), "stream=profile", "v:0"), "Constrained Baseline");
 }
 
 TEST_F(RealFilesTest, InterlacedSourcesComeOutProgressive)
