@@ -19,7 +19,7 @@ ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 \
 mkdir -p "$work/in20" "$work/in200"
 for n in $(seq -w 1 200); do
     cp "$work/clip.mp4" "$work/in200/clip$n.mp4"
-    [[ $n -le 20 ]] && cp "$work/clip.mp4" "$work/in20/clip$n.mp4"
+    [[ $((10#$n)) -le 20 ]] && cp "$work/clip.mp4" "$work/in20/clip$n.mp4"
 done
 
 peak() { # FOLDER -> peak resident memory in KB
