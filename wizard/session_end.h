@@ -18,7 +18,6 @@ public:
     CSessionEnd(const CSessionEnd&) = delete;
     CSessionEnd& operator=(const CSessionEnd&) = delete;
 
-    bool IsInstalled() const { return m_notifier != nullptr; }
 
 private:
     std::function<void()> m_onEnd;
