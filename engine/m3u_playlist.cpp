@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "catalog/durable_save.h"
 
@@ -26,7 +27,9 @@ bool CM3uPlaylist::Load(const QString& path)
         data.remove(0, 3);
 
     Clear();
-    const QString text = QString::fromUtf8(data);
+    // Only the one mark removed above is a byte order mark; a second one belongs to the name.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(data);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -53,6 +56,10 @@ bool CM3uPlaylist::Save(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Reading drops a byte order mark at the start, so a first name that begins with that
+    // character needs one of its own in front to come back whole.
+    if (!entries.isEmpty() && entries.first().startsWith(QChar(0xFEFF)))
+        file.write("\xEF\xBB\xBF");
     for (const QString& entry : entries) {
         file.write(entry.toUtf8());
         file.write("\r\n");

@@ -81,6 +81,14 @@ TEST(M3uPlaylist, WritesOneLinePerEntryAndReadsItBack)
     ASSERT_TRUE(again.Load(path));
     EXPECT_EQ(again.entries, playlist.entries);
     EXPECT_FALSE(again.Load(path + ".missing"));
+
+    // A first name that begins with U+FEFF is not taken for a byte order mark on reading.
+    CM3uPlaylist marked;
+    marked.Add(QString(QChar(0xFEFF)) + "clip.avi");
+    marked.Add("/out/a.avi");
+    ASSERT_TRUE(marked.Save(path));
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.entries, marked.entries);
 }
 
 TEST(PlsPlaylist, ReadsNumberedEntriesAndSkipsGaps)
