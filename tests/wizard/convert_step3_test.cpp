@@ -77,6 +77,7 @@ private slots:
     void overwriteQuestionFollowsTheAnswer();
     void stopMarksTheFileAndRunsTheWhenDoneAction();
     void closingDuringARunAsksAndStops();
+    void aCloseThatDidNotHappenLeavesTheNextRunWhole();
     void shutdownCountsDownAndCanBeCancelled();
     void percentageAndColumns();
     void parallelRunShowsEveryFileAndStops();
@@ -327,6 +328,34 @@ void ConvertStep3Test::closingDuringARunAsksAndStops()
     QVERIFY(!step3->IsRunning());
     QCOMPARE(m_input->items[0]->state, ITEMSTATE_ERROR);
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void ConvertStep3Test::aCloseThatDidNotHappenLeavesTheNextRunWhole()
+{
+    const QString media = TempFolder("declined-media");
+    const QString longClip = MakeClip(media, "declined.flv", 40.0, "320x240");
+    QVERIFY(!longClip.isEmpty());
+    const QString output = TempFolder("declined");
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    QVERIFY(AddInput(*m_input, longClip, m_env.Encoder()));
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return step3->GetProgressBar()->value() > 0; }, 30000));
+
+    // the page agrees to close and stops, but the window stays (the close went no further)
+    WhenModalOpens([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QVERIFY(step3->OnQueryCancel());
+    QVERIFY(!step3->IsRunning());
+    QVERIFY(wizard->isVisible());
+
+    // the next run is a whole one again: its end leads to the last step
+    wizard->SetActivePage(1);
+    QVERIFY(ConvertAndWait(*wizard));
+    QCOMPARE(wizard->GetActiveIndex(), 3);
 }
 
 void ConvertStep3Test::shutdownCountsDownAndCanBeCancelled()
