@@ -43,12 +43,9 @@ private:
         case U'?':
             return t < textSize && Match(p + 1, t + 1);
         case U'*':
-            // The longest run first, then shorter ones.
-            for (qsizetype end = textSize; end >= t; --end) {
-                if (Match(p + 1, end))
-                    return true;
-            }
-            return false;
+            // Either the star ends here or it takes one more character: constant work per
+            // position pair, however many stars the pattern has.
+            return Match(p + 1, t) || (t < textSize && Match(p, t + 1));
         case U'[': {
             qsizetype next = 0;
             if (t >= textSize || !MatchSet(p + 1, m_text[t], next))

@@ -86,6 +86,11 @@ TEST(MatchPattern, ManyStarsOnALongPathStayFast)
     const QString path = "/" + QString(4000, QLatin1Char('a')) + ".flv";
     EXPECT_FALSE(MatchPattern("*a*a*a*a*a*a*a*a*a*a*b", path));
     EXPECT_TRUE(MatchPattern("*a*a*a*a*a*a*a*a*a*a*.flv", path));
+    // hundreds of stars in a row, and stars around every character
+    const QString stars(400, QLatin1Char('*'));
+    EXPECT_FALSE(MatchPattern(stars + "b" + stars, path));
+    EXPECT_TRUE(MatchPattern(stars + ".flv" + stars, path));
+    EXPECT_TRUE(MatchPattern(QString("*a").repeated(300) + "*", path));
 }
 
 TEST(FileFilter, Table)
