@@ -1,6 +1,7 @@
 #pragma once
-// CAppCatalog: the program's catalog. Init builds the four built-in groups with their 29
-// formats and codecs, then reads the preset store.
+// CAppCatalog: the program's catalog. Init builds the four built-in groups with their
+// formats and codecs (the 29 of the catalog's first release, then those of today's files:
+// 39 in all), then reads the preset store.
 #include <QString>
 
 #include "catalog/media_catalog.h"

@@ -434,7 +434,7 @@ int CCliConverter::PrintFfmpegCommands(const CConvertJob& job) const
         item.SetOutput(job.outputFolder, job.sameAsInput, job.preset);
         QString text;
         QString reason;
-        if (MakeItemFfmpegCommand(item, text, reason)) {
+        if (MakeItemFfmpegCommand(item, text, reason, job.burnSubtitles)) {
             m_console.Out(text);
         } else {
             m_console.Err(QStringLiteral("morvane-cli: %1\n").arg(reason));

@@ -20,8 +20,14 @@ struct FFMPEGCOMMAND
 };
 
 // The command for args; inputDurationMs (the input's length, 0 when unknown) settles the
-// clip's length for a size target.
-FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationMs);
+// clip's length for a size target; subtitleCodecs, the codec names of the input's
+// subtitle tracks in order ("subrip", "dvd_subtitle"), what is kept or drawn in.
+FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationMs,
+                                 const QStringList& subtitleCodecs = {});
+
+// Whether a codec name is that of a subtitle track, and of one that holds text.
+bool IsSubtitleCodecName(const QString& codec);
+bool IsTextSubtitleCodecName(const QString& codec);
 
 // One word for a POSIX shell: as it is when it holds only safe characters, else in single
 // quotes (a single quote inside becomes '\'').
@@ -31,7 +37,8 @@ QString QuoteForShell(const QString& word);
 // ends with a line break.
 QString FormatFfmpegCommand(const FFMPEGCOMMAND& command);
 
-// The command for item converted with its preset (item.preset) to item.outputPath; the
-// item itself is not changed. False with a reason when the item makes no command (the
-// input is gone, the format refuses).
-bool MakeItemFfmpegCommand(const CConvertItem& item, QString& text, QString& reason);
+// The command for item converted with its preset (item.preset) to item.outputPath, with
+// the run's subtitle track drawn in (-1: none); the item itself is not changed. False with
+// a reason when the item makes no command (the input is gone, the format refuses).
+bool MakeItemFfmpegCommand(const CConvertItem& item, QString& text, QString& reason,
+                           int burnSubtitles = -1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Formats of today's files: speed and quality of the current formats.
 #   bench/formats/run.sh [BUILD_DIR]        (default: build)
-# 1. Converts a generated 10 s 1920x1080 clip (25 fps, stereo, a text subtitle track) with
+# 1. Converts a generated 4 s 1920x1080 clip (25 fps, stereo, a text subtitle track) with
 #    the default preset of every current format through morvane-cli and prints the speed
 #    as a multiple of real time (target >= 1.0 on a two-core machine).
 # 2. Encodes the same clip through the engine at the same bit rate (3 Mbit/s, 1080p) with
@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
-seconds=${BENCH_SECONDS:-10} # BENCH_SECONDS: a shorter clip for a quick check
+seconds=${BENCH_SECONDS:-4} # BENCH_SECONDS: a longer clip for steadier figures
 clip="$work/clip.mkv"
 printf '1\n00:00:01,000 --> 00:00:04,000\nA subtitle line\n\n' >"$work/subs.srt"
 # Moving detail with some grain, so the encoders have real work; kept near-lossless.

@@ -137,10 +137,15 @@ int ConversionAttempt::SelectStreams(const OutputPlan& plan, std::string& error)
     if (video) {
         AddPipeline(plan, videoInput, video);
         if (m_options.burnSubtitles >= 0) {
-            const int result = CheckBurnTrack(error);
+            bool pictures = false;
+            const int result = CheckBurnTrack(pictures, error);
             if (result < 0)
                 return result;
-            m_pipelines.back()->BurnSubtitlesFrom(m_options.inputs[0].path);
+            if (pictures)
+                m_pipelines.back()->DrawPictureSubtitles(m_options.inputs[0].path,
+                                                         m_options.burnSubtitles);
+            else
+                m_pipelines.back()->BurnSubtitlesFrom(m_options.inputs[0].path);
         }
     }
     if (audio)
@@ -149,7 +154,7 @@ int ConversionAttempt::SelectStreams(const OutputPlan& plan, std::string& error)
     return 0;
 }
 
-int ConversionAttempt::CheckBurnTrack(std::string& error) const
+int ConversionAttempt::CheckBurnTrack(bool& pictures, std::string& error) const
 {
     const AVFormatContext* context = m_inputs[0].media->Context();
     int number = -1;
@@ -158,13 +163,8 @@ int ConversionAttempt::CheckBurnTrack(std::string& error) const
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE ||
             ++number != m_options.burnSubtitles)
             continue;
-        if (SubtitleTrack::IsText(stream))
-            return 0;
-        return Fail(error, AVERROR_PATCHWELCOME,
-                    "Subtitle track " + std::to_string(number) + " of \"" +
-                        FileNameOf(m_options.inputs[0].path) + "\" (" +
-                        avcodec_get_name(stream->codecpar->codec_id) +
-                        ") holds pictures; only text subtitles can be drawn in.");
+        pictures = !SubtitleTrack::IsText(stream);
+        return 0;
     }
     return Fail(error, AVERROR_STREAM_NOT_FOUND,
                 "\"" + FileNameOf(m_options.inputs[0].path) + "\" has no subtitle track " +

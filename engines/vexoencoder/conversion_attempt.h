@@ -55,7 +55,9 @@ private:
     AVStream* BestStream(size_t input, AVMediaType type) const;
     void AddPipeline(const OutputPlan& plan, size_t input, AVStream* stream);
     void AddSubtitleTracks(const OutputPlan& plan);
-    int CheckBurnTrack(std::string& error) const;
+    // Whether the first input has the subtitle track to draw in, and whether it holds
+    // pictures (DVD, PGS) rather than text.
+    int CheckBurnTrack(bool& pictures, std::string& error) const;
     int OpenSubtitleTracks(const OutputPlan& plan, std::string& error);
     SubtitleTrack* SubtitleTrackFor(size_t input, int streamIndex);
     void SeekInputs();

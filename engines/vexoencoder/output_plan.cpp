@@ -3,6 +3,7 @@
 #include "codec_names.h"
 #include "engine_result.h"
 #include "media_input.h"
+#include "picture_subtitles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -305,13 +306,28 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
     chain += "scale=w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":flags=bicubic";
     // A grab takes the first frame at its time as it is; the rate filter would pick the
     // last frame that rounds to the first output slot instead.
-    if (!singlePicture)
-        chain += ",fps=fps=" + RationalText(rate) + ":start_time=0";
+    const std::string rateFilter =
+        singlePicture ? std::string() : ",fps=fps=" + RationalText(rate) + ":start_time=0";
+    // Picture subtitles are laid over the scaled picture: they are as sharp as the output
+    // allows, and a crop cannot cut them off.
+    const std::string picture = chain;
+    if (source.subtitlePictures) {
+        chain = "[in]" + chain +
+                "[picture];[picture][subtitles]overlay=x=0:y=0:eof_action=pass:format=auto";
+        plan.subtitleWidth = width;
+        plan.subtitleHeight = height;
+        plan.subtitleSourceArguments =
+            "video_size=" + std::to_string(width) + "x" + std::to_string(height) +
+            ":pix_fmt=" + std::to_string(int(PictureSubtitles::kPixelFormat)) +
+            ":time_base=" + RationalText(source.timeBase) + ":pixel_aspect=1/1";
+    }
+    chain += rateFilter;
     if (gif) {
         // One palette for the whole clip, made by a first pass over it, keeps both the file
-        // small and the memory flat; only the changed rectangle of a frame is written.
-        plan.paletteChain = chain + ",palettegen=stats_mode=full";
-        chain = "[in]" + chain +
+        // small and the memory flat; only the changed rectangle of a frame is written. The
+        // palette pass has no subtitles.
+        plan.paletteChain = picture + rateFilter + ",palettegen=stats_mode=full";
+        chain = (source.subtitlePictures ? "" : "[in]") + chain +
                 "[frames];[frames][palette]paletteuse=dither=sierra2_4a:diff_mode=rectangle[out]";
     } else {
         chain += ",format=pix_fmts=";

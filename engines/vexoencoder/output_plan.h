@@ -33,6 +33,9 @@ struct VideoSource
     // takes the frames' timestamps back to the file's own timeline.
     std::string subtitlePath;
     int64_t subtitleShiftUs = 0;
+    // A picture subtitle track is drawn in: its pictures, of the output's size, come in
+    // on a second source named "subtitles", one with the timestamp of each frame.
+    bool subtitlePictures = false;
 };
 
 // The decoded sound of the input's audio stream.
@@ -53,6 +56,11 @@ struct FilterPlan
     // GIF: the chain of the first pass, which ends in the clip's one palette; the main
     // chain then takes that palette on a second source named "palette".
     std::string paletteChain;
+    // The "subtitles" source's arguments when the chain lays subtitle pictures over the
+    // video, and the size those pictures are made at.
+    std::string subtitleSourceArguments;
+    int subtitleWidth = 0;
+    int subtitleHeight = 0;
 };
 
 class RatePasses;
@@ -95,8 +103,8 @@ public:
     // The container tags (key, value) the request sets, under this container's names.
     std::vector<std::pair<std::string, std::string>> Tags() const;
 
-    // The video chain: trim, deinterlace, turn upright, crop, scale, rate (not for a single
-    // picture), pixel format.
+    // The video chain: trim, deinterlace, turn upright, crop, scale, subtitle pictures,
+    // rate (not for a single picture), pixel format.
     int PlanVideo(const VideoSource& source, bool singlePicture, FilterPlan& plan,
                   AVRational& frameRate, std::string& error) const;
     // The audio chain: trim, resample, and the format, rate and layout the encoder takes.

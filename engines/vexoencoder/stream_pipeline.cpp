@@ -45,6 +45,11 @@ AVRational StreamPipeline::InputFrameRate(const AVStream* stream)
     return {25, 1};
 }
 
+void StreamPipeline::DrawPictureSubtitles(std::string path, int track)
+{
+    m_pictureSubtitles = std::make_unique<PictureSubtitles>(std::move(path), track);
+}
+
 int StreamPipeline::Open(const OutputPlan& plan, std::string& error)
 {
     m_frame.reset(av_frame_alloc());
@@ -150,6 +155,18 @@ int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::st
                 return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
             outputs->next->filter_ctx = m_paletteSource;
         }
+        if (m_video && !m_subtitleSourceArguments.empty() && !m_palettePass) {
+            result = avfilter_graph_create_filter(&m_subtitleSource, avfilter_get_by_name("buffer"),
+                                                  "subtitles", m_subtitleSourceArguments.c_str(),
+                                                  nullptr, m_graph.get());
+            AVFilterInOut* last = outputs.get();
+            while (last->next)
+                last = last->next;
+            if (result < 0 || !(last->next = avfilter_inout_alloc()) ||
+                !(last->next->name = av_strdup("subtitles")))
+                return Fail(error, kErrorNoMemory, "Not enough memory for the filters.");
+            last->next->filter_ctx = m_subtitleSource;
+        }
         // The parser takes the lists and hands back what it did not link.
         AVFilterInOut* inputList = inputs.release();
         AVFilterInOut* outputList = outputs.release();
@@ -206,6 +223,7 @@ int StreamPipeline::PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVR
     source.subtitlePath = m_subtitlePath;
     source.subtitleShiftUs =
         -av_rescale_q(m_timestampOffset, m_inputStream->time_base, AV_TIME_BASE_Q);
+    source.subtitlePictures = m_pictureSubtitles && !m_palettePass;
     return plan.PlanVideo(source, m_maxFrames == 1, filters, rate, error);
 }
 
@@ -221,6 +239,16 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     m_sourceWidth = decoder->width;
     m_sourceHeight = decoder->height;
     m_sourcePixelFormat = decoder->pix_fmt;
+    if (!filters.subtitleSourceArguments.empty()) {
+        // The track is read from where the output starts on the file's own timeline.
+        const int64_t fromUs =
+            -av_rescale_q(m_timestampOffset, m_inputStream->time_base, AV_TIME_BASE_Q);
+        result = m_pictureSubtitles->Open(fromUs, decoder->width, decoder->height,
+                                          filters.subtitleWidth, filters.subtitleHeight, error);
+        if (result < 0)
+            return result;
+        m_subtitleSourceArguments = filters.subtitleSourceArguments;
+    }
     result = BuildGraph(filters.sourceArguments, filters.chain, error);
     if (result < 0)
         return result;
@@ -375,11 +403,12 @@ int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
 // whole last frame to fill its slots with.
 int StreamPipeline::CloseSource(std::string& error)
 {
-    const int result =
-        m_video && m_nextTimestamp != AV_NOPTS_VALUE
-            ? av_buffersrc_close(m_source, m_nextTimestamp + m_timestampOffset,
-                                 AV_BUFFERSRC_FLAG_PUSH)
-            : av_buffersrc_add_frame(m_source, nullptr);
+    int result = m_video && m_nextTimestamp != AV_NOPTS_VALUE
+                     ? av_buffersrc_close(m_source, m_nextTimestamp + m_timestampOffset,
+                                          AV_BUFFERSRC_FLAG_PUSH)
+                     : av_buffersrc_add_frame(m_source, nullptr);
+    if (result >= 0 && m_subtitleSource)
+        result = av_buffersrc_add_frame(m_subtitleSource, nullptr);
     if (result < 0)
         return Fail(error, result, "Cannot finish the conversion.");
     return 0;
@@ -403,6 +432,11 @@ int StreamPipeline::Feed(AVFrame* frame, std::string& error)
                                                    m_inputStream->time_base);
     }
     frame->pts = timestamp + m_timestampOffset;
+    if (m_subtitleSource) {
+        const int result = FeedSubtitlePicture(timestamp, frame->pts, error);
+        if (result < 0)
+            return result;
+    }
     AVFrame* input = frame;
     FramePtr converted;
     if (m_video && (frame->width != m_sourceWidth || frame->height != m_sourceHeight ||
@@ -423,6 +457,24 @@ int StreamPipeline::Feed(AVFrame* frame, std::string& error)
     if (result < 0)
         return Fail(error, result, "Cannot convert a frame of \"" + m_inputName + "\".");
     return Drain(error);
+}
+
+// Each frame gets the subtitle picture of its time, with its timestamp: the overlay then
+// pairs them one to one and never waits for a subtitle that is not there.
+int StreamPipeline::FeedSubtitlePicture(int64_t fileTimestamp, int64_t pts, std::string& error)
+{
+    const AVFrame* shown = m_pictureSubtitles->PictureAt(
+        av_rescale_q(fileTimestamp, m_inputStream->time_base, AV_TIME_BASE_Q));
+    const FramePtr picture(shown ? av_frame_clone(shown) : nullptr);
+    if (!picture)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the subtitles.");
+    picture->pts = pts;
+    const int result = av_buffersrc_add_frame_flags(m_subtitleSource, picture.get(), 0);
+    if (result < 0)
+        return Fail(error, result,
+                    "Cannot draw the subtitles of \"" + m_inputName + "\": " + ErrorText(result) +
+                        ".");
+    return 0;
 }
 
 // A picture whose size or format changed in mid-stream is scaled back to what the filters

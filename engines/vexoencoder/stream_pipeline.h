@@ -5,6 +5,7 @@
 #include "audio_encoder.h"
 #include "av_handles.h"
 #include "channel_layout.h"
+#include "picture_subtitles.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     // Draws the plan's subtitle track of the file at path into the picture (video only);
     // before Open.
     void BurnSubtitlesFrom(std::string path) { m_subtitlePath = std::move(path); }
+    // Lays the pictures of subtitle track `track` (DVD, PGS) of the file at path over the
+    // picture (video only); before Open.
+    void DrawPictureSubtitles(std::string path, int track);
 
     // Opens the decoder, builds the filters the plan describes, opens the encoder and adds
     // the output stream to the muxer.
@@ -73,6 +77,7 @@ private:
                     std::string& error);
     int FeedPalette(std::string& error);
     int CloseSource(std::string& error);
+    int FeedSubtitlePicture(int64_t fileTimestamp, int64_t pts, std::string& error);
     int OpenAudio(const OutputPlan& plan, std::string& error);
     int AddOutputStream(std::string& error);
     AVRational EncoderTimeBase() const;
@@ -101,6 +106,10 @@ private:
     AVFilterContext* m_source = nullptr; // owned by m_graph
     AVFilterContext* m_sink = nullptr;
     AVFilterContext* m_paletteSource = nullptr; // GIF: the first pass's palette comes in here
+    // Picture subtitles drawn in: their reader, and the source their pictures come in on.
+    std::unique_ptr<PictureSubtitles> m_pictureSubtitles;
+    std::string m_subtitleSourceArguments;
+    AVFilterContext* m_subtitleSource = nullptr;
     FramePtr m_palette;
     bool m_palettePass = false;
     bool m_deinterlace = false;

@@ -1,10 +1,11 @@
 // morvane-cli --print-ffmpeg: for the default preset of every format, the printed command
-// run through sh on a clip with an awkward name gives the streams morvane-cli's own
-// conversion gives.
+// run through sh on a clip with an awkward name and a text subtitle track gives the
+// streams morvane-cli's own conversion gives (the subtitle track kept or left out alike).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,7 +27,10 @@ const char* const kFormats[] = {
     "Apple iPhone - MPEG-4", "Sony PSP - MPEG-4", "Sony PSP - H.264", "Sony PS3 - H.264",
     "Mobile Phone - 3GP", "Mobile Phone - 3G2", "BlackBerry - MPEG-4", "Apple TV - MPEG-4",
     "FLV", "SWF", "MP4", "AVI", "MPEG1", "MPEG2", "VOB", "WMV", "MOV", "GIF", "MP3", "WAV", "WMA",
-    "AAC", "AC3", "AMR", "MP2", "OGG"};
+    "AAC", "AC3", "AMR", "MP2", "OGG",
+    // the formats of today's files, after the catalog's first 29
+    "Phone / Tablet - H.264 1080p", "Phone / Tablet - H.265 1080p", "TV - H.264 1080p",
+    "TV - H.265 2160p", "MKV", "WebM", "MP4 - H.265", "MP4 - AV1", "FLAC", "Opus"};
 
 std::string Cli()
 {
@@ -52,10 +56,10 @@ struct Streams
 Streams Describe(const std::string& path)
 {
     Streams described;
-    const auto probe = RunProgram({"ffprobe", "-v", "error", "-show_entries",
-                                   "stream=codec_type,codec_name,width,height,r_frame_rate,"
-                                   "sample_rate,channels",
-                                   "-of", "compact=nokey=0", path});
+    const std::string entries =
+        "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels";
+    const auto probe = RunProgram(
+        {"ffprobe", "-v", "error", "-show_entries", entries, "-of", "compact=nokey=0", path});
     std::istringstream lines(probe.output);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty())
@@ -79,12 +83,15 @@ class FfmpegCommandTest : public ::testing::TestWithParam<const char*>
 protected:
     static void SetUpTestSuite()
     {
-        s_clip = new fs::path(MakeTempFolder("ffmpeg-media") / "my \"odd\" clip é.mp4");
+        const fs::path folder = MakeTempFolder("ffmpeg-media");
+        s_clip = new fs::path(folder / "my \"odd\" clip é.mp4");
+        std::ofstream(folder / "subs.srt") << "1\n00:00:00,200 --> 00:00:01,500\nHello\n\n";
         s_generated = GenerateMedia(
             s_clip->string(),
             {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
-             "sine=frequency=440:sample_rate=44100:duration=2", "-ac", "2", "-c:v", "mpeg4",
-             "-q:v", "4", "-c:a", "aac", "-shortest"});
+             "sine=frequency=440:sample_rate=44100:duration=2", "-i",
+             (folder / "subs.srt").string(), "-map", "0", "-map", "1", "-map", "2", "-ac", "2",
+             "-c:v", "mpeg4", "-q:v", "4", "-c:a", "aac", "-c:s", "mov_text", "-shortest"});
     }
     static void TearDownTestSuite()
     {
@@ -107,9 +114,12 @@ TEST_F(FfmpegCommandTest, EveryFormatIsCovered)
         if (tab != std::string::npos)
             names.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
     }
-    // the catalog's 29 first formats are all there (the newer ones follow them)
     for (const char* format : kFormats)
         EXPECT_NE(std::find(names.begin(), names.end(), format), names.end()) << format;
+    // and a format added later is not left out of the comparison
+    for (const std::string& name : names)
+        EXPECT_NE(std::find(std::begin(kFormats), std::end(kFormats), name), std::end(kFormats))
+            << name;
 }
 
 TEST_P(FfmpegCommandTest, PrintedCommandGivesTheSameStreams)

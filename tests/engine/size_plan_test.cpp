@@ -214,3 +214,86 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
 }
 
 } // namespace
+
+namespace {
+
+CEncodeArgs CommandArgs(const char* format, const char* video, const char* audio)
+{
+    CEncodeArgs args;
+    args.inputPath = QStringLiteral("/in/film's.mkv");
+    args.outputPath = QStringLiteral("/out/film.out");
+    args.format = QString::fromLatin1(format);
+    args.videoCodec = QString::fromLatin1(video);
+    args.audioCodec = QString::fromLatin1(audio);
+    return args;
+}
+
+QString Joined(const FFMPEGCOMMAND& command)
+{
+    return command.arguments.join(QLatin1Char(' '));
+}
+
+TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
+{
+    // Text, pictures, text that Matroska does not hold as it is.
+    const QStringList tracks = {"subrip", "dvd_subtitle", "mov_text"};
+    struct Case
+    {
+        const char* format;
+        int burn;
+        QStringList present; // runs of words the command holds
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"matroska", -1,
+         {"-map 0:V:0? -map 0:a:0? -map 0:s:0 -map 0:s:2 -dn",
+          "-c:s:0 copy -c:s:1 srt -f matroska"},
+         {"-sn", "subtitles="}},
+        {"mp4", -1, {"-map 0:s:0 -map 0:s:2 -dn", "-c:s mov_text -f mp4"}, {"-sn", "-c:s:"}},
+        // a container without text subtitles leaves them out
+        {"flv", -1, {"-i /in/film's.mkv -sn -dn"}, {"-map ", "-c:s"}},
+        // a text track drawn in is not kept; the filter reads the file's own name
+        {"matroska", 0,
+         {"-map 0:s:2 -dn", "-vf subtitles=filename=file\\\\\\:/in/film\\\\\\'s.mkv:si=0",
+          "-c:s:0 srt"},
+         {"-map 0:s:0", "-sn"}},
+        // a picture track drawn in: its canvas scaled to the picture and laid over it
+        {"matroska", 1,
+         {"-map [video] -map 0:a:0? -map 0:s:0 -map 0:s:2 -dn",
+          "-filter_complex [0:V:0]scale=w=trunc(iw/2)*2:h=trunc(ih/2)*2:flags=bicubic[picture];"
+          "[0:s:1][picture]scale2ref=flags=bicubic"
+          "[subtitles][base];[base][subtitles]overlay=eof_action=pass[video]"},
+         {"-vf", "-map 0:V:0"}},
+    };
+    for (const Case& c : cases) {
+        CEncodeArgs args = CommandArgs(c.format, "mpeg4", "aac");
+        args.burnSubtitles = c.burn;
+        const QString command = Joined(BuildFfmpegCommand(args, 10000, tracks));
+        for (const QString& words : c.present)
+            EXPECT_TRUE(command.contains(words))
+                << command.toStdString() << "\n lacks " << words.toStdString();
+        for (const QString& words : c.absent)
+            EXPECT_FALSE(command.contains(words))
+                << command.toStdString() << "\n has " << words.toStdString();
+    }
+    // Without subtitle tracks nothing changes for any container.
+    EXPECT_TRUE(Joined(BuildFfmpegCommand(CommandArgs("matroska", "mpeg4", "aac"), 10000))
+                    .contains("-sn -dn"));
+}
+
+TEST(FfmpegCommand, CarriesTheEnginesEncoderOptions)
+{
+    const QString hevc = Joined(BuildFfmpegCommand(CommandArgs("mp4", "libx265", "aac"), 10000));
+    EXPECT_TRUE(hevc.contains("-c:v libx265 -preset:v superfast -x265-params:v log-level=error "
+                              "-tag:v hvc1"))
+        << hevc.toStdString();
+    const QString webm =
+        Joined(BuildFfmpegCommand(CommandArgs("webm", "libvpx-vp9", "libopus"), 10000));
+    EXPECT_TRUE(webm.contains("-c:v libvpx-vp9 -deadline:v realtime -cpu-used:v 7 -row-mt:v 1 "
+                              "-tile-columns:v 2"))
+        << webm.toStdString();
+    EXPECT_TRUE(webm.contains("-c:a libopus -application:a audio")) << webm.toStdString();
+    EXPECT_FALSE(webm.contains("-tag:v")) << webm.toStdString();
+}
+
+} // namespace

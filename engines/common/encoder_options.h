@@ -1,0 +1,21 @@
+#pragma once
+// The options the encoder engine gives each software encoder it opens: the one place that
+// says how fast and how well a codec encodes. The engine applies them, and the program
+// writes them into the ffmpeg command it shows, so both encode alike. The default presets
+// of the current formats must convert a 1080p picture at least at real time on a
+// two-core machine, at a quality no worse than H.264 at the same bit rate; the choices
+// below are what meets both.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexocommon {
+
+// Encoder options (name, value) as the FFmpeg encoder spells them.
+using EncoderOptionList = std::vector<std::pair<std::string, std::string>>;
+
+// The options of the encoder with this FFmpeg name; empty for encoders that run with
+// their own defaults (libx264 and the codecs of the original formats among them).
+const EncoderOptionList& EncoderOptionsFor(const std::string& encoderName);
+
+} // namespace vexocommon
