@@ -1,7 +1,10 @@
 #pragma once
 // CCliConsole: morvane-cli's standard streams. Texts are written as UTF-8; whether each
 // stream is a terminal decides between a progress bar and plain lines, and whether the
-// overwrite question can be asked.
+// overwrite question can be asked. The progress bar redraws its line with escape codes
+// ("\x1b[K"): the console takes them itself where it must be told to (a Windows console
+// is switched to processing them; terminals here always do). cli_console_posix.cpp holds
+// the system calls; a Windows build adds its twin.
 #include <functional>
 
 #include <QString>

@@ -3,12 +3,12 @@
 // 1 failed") through org.freedesktop.Notifications on the session bus, with an action
 // that opens the output folder. Silent when there is no notification service.
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QString>
 
-class QDBusError;
-class QDBusMessage;
+class CNotificationBus;
 struct CONVERTSUMMARY;
 
 class CBatchNotifier : public QObject
@@ -27,15 +27,9 @@ public:
     // Shows text; the action opens folder (no action without one).
     virtual void Notify(const QString& text, const QString& folder);
 
-private slots:
-    void OnNotified(const QDBusMessage& reply);
-    void OnNotifyFailed(const QDBusError& error);
-    void OnActionInvoked(uint id, const QString& action);
-
 private:
     FolderOpener m_opener;
-    QString m_connectionName;
-    bool m_connected = false;
-    uint m_id = 0;        // of the notification shown last
-    QString m_folder;     // its folder
+    // the notification service's connection and the notification shown last
+    // (batch_notifier_posix.cpp: the session bus)
+    std::unique_ptr<CNotificationBus> m_bus;
 };

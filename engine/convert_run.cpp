@@ -1,7 +1,6 @@
 #include "engine/convert_run.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "engine/convert_listener.h"
 #include "engine/encode_args.h"
 #include "engine/encoder_engine.h"
+#include "engine/file_system.h"
 #include "engine/output_names.h"
 #include "engine/shared_functions.h"
 #include "engine/sleep_inhibitor.h"
@@ -194,12 +194,10 @@ bool CConvertRun::PrepareOutputFolder()
     if (m_job.outputFolder.isEmpty()) {
         error = QStringLiteral("No output folder was chosen.");
     } else {
-        errno = 0;
-        if (!CreateFolderPath(m_job.outputFolder)) {
-            const int reason = errno;
+        QString reason;
+        if (!CreateFolderPath(m_job.outputFolder, reason)) {
             error = QStringLiteral("Cannot create the output folder '%1'").arg(m_job.outputFolder);
-            error +=
-                reason ? QStringLiteral(": %1.").arg(GetErrorText(reason)) : QStringLiteral(".");
+            error += reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1.").arg(reason);
         }
     }
     if (error.isEmpty())

@@ -146,7 +146,7 @@ int CEncoderEngine::QueryFile(const QString& path, int& caps)
     caps = 0;
     if (!Reload())
         return ENGINE_E_NOTLOADED;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = path.toUtf8(); // the engine API takes UTF-8 paths
     return Send(VXE_MSG_FILECAPS, reinterpret_cast<intptr_t>(name.constData()),
                 reinterpret_cast<intptr_t>(&caps));
 }
@@ -165,7 +165,7 @@ int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
     const auto lock = LockIdle();
     if (!Reload())
         return ENGINE_E_NOTLOADED;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = path.toUtf8(); // the engine API takes UTF-8 paths
     PROBEREQUEST request;
     request.record = &record;
     request.setStreamTable = &CMediaInfo::SetStreamTable;
@@ -181,7 +181,7 @@ int CEncoderEngine::Probe(const QString& path, CMediaInfo& info)
     info.Clear();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return 0;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = path.toUtf8(); // the engine API takes UTF-8 paths
     PROBEREQUEST request;
     request.record = &info.record;
     request.setStreamTable = &CMediaInfo::SetStreamTable;

@@ -1,6 +1,7 @@
 #include "engine/engine_host.h"
 
 #include "engine/app_paths.h"
+#include "morvane_file_names.h"
 
 CEngineHost::~CEngineHost()
 {

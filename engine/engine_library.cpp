@@ -1,9 +1,6 @@
 #include "engine/engine_library.h"
 
 #include <cstring>
-#include <dlfcn.h>
-
-#include <QFile>
 
 #include "engines/engine_info.h"
 
@@ -19,29 +16,6 @@ constexpr int kMessageRelease = 103;
 CEngineLibrary::~CEngineLibrary()
 {
     Unload();
-}
-
-CEngineLibrary::LoadResult CEngineLibrary::Load(const QString& path, const char* entryName)
-{
-    Unload();
-    m_path = path;
-    m_entryName = entryName;
-    m_errorText.clear();
-
-    dlerror();
-    m_module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_module) {
-        const char* error = dlerror();
-        m_errorText = error ? QString::fromLocal8Bit(error) : QStringLiteral("unknown error");
-        return LoadResult::NotLoaded;
-    }
-    m_entry = dlsym(m_module, entryName);
-    if (!m_entry) {
-        dlclose(m_module);
-        m_module = nullptr;
-        return LoadResult::EntryMissing;
-    }
-    return LoadResult::Loaded;
 }
 
 CEngineLibrary::LoadResult CEngineLibrary::Attach(const QString& path, const char* entryName,
@@ -71,13 +45,4 @@ CEngineLibrary::LoadResult CEngineLibrary::Reload()
     if (path.isEmpty() || entryName.isEmpty())
         return LoadResult::NotLoaded;
     return Load(path, entryName.constData());
-}
-
-void CEngineLibrary::Unload()
-{
-    m_entry = nullptr;
-    if (m_module) {
-        dlclose(m_module);
-        m_module = nullptr;
-    }
 }

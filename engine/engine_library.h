@@ -1,5 +1,5 @@
 #pragma once
-// CEngineLibrary: loads one engine library (dlopen), looks up its single entry point and
+// CEngineLibrary: loads one engine library, looks up its single entry point and
 // runs the start-up handshake both engines share. The message codes belong to the wrappers.
 #include <cstdint>
 

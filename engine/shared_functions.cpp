@@ -1,14 +1,48 @@
 #include "engine/shared_functions.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <QDir>
 #include <QFileInfo>
 
+#include "file_ops.h"
+
+using vexocommon::PathStyle;
+
+namespace {
+
+bool IsSeparator(QChar c, PathStyle style)
+{
+    return c == QLatin1Char('/') || (style == PathStyle::Windows && c == QLatin1Char('\\'));
+}
+
+// The length of the root at the start of path ("/", a drive, a UNC share) in characters.
+qsizetype RootLength(const QString& path, PathStyle style)
+{
+    const QByteArray utf8 = path.toUtf8();
+    const size_t bytes =
+        vexocommon::RootLength(std::string_view(utf8.constData(), size_t(utf8.size())), style);
+    return QString::fromUtf8(utf8.constData(), qsizetype(bytes)).size();
+}
+
+qsizetype LastSeparator(const QString& path, qsizetype from, PathStyle style)
+{
+    for (qsizetype i = path.size() - 1; i >= from; --i) {
+        if (IsSeparator(path[i], style))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString GetFileNamePart(const QString& path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return GetFileNamePart(path, vexocommon::kNativePathStyle);
+}
+
+QString GetFileNamePart(const QString& path, PathStyle style)
+{
+    const qsizetype root = RootLength(path, style);
+    return path.mid(qMax(root, LastSeparator(path, root, style) + 1));
 }
 
 QString GetBaseName(const QString& path)
@@ -20,26 +54,38 @@ QString GetBaseName(const QString& path)
 
 QString GetFolderPart(const QString& path)
 {
-    QString folder = path;
-    // A trailing separator is removed on its own, as the last component is.
-    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
-        folder.chop(1);
-        return folder;
-    }
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0 || folder.size() == 1)
+    return GetFolderPart(path, vexocommon::kNativePathStyle);
+}
+
+QString GetFolderPart(const QString& path, PathStyle style)
+{
+    const qsizetype root = RootLength(path, style);
+    // a root has no folder above it
+    if (path.size() <= root)
         return QString();
+    // A trailing separator is removed on its own, as the last component is.
+    if (IsSeparator(path.back(), style))
+        return path.left(path.size() - 1);
+    const qsizetype separator = LastSeparator(path, root, style);
     // An entry directly in the root keeps the root.
-    return slash == 0 ? QStringLiteral("/") : folder.left(slash);
+    return separator < 0 ? path.left(root) : path.left(separator);
 }
 
 QString JoinPath(const QString& folder, const QString& name)
 {
+    return JoinPath(folder, name, vexocommon::kNativePathStyle);
+}
+
+QString JoinPath(const QString& folder, const QString& name, PathStyle style)
+{
     if (folder.isEmpty())
         return name;
-    if (folder.endsWith(QLatin1Char('/')))
+    // "C:" names the current folder of drive C: "C:name" is in it
+    const bool driveOnly = style == PathStyle::Windows && folder.size() == 2 &&
+                           folder[1] == QLatin1Char(':');
+    if (IsSeparator(folder.back(), style) || driveOnly)
         return folder + name;
-    return folder + QLatin1Char('/') + name;
+    return folder + (style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/')) + name;
 }
 
 QString FormatGroupedNumber(int64_t value)
@@ -64,17 +110,4 @@ bool CreateFolderPath(const QString& path)
         return true;
     QDir().mkpath(path);
     return QFileInfo(path).isDir();
-}
-
-QString GetErrorText(int errorNumber)
-{
-    char buffer[256] = {};
-    // The GNU strerror_r returns the text, which need not be in the buffer.
-    const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
-    return QString::fromLocal8Bit(text);
-}
-
-QString GetLastErrorText()
-{
-    return GetErrorText(errno);
 }

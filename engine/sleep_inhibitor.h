@@ -3,7 +3,8 @@
 // login manager's "sleep" inhibitor lock on the system bus. Without a login manager (or a
 // bus) it stays silent and simply holds nothing. Releasing, destroying it or the process
 // ending gives the lock back.
-#include <QDBusUnixFileDescriptor>
+#include <memory>
+
 #include <QString>
 
 class CSleepInhibitor
@@ -18,9 +19,10 @@ public:
     // Takes the lock, saying why; true when it is held (also when it was held already).
     bool Acquire(const QString& why);
     void Release();
-    bool IsHeld() const { return m_lock.isValid(); }
+    bool IsHeld() const;
 
 private:
     QString m_busAddress;
-    QDBusUnixFileDescriptor m_lock;
+    struct CLock; // what holds the lock: the login manager's descriptor here
+    std::unique_ptr<CLock> m_lock;
 };

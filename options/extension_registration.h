@@ -11,8 +11,10 @@
 // administrator is needed.
 #include <QString>
 
+#include "morvane_file_names.h"
+
 // The extension module's file name, looked for in the install folder.
-inline constexpr char kExtensionFileName[] = "Kelvaro.so";
+inline constexpr char kExtensionFileName[] = KELVARO_FILE_NAME;
 // The name the handler records carry.
 inline constexpr char kExtensionHandlerName[] = "Zembrin Morvane";
 

@@ -5,6 +5,7 @@
 
 #include "engine/encode_args.h"
 #include "player/playback.h"
+#include "morvane_file_names.h"
 
 namespace {
 

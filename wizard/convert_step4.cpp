@@ -21,6 +21,7 @@
 #include "controls/system_image_list.h"
 #include "engine/convert_item.h"
 #include "engine/encoder_engine.h"
+#include "engine/file_system.h"
 #include "engine/playlist.h"
 #include "engine/shared_functions.h"
 #include "item_ui/output_sheet.h"
@@ -56,12 +57,6 @@ const int kToolBarButtons[] = {
     ID_OUTPUT_RENAME,        ID_OUTPUT_DELETE,  ID_ITEM_SETTINGS,
     ID_OUTPUT_SAVE_PLAYLIST, ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO,
 };
-
-bool IsPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
 
 QToolBar* MakeToolBar(QWidget* parent)
 {
@@ -494,12 +489,15 @@ bool CConvertStep4::RenameRow(int row, const QString& text)
     if (text.isEmpty() || text.compare(current, Qt::CaseInsensitive) == 0)
         return false;
     // a name, not a path: renaming never moves the file to another folder
-    if (!IsPlainFileName(text)) {
+    // names Windows cannot hold are refused where a Windows system may read them too
+    const QString folder = GetFolderPart(item->outputPath);
+    const EFileNameProblem problem = CheckFileName(text, FolderNeedsWindowsNames(folder));
+    if (problem != FILENAME_OK) {
         QMessageBox::warning(this, QString::fromUtf8(kProductName),
-                             tr("A file name cannot contain \"/\"."));
+                             GetFileNameProblemText(problem));
         return false;
     }
-    const QString newPath = JoinPath(GetFolderPart(item->outputPath), text);
+    const QString newPath = JoinPath(folder, text);
     // an existing file of that name is never replaced
     if (QFileInfo::exists(newPath) || !QFile::rename(item->outputPath, newPath)) {
         QMessageBox::warning(this, QString::fromUtf8(kProductName),

@@ -1,7 +1,5 @@
 #include "wizard/file_transfer.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 
 #include <QFile>
@@ -13,6 +11,7 @@
 
 #include "catalog/durable_save.h"
 
+#include "engine/file_system.h"
 #include "engine/shared_functions.h"
 
 // The progress dialog: it appears only when the transfer takes more than a moment.
@@ -118,13 +117,13 @@ QStringList CFileTransfer::Run(const QStringList& sources, const QString& folder
         bool ok = false;
         if (m_mode == MODE_MOVE) {
             // within one file system a move is a rename, which replaces the target at once
-            const QByteArray from = QFile::encodeName(source);
-            const QByteArray to = QFile::encodeName(target);
-            if (std::rename(from.constData(), to.constData()) == 0) {
+            QString reason;
+            const EMoveResult moved = MoveFileReplacing(source, target, reason);
+            if (moved == EMoveResult::Moved) {
                 SyncFolderOf(target);
                 SyncFolderOf(source);
                 ok = true;
-            } else if (errno == EXDEV) {
+            } else if (moved == EMoveResult::OtherVolume) {
                 ok = CopyFile(source, target, done, total);
                 if (ok && !QFile::remove(source)) {
                     // the copy stays; the source could not go
@@ -133,7 +132,7 @@ QStringList CFileTransfer::Run(const QStringList& sources, const QString& folder
                     ok = false;
                 }
             } else {
-                m_errors << QStringLiteral("%1: %2").arg(source, GetLastErrorText());
+                m_errors << QStringLiteral("%1: %2").arg(source, reason);
             }
         } else {
             ok = CopyFile(source, target, done, total);

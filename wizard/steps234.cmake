@@ -1,6 +1,4 @@
 # The wizard's steps 2 to 4 (output format, converting, converted files).
-find_package(Qt6 REQUIRED COMPONENTS DBus)
-
 add_library(morvane_steps STATIC
     later_steps.cpp
     result_text.cpp
@@ -11,9 +9,10 @@ add_library(morvane_steps STATIC
     folder_browser.cpp
     overwrite_dlg.cpp
     shutdown_dlg.cpp
-    system_power.cpp
 )
+# powering off, one source per system (cmake/MorvanePlatform.cmake)
+morvane_platform_sources(morvane_steps BASE system_power)
 target_include_directories(morvane_steps PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_steps
     PUBLIC morvane_wizard morvane_engine morvane_controls morvane_player
-    PRIVATE morvane_item_ui morvane_presets_ui Qt6::DBus morvane_resources)
+    PRIVATE morvane_item_ui morvane_presets_ui ${MORVANE_DESKTOP_BUS_LIBS} morvane_resources)

@@ -1,7 +1,7 @@
 #pragma once
-// The core library's one entry: VexoEncoder1.so forwards every message to it. The core is
-// linked "nodelete", so it and the FFmpeg libraries stay loaded when the program unloads
-// and reloads VexoEncoder1.so before each call.
+// The core library's one entry: VexoEncoder1 forwards every message to it. The entry pins
+// the core, so it and the FFmpeg libraries stay loaded when the program unloads and
+// reloads VexoEncoder1 before each call.
 #include <cstdint>
 
 #include "vexoencoder.h"

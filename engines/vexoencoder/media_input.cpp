@@ -1,11 +1,11 @@
 #include "media_input.h"
 
 #include "engine_result.h"
+#include "file_ops.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace vexo {
 namespace {
@@ -21,8 +21,7 @@ bool IsRejectedFormat(const AVInputFormat* format)
 
 std::string FileNameOf(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return vexocommon::FileNameOf(path);
 }
 
 MediaInput::~MediaInput()
@@ -46,15 +45,15 @@ int MediaInput::Open(const std::string& path, std::string& error, bool analyze)
 {
     Close();
     const std::string quoted = "\"" + FileNameOf(path) + "\"";
-    struct stat info = {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
-        const int cause = path.empty() ? ENOENT : errno;
-        return Fail(error, AVERROR(cause), "Cannot open " + quoted + ": " + std::strerror(cause) + ".");
+    const vexocommon::FileStatus info = vexocommon::GetFileStatus(path);
+    if (info.error != 0) {
+        return Fail(error, AVERROR(info.error),
+                    "Cannot open " + quoted + ": " + vexocommon::ErrorText(info.error) + ".");
     }
-    if (S_ISDIR(info.st_mode))
+    if (info.isFolder)
         return Fail(error, AVERROR(EISDIR),
                     "Cannot open " + quoted + ": it is a folder, not a media file.");
-    if (info.st_size == 0)
+    if (info.size == 0)
         return Fail(error, AVERROR_INVALIDDATA, "Cannot read " + quoted + ": the file is empty.");
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);

@@ -1,6 +1,6 @@
 #pragma once
 // The output file of a conversion. It is written as an unnamed file in the target's folder
-// (O_TMPFILE) and linked into place only when the conversion succeeded, so neither a
+// (where the system has them) and linked into place only when the conversion succeeded, so neither a
 // failure nor a killed process ever costs the user an earlier file of that name or leaves
 // a partial file behind. Where the file system has no unnamed files, a hidden partial file
 // ".NAME.XXXXXXXX.part" is written instead, locked while its writer lives; the next
@@ -8,6 +8,8 @@
 // to disk around the final rename, so a power cut leaves the old file or the whole new one.
 #include <cstdint>
 #include <string>
+
+#include "file_ops.h"
 
 namespace vexo {
 
@@ -23,8 +25,8 @@ public:
     // partial files of the same target and creates the file to write.
     bool Prepare(const std::string& targetPath, bool overwrite, std::string& error);
 
-    // The path the muxer opens to write the data (for an unnamed file, its descriptor's
-    // name under /proc).
+    // The path the muxer opens to write the data (for an unnamed file, a name the system
+    // makes up for it).
     const std::string& TemporaryPath() const { return m_writePath; }
     int64_t TemporarySize() const;
 
@@ -40,14 +42,13 @@ public:
 private:
     bool CreateUnnamed(const std::string& folder);
     bool CreateNamed(const std::string& folder, std::string& error);
-    bool LinkUnnamed(const std::string& path);
     std::string PartialName();
 
     std::string m_targetPath;
     std::string m_folder;
     std::string m_writePath;   // what the muxer writes to
     std::string m_partialPath; // the named partial file, empty for an unnamed one
-    int m_fd = -1;             // held (and locked) until commit or discard
+    vexocommon::LockedFile m_file; // held (and locked) until commit or discard
     bool m_overwrite = false;
 };
 

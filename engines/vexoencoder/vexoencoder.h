@@ -3,8 +3,9 @@
  *
  *     int VexoEncoder(int code, intptr_t argument1, intptr_t argument2);
  *
- * The program loads VexoEncoder1.so with dlopen, looks up "VexoEncoder" and sends it the
- * message codes below. Every code returns 0 for success and a nonzero VXE_E_* value for
+ * The program loads VexoEncoder1 (VexoEncoder1.so here, VexoEncoder1.dll on Windows: the
+ * build writes the name as VXE_LIBRARY_NAME into morvane_file_names.h), looks up
+ * "VexoEncoder" and sends it the message codes below. Every code returns 0 for success and a nonzero VXE_E_* value for
  * failure. All texts (paths, command text, names, tags, status and error texts) are UTF-8.
  *
  * Messages
@@ -86,8 +87,7 @@
 extern "C" {
 #endif
 
-/* Library file and entry point. */
-#define VXE_LIBRARY_NAME "VexoEncoder1.so"
+/* Entry point. */
 #define VXE_ENTRY_NAME "VexoEncoder"
 
 /* ENGINEINFO.interfaceVersion after 101: the version of the messages and records of this

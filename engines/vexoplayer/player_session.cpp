@@ -1,12 +1,13 @@
 #include "player_session.h"
 
+#include "file_ops.h"
+
 #include <mpv/client.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 namespace vexoplayer {
 namespace {
@@ -16,19 +17,11 @@ enum ObservedProperty : std::uint64_t { kTimePosition = 1, kPause = 2 };
 // Longest wait for the core to end the file after a stop request.
 constexpr auto kStopGrace = std::chrono::milliseconds(1000);
 
-bool IsRegularFile(const std::string& path)
-{
-    struct stat status
-    {
-    };
-    return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// libmpv reads "proto://..." as a URL and "-" as standard input; a path that starts with
-// "/" or "./" is always a local file.
+// libmpv reads "proto://..." as a URL and "-" as standard input; an absolute path or one
+// that starts with "./" is always a local file.
 std::string LocalPath(const std::string& path)
 {
-    return path.front() == '/' ? path : "./" + path;
+    return vexocommon::IsAbsolutePath(path) ? path : vexocommon::JoinPath(".", path);
 }
 
 std::int64_t GetInt(mpv_handle* handle, const char* name)
@@ -76,7 +69,7 @@ int PlayerSession::Run()
 
 int PlayerSession::Setup()
 {
-    if (!IsRegularFile(m_arguments.path))
+    if (!vexocommon::IsRegularFile(m_arguments.path))
         return VXP_E_NOFILE;
 
     m_handle = mpv_create();
@@ -122,7 +115,7 @@ int PlayerSession::Setup()
             return VXP_E_FAILED;
     }
     if (!m_arguments.audioPath.empty()) {
-        if (IsRegularFile(m_arguments.audioPath)) {
+        if (vexocommon::IsRegularFile(m_arguments.audioPath)) {
             // A list node, so that no character of the path is read as a list separator.
             std::string localPath = LocalPath(m_arguments.audioPath);
             mpv_node entry{};

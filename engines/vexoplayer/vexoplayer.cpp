@@ -1,6 +1,7 @@
 // The entry point of VexoPlayer2: dispatches the message codes to the running playback.
 #include "vexoplayer.h"
 #include "command_line.h"
+#include "module_pin.h"
 #include "player_session.h"
 
 #include <mpv/client.h>
@@ -9,7 +10,6 @@
 #include <clocale>
 #include <condition_variable>
 #include <cstring>
-#include <dlfcn.h>
 #include <mutex>
 #include <thread>
 
@@ -37,14 +37,11 @@ EngineState& State()
 }
 
 // libmpv and the libraries under it are not made to be unloaded; this library is. Keep
-// libmpv loaded for the life of the process so every reload of this library is cheap and
-// nothing of libmpv's is torn down while its threads may still be ending.
-__attribute__((constructor)) void PinPlaybackLibrary()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&mpv_create), &info) && info.dli_fname)
-        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
+// libmpv loaded for the life of the process, from the moment this library is, so every
+// reload of this library is cheap and nothing of libmpv's is torn down while its threads
+// may still be ending.
+[[maybe_unused]] const bool g_playbackLibraryPinned =
+    vexocommon::PinModuleContaining(reinterpret_cast<const void*>(&mpv_create));
 
 bool NumericLocaleIsC()
 {

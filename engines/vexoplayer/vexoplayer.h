@@ -5,8 +5,9 @@
  *
  * b is pointer-wide so that 301 can pass the address of its result on 64-bit platforms.
  *
- * The program loads VexoPlayer2.so with dlopen, looks up "VexoPlayer" and sends it the
- * message codes below. Every code returns VXP_OK (0) for success or a negative VXP_E_*
+ * The program loads VexoPlayer2 (VexoPlayer2.so here, VexoPlayer2.dll on Windows: the build
+ * writes the name as VXP_LIBRARY_NAME into morvane_file_names.h), looks up "VexoPlayer" and
+ * sends it the message codes below. Every code returns VXP_OK (0) for success or a negative VXP_E_*
  * value (vxp_result_text gives its text). All texts are UTF-8. The engine plays with libmpv (decoding, audio output and
  * drawing) and knows nothing of Qt or the program.
  *
@@ -142,8 +143,7 @@
 extern "C" {
 #endif
 
-/* Library file and entry point. */
-#define VXP_LIBRARY_NAME "VexoPlayer2.so"
+/* Entry point. */
 #define VXP_ENTRY_NAME "VexoPlayer"
 
 /* ENGINEINFO.interfaceVersion after 101, and the engine version reported by 102. */

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "engine/convert_item.h"
+#include "morvane_file_names.h"
 #include "player/player_engine.h"
 #include "player/player_observer.h"
 #include "process.h"

@@ -1,5 +1,6 @@
 #include "engine_client.h"
 
+#include "morvane_file_names.h"
 #include "test_env.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // The player engine through its C entry point, loaded and reloaded with dlopen the way the
 // program does it, on clips generated at test time, with the null audio output.
 #include "engines/vexoplayer/vexoplayer.h"
+#include "morvane_file_names.h"
 
 #include "process.h"
 #include "test_env.h"

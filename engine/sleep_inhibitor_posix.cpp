@@ -1,9 +1,16 @@
+// CSleepInhibitor through systemd-logind's Inhibit on the system bus.
 #include "engine/sleep_inhibitor.h"
 
 #include <atomic>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+
+struct CSleepInhibitor::CLock
+{
+    QDBusUnixFileDescriptor descriptor;
+};
 
 namespace {
 
@@ -47,12 +54,18 @@ bool CSleepInhibitor::Acquire(const QString& why)
     }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
-    m_lock = qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst());
+    m_lock = std::make_unique<CLock>(
+        CLock{qvariant_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst())});
     return IsHeld();
+}
+
+bool CSleepInhibitor::IsHeld() const
+{
+    return m_lock && m_lock->descriptor.isValid();
 }
 
 void CSleepInhibitor::Release()
 {
     // closing our copy of the descriptor is what gives the lock back
-    m_lock = QDBusUnixFileDescriptor();
+    m_lock.reset();
 }

@@ -1,3 +1,4 @@
+// CCliConsole on a POSIX terminal, pipe or file.
 #include "cli/cli_console.h"
 
 #include <cerrno>
@@ -29,6 +30,7 @@ void WriteAll(int fd, const QString& text)
 
 } // namespace
 
+// A terminal here takes escape codes as it is: nothing to switch on.
 CCliConsole::CCliConsole()
     : m_outputTerminal(::isatty(STDOUT_FILENO) == 1), m_inputTerminal(::isatty(STDIN_FILENO) == 1)
 {}

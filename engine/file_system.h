@@ -1,0 +1,44 @@
+#pragma once
+// The program's file operations whose system calls differ between systems (moving over a
+// file, creating folders with the reason of a failure, the kind of file system a folder is
+// on), and the rule for file names that every system must be able to hold. The calls live
+// in file_system_posix.cpp; a Windows build adds its twin. Error texts come from the call
+// that failed, never from errno after a Qt call (Qt may have changed it meanwhile).
+#include <QByteArray>
+#include <QString>
+
+enum class EMoveResult {
+    Moved,
+    OtherVolume, // source and target are on different volumes: copy, then remove
+    Failed,
+};
+
+// Moves source to target in one step, replacing a file of that name.
+EMoveResult MoveFileReplacing(const QString& source, const QString& target, QString& errorText);
+
+// Creates the folder and every missing parent level; true when the folder exists
+// afterwards. On failure errorText is the system's reason. Levels created before a failure
+// stay.
+bool CreateFolderPath(const QString& path, QString& errorText);
+
+enum EFileNameProblem {
+    FILENAME_OK,
+    FILENAME_EMPTY,
+    FILENAME_DOTS,              // "." or ".."
+    FILENAME_SEPARATOR,         // "/" or NUL: no system holds these
+    FILENAME_WINDOWS_CHARACTER, // < > : " \ | ? * or a control character
+    FILENAME_WINDOWS_END,       // a trailing dot or space, which Windows drops
+    FILENAME_WINDOWS_DEVICE,    // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension
+};
+
+// What is wrong with name as one file name. With windowsRules the names Windows cannot
+// hold are refused too.
+EFileNameProblem CheckFileName(const QString& name, bool windowsRules);
+// The message for a problem of CheckFileName.
+QString GetFileNameProblemText(EFileNameProblem problem);
+
+// Whether names in folder must also be names Windows can hold: always on Windows; here,
+// when the folder is on a file system made for Windows (FAT, exFAT, NTFS, an SMB share).
+bool FolderNeedsWindowsNames(const QString& folder);
+// The same by the file system's type name as the mount table gives it ("vfat", "ntfs3").
+bool IsWindowsFileSystemType(const QByteArray& type);

@@ -1,0 +1,73 @@
+// engine/file_system.h and the system's error text on POSIX systems.
+#include "engine/file_system.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include "engine/shared_functions.h"
+
+EMoveResult MoveFileReplacing(const QString& source, const QString& target, QString& errorText)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return EMoveResult::Moved;
+    const int error = errno;
+    if (error == EXDEV)
+        return EMoveResult::OtherVolume;
+    errorText = GetErrorText(error);
+    return EMoveResult::Failed;
+}
+
+bool CreateFolderPath(const QString& path, QString& errorText)
+{
+    if (path.isEmpty()) {
+        errorText = GetErrorText(ENOENT);
+        return false;
+    }
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // every level from the top, so the error names the level that failed
+    qsizetype next = 1;
+    while (next >= 0) {
+        next = absolute.indexOf(QLatin1Char('/'), next + 1);
+        const QString level = next < 0 ? absolute : absolute.left(next);
+        if (QFileInfo(level).isDir())
+            continue;
+        const QByteArray name = QFile::encodeName(level);
+        if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
+            errorText = GetErrorText(errno);
+            return false;
+        }
+    }
+    if (!QFileInfo(absolute).isDir()) {
+        errorText = GetErrorText(ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
+bool FolderNeedsWindowsNames(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && IsWindowsFileSystemType(storage.fileSystemType());
+}
+
+QString GetErrorText(int errorNumber)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r returns the text, which need not be in the buffer.
+    const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(text);
+}
+
+QString GetLastErrorText()
+{
+    return GetErrorText(errno);
+}
