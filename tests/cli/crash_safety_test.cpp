@@ -138,7 +138,13 @@ TEST_P(CrashSafetyTest, KilledConversionsLeaveTheOldOutputAndNoPartialFile)
         if (!WIFSIGNALED(status))
             continue; // it finished first (the machine was quicker this time)
         ++killed;
-        EXPECT_EQ(ReadText(out / "clip.mp4"), kOldOutput);
+        // Killed before the new file was complete: the old one. Killed after it was linked
+        // into place (while the program was ending): the whole new one. Never anything else.
+        if (ReadText(out / "clip.mp4") != kOldOutput) {
+            EXPECT_NEAR(std::atof(FfprobeValue((out / "clip.mp4").string(), "format=duration")
+                                      .c_str()),
+                        6.0, 0.3);
+        }
         if (!GetParam()) {
             EXPECT_EQ(Entries(out), std::vector<std::string>{"clip.mp4"});
         }
