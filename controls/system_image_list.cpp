@@ -5,6 +5,8 @@
 #include <QMimeDatabase>
 #include <QStyle>
 
+#include "resources/resource_images.h"
+
 namespace {
 
 // One table for both sizes: icon theme names, their icons, and the index of each name.
@@ -20,7 +22,17 @@ IconTable& Table()
     return table;
 }
 
-int IndexForName(const QString& name, const QString& fallbackName, QStyle::StandardPixmap standard)
+// Our own picture of a media type, for desktops whose icon theme has none.
+QIcon OwnIcon(const QString& resource)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48})
+        icon.addPixmap(CResourceImages::Render(resource, QSize(side, side)));
+    return icon;
+}
+
+int IndexForName(const QString& name, const QString& fallbackName, QStyle::StandardPixmap standard,
+                 const QString& ownResource = QString())
 {
     IconTable& table = Table();
     const auto it = table.indexOfName.constFind(name);
@@ -29,6 +41,8 @@ int IndexForName(const QString& name, const QString& fallbackName, QStyle::Stand
     QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull() && !fallbackName.isEmpty())
         icon = QIcon::fromTheme(fallbackName);
+    if (icon.isNull() && !ownResource.isEmpty())
+        icon = OwnIcon(ownResource);
     if (icon.isNull() && qApp)
         icon = QApplication::style()->standardIcon(standard);
     table.icons.append(icon);
@@ -76,7 +90,25 @@ int CSystemImageList::IndexOf(const QString& path)
         return IndexForName(QStringLiteral("folder"), QString(), QStyle::SP_DirIcon);
     static const QMimeDatabase database;
     const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    return IndexForName(type.iconName(), type.genericIconName(), QStyle::SP_FileIcon);
+    return IndexForName(type.iconName(), type.genericIconName(), QStyle::SP_FileIcon,
+                        GetOwnMediaIcon(type));
+}
+
+QString CSystemImageList::GetOwnMediaIcon(const QMimeType& type)
+{
+    static const QStringList playlists{
+        QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/x-scpls"),
+        QStringLiteral("application/vnd.apple.mpegurl"), QStringLiteral("application/x-mpegurl")};
+    for (const QString& playlist : playlists) {
+        if (type.inherits(playlist))
+            return QStringLiteral(":/morvane/mimetypes/playlist.svg");
+    }
+    const QString name = type.name();
+    if (name.startsWith(QLatin1String("video/")))
+        return QStringLiteral(":/morvane/mimetypes/video.svg");
+    if (name.startsWith(QLatin1String("audio/")))
+        return QStringLiteral(":/morvane/mimetypes/audio.svg");
+    return QString();
 }
 
 int GetShellIconIndex(const QString& path, unsigned)

@@ -4,6 +4,7 @@
 // name only (and the folder attribute), so a file is never opened and missing files get
 // icons too.
 #include <QHash>
+#include <QMimeType>
 #include <QString>
 
 #include "controls/image_list.h"
@@ -23,8 +24,11 @@ public:
     int GetImageCount() const override;
     QIcon GetIcon(int index) const override;
 
-    // Index of the icon for the path in both lists; -1 for an empty path.
+    // Index of the icon for the path in both lists; -1 for an empty path. The icon theme's
+    // icon for the file's type, else our own video, audio or playlist icon.
     static int IndexOf(const QString& path);
+    // The resource of our own icon for a type: video, audio or playlist; empty for others.
+    static QString GetOwnMediaIcon(const QMimeType& type);
 
 private:
     explicit CSystemImageList(QSize size);

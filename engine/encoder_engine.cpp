@@ -189,6 +189,11 @@ int CEncoderEngine::Probe(const QString& path, CMediaInfo& info)
              reinterpret_cast<intptr_t>(&request)) != 0)
         return 0;
     info.IndexStreams();
+    FORMATNAMEREQUEST format{};
+    format.formatName = info.record.formatName;
+    if (Send(VXE_MSG_FORMATNAME, reinterpret_cast<intptr_t>(name.constData()),
+             reinterpret_cast<intptr_t>(&format)) == 0)
+        info.formatLongName = QString::fromUtf8(format.longName);
     return 1;
 }
 

@@ -54,6 +54,7 @@ void CMediaInfo::Clear()
     firstVideo = -1;
     delete[] record.streams;
     std::memset(&record, 0, sizeof record);
+    formatLongName.clear();
 }
 
 void CMediaInfo::CopyFrom(const CMediaInfo& other)
@@ -72,6 +73,7 @@ void CMediaInfo::CopyFrom(const CMediaInfo& other)
     videoStreams = other.videoStreams;
     firstAudio = other.firstAudio;
     firstVideo = other.firstVideo;
+    formatLongName = other.formatLongName;
 }
 
 void CMediaInfo::IndexStreams()
@@ -137,8 +139,9 @@ QList<INFOROW> CMediaInfo::GetInformationRows() const
 {
     QList<INFOROW> rows;
     rows.append({QStringLiteral("File Size"), FormatGroupedNumber(record.fileSize)});
-    rows.append(
-        {QStringLiteral("File Format"), FixedText(record.formatName, sizeof record.formatName)});
+    rows.append({QStringLiteral("File Format"),
+                 formatLongName.isEmpty() ? FixedText(record.formatName, sizeof record.formatName)
+                                          : formatLongName});
     rows.append(
         {QStringLiteral("Time Length"), FormatDuration(record.duration, false, true, true)});
     rows.append({QStringLiteral("Bit Rate"), QStringLiteral("%1 kbps").arg(record.bitRate / 1000)});

@@ -50,4 +50,7 @@ public:
     QList<int> videoStreams;
     int firstAudio = -1;
     int firstVideo = -1;
+    // The container's name for people ("MP4 (MPEG-4 Part 14)"); empty when the engine
+    // gave none, and the record's demuxer name stands in.
+    QString formatLongName;
 };

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "controls/icon_combo_box.h"
+#include "engine/dialog_folders.h"
 #include "engine/convert_item.h"
 #include "engine/encoder_engine.h"
 #include "item_ui/info_list.h"
@@ -117,8 +118,12 @@ void CInputPage4::OnBrowse()
 {
     if (!m_pItem)
         return;
-    QFileDialog dialog(this, tr("Open"), QFileInfo(m_pItem->audioPath).absolutePath(),
-                       tr("All Files (*)"));
+    // the chosen file's folder, else where the last replacement audio came from
+    const QString start = m_pItem->audioPath.isEmpty()
+                              ? dialog_folders::Get(dialog_folders::kReplacementAudio,
+                                                    QFileInfo(m_pItem->inputPath).absolutePath())
+                              : QFileInfo(m_pItem->audioPath).absolutePath();
+    QFileDialog dialog(this, tr("Open"), start, tr("All Files (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -126,6 +131,7 @@ void CInputPage4::OnBrowse()
         dialog.selectFile(m_pItem->audioPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    dialog_folders::Remember(dialog_folders::kReplacementAudio, dialog.directory().absolutePath());
     TakeAudioFile(dialog.selectedFiles().first());
 }
 

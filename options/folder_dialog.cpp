@@ -13,6 +13,7 @@
 #include <QSizeGrip>
 
 #include "controls/icon_combo_box.h"
+#include "controls/select_on_focus.h"
 #include "controls/tool_tip_ctrl_ex.h"
 #include "options/folder_tree_ctrl.h"
 
@@ -46,6 +47,7 @@ CFolderDialog::CFolderDialog(QWidget* parent)
     m_pInclude->setObjectName(QStringLiteral("include"));
     m_pInclude->setEditable(true);
     m_pInclude->setInsertPolicy(QComboBox::NoInsert);
+    SelectAllOnFocus(m_pInclude->lineEdit());
     m_pIncludeLabel->setBuddy(m_pInclude);
     m_pPresets->setObjectName(QStringLiteral("presetFilters"));
     m_pPresets->setAutoDefault(false);

@@ -6,7 +6,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QLoggingCategory>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QThread>
@@ -27,6 +31,11 @@
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/idle_updater.h"
+
+// What the player does, for whoever drives or debugs it from outside
+// (QT_LOGGING_RULES="morvane.player.debug=true"): the item, the start, each position shown,
+// the clip marks and the stop.
+Q_LOGGING_CATEGORY(lcPlayer, "morvane.player", QtInfoMsg)
 
 namespace {
 
@@ -412,7 +421,7 @@ bool CPlayerWnd::eventFilter(QObject* watched, QEvent* event)
 bool CPlayerWnd::event(QEvent* event)
 {
     if (event->type() == CPlaybackEndedEvent::kType) {
-        OnPlaybackEnded();
+        OnPlaybackEnded(static_cast<CPlaybackEndedEvent*>(event)->m_result);
         return true;
     }
     if (event->type() == CKickIdleEvent::kType) {
@@ -427,6 +436,7 @@ void CPlayerWnd::SetItem(CConvertItem* item)
 {
     Stop();
     m_pItem = item;
+    qCDebug(lcPlayer) << "item" << (item ? item->inputPath : QString());
     if (m_pPositionSlider) {
         m_pPositionSlider->setEnabled(false);
         m_pPositionSlider->update();
@@ -547,15 +557,57 @@ int CPlayerWnd::Stop()
     return result;
 }
 
-void CPlayerWnd::OnPlaybackEnded()
+void CPlayerWnd::OnPlaybackEnded(int result)
 {
     if (!m_pPlaybackThread)
         return;
     m_pPlaybackThread->wait();
     delete m_pPlaybackThread;
     m_pPlaybackThread = nullptr;
-    if (m_pStopLoop)
+    if (m_pStopLoop) {
+        // stopped on purpose: whatever the playback returned is not news to anyone
         m_pStopLoop->quit();
+        return;
+    }
+    if (result != VXP_OK)
+        ReportPlaybackFailure(GetPlaybackErrorText(result, m_args.path));
+}
+
+QString CPlayerWnd::GetPlaybackErrorText(int result, const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (result == ENGINE_E_NOTLOADED)
+        return tr("\"%1\" cannot be played: the player engine (%2) is not loaded.")
+            .arg(name, QStringLiteral(VXP_LIBRARY_NAME));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return tr("\"%1\" cannot be played: the file no longer exists.")
+            .arg(QDir::toNativeSeparators(path));
+    switch (result) {
+    case -1: // the playback itself had no engine to play with
+        return tr("\"%1\" cannot be played: the player engine (%2) is not loaded.")
+            .arg(name, QStringLiteral(VXP_LIBRARY_NAME));
+    case VXP_E_MEDIA:
+        return tr("\"%1\" cannot be played: it holds no audio or video the player can read.")
+            .arg(name);
+    case VXP_E_FAILED:
+        return tr("\"%1\" cannot be played: the player could not open a video or audio "
+                  "output on this computer.")
+            .arg(name);
+    default:
+        return tr("\"%1\" cannot be played: %2.")
+            .arg(name, QString::fromUtf8(vxp_result_text(result)));
+    }
+}
+
+void CPlayerWnd::ReportPlaybackFailure(const QString& text)
+{
+    // not a blocking box: the failure arrives from the playback thread's end, in the middle
+    // of whatever the user does next
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, window()->windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("playbackFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void CPlayerWnd::EndPlaybackThread()
@@ -590,6 +642,7 @@ void CPlayerWnd::OnSetStartingPosition()
     }
     if (changed)
         RefreshDisplay(m_nMode);
+    qCDebug(lcPlayer, "clip start %d end %d", m_pItem->clipStart, m_pItem->clipEnd);
 }
 
 void CPlayerWnd::OnSetEndingPosition()
@@ -611,6 +664,7 @@ void CPlayerWnd::OnSetEndingPosition()
     }
     if (changed)
         RefreshDisplay(m_nMode);
+    qCDebug(lcPlayer, "clip start %d end %d", m_pItem->clipStart, m_pItem->clipEnd);
 }
 
 void CPlayerWnd::OnMuteCommand(bool mute)
@@ -688,6 +742,7 @@ void CPlayerWnd::OnStartedUI()
         m_pObserver->OnPlayStarted();
     m_pVideoArea->ShowVideo(true);
     UpdateToolBars();
+    qCDebug(lcPlayer) << "started" << m_args.path;
 }
 
 void CPlayerWnd::OnStoppedUI()
@@ -700,6 +755,7 @@ void CPlayerWnd::OnStoppedUI()
         m_pObserver->OnPlayStopped();
     m_pVideoArea->ShowVideo(false);
     UpdateToolBars();
+    qCDebug(lcPlayer) << "stopped";
 }
 
 void CPlayerWnd::OnPositionUI()
@@ -710,6 +766,7 @@ void CPlayerWnd::OnPositionUI()
     const double seconds = m_lastPosition;
     m_pPositionSlider->SetPosSeconds(seconds);
     m_pTimeDisplay->SetPosition(Milliseconds(seconds));
+    qCDebug(lcPlayer, "position %d", m_pPositionSlider->GetPos());
 }
 
 void CPlayerWnd::OnPausedUI()

@@ -75,6 +75,8 @@ public:
     // Space: pauses a playback, resumes a paused one, else plays (the input in Step 1).
     void OnPlayPauseKey();
     int GetPlayType() const { return m_nPlayType; }
+    // What a playback's failing result means for the person who asked to play path.
+    static QString GetPlaybackErrorText(int result, const QString& path);
     bool HasPlaybackThread() const { return m_pPlaybackThread != nullptr; }
 
     CSeekSliderCtrl* GetPositionSlider() const { return m_pPositionSlider; }
@@ -122,7 +124,9 @@ private:
     void OnSetStartingPosition();
     void OnSetEndingPosition();
     void OnMuteCommand(bool mute);
-    void OnPlaybackEnded();
+    void OnPlaybackEnded(int result);
+    // Says in a window-modal box that the playback failed (not when it was stopped).
+    void ReportPlaybackFailure(const QString& text);
     void OnPositionSliderNotify(const NMSLIDERINFO& info);
     void OnVolumeSliderNotify(const NMSLIDERINFO& info);
 

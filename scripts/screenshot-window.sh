@@ -80,9 +80,12 @@ xdotool key alt+f ctrl+a
 xdotool type --delay 5 "$converted"
 xdotool key alt+o                                            # Overwrite existing files
 sleep 0.3
-xdotool mousemove --window "$window" "${DEVICES_X:-300}" "${DEVICES_Y:-200}" click 1  # the Devices tab
-sleep 0.5
-xdotool mousemove --window "$window" "${FORMATS_X:-300}" "${FORMATS_Y:-230}" click 1 # its list
+# the first click may only close the folder box's completion list
+for _ in 1 2; do
+    xdotool mousemove --window "$window" "${DEVICES_X:-147}" "${DEVICES_Y:-181}" click 1  # the Devices tab
+    sleep 0.5
+done
+xdotool mousemove --window "$window" "${FORMATS_X:-300}" "${FORMATS_Y:-209}" click 1 # its list
 sleep 1
 shoot_screen step2-devices.png
 xdotool key Escape
@@ -92,6 +95,8 @@ for _ in $(seq 300); do
     [ -s "$converted/Arrival at the beach${EXTENSION:-.mp4}" ] && [ -s "$converted/A walk along the harbour on a windy afternoon in late October${EXTENSION:-.mp4}" ] && break
     sleep 0.1
 done
+sleep 2
+xdotool key Return                                           # the failed file's error box
 sleep 3
 xdotool mousemove --window "$window" 200 126 click 1        # the failed row
 xdotool mousemove --window "$window" 260 128

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 
 #include "catalog/value_text.h"
 #include "controls/system_image_list.h"
+#include "engine/dialog_folders.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/shared_functions.h"
@@ -409,6 +412,13 @@ void CConvertStep1::OnItemAdded(int, CConvertItem& item)
     }
     m_pList->EnsureVisible(row);
     m_pList->setFocus();
+    // a list without a selection selects its first new row: the player shows that file,
+    // and the row with the focus frame is the one the keys act on (Home or Space would
+    // otherwise find no file to play)
+    if (m_pList->GetFirstSelected() < 0) {
+        m_pList->setCurrentItem(m_pList->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+        m_pList->SelectItem(row, true, true);
+    }
     // rows appear one by one while a long addition blocks the window
     m_pList->viewport()->repaint();
     UpdateCountCaption();
@@ -469,13 +479,13 @@ void CConvertStep1::OnAddFiles()
     // the stored index counts from 1; 0 is the first filter as well
     const int stored = m_pSettings ? m_pSettings->FilterIndex : 0;
     dialog.selectNameFilter(filters.value(std::clamp(stored, 1, int(filters.size())) - 1));
-    // the folder of the last files added, else the home folder
-    dialog.setDirectory(QFileInfo(m_strAddFilesFolder).isDir() ? m_strAddFilesFolder
-                                                               : QDir::homePath());
+    // the folder of the last files added, in this run or an earlier one
+    dialog.setDirectory(dialog_folders::Get(dialog_folders::kAddFiles));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_strAddFilesFolder = dialog.directory().absolutePath();
+    dialog_folders::Remember(dialog_folders::kAddFiles, dialog.directory().absolutePath());
     const QStringList paths = dialog.selectedFiles();
+    RepaintAfterDialog();
     m_rejectedPaths.clear();
     for (const QString& path : paths)
         AddPath(path);
@@ -506,6 +516,7 @@ void CConvertStep1::OnAddFolder()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString filter = dialog.m_strFilter;
+    RepaintAfterDialog();
     m_rejectedPaths.clear();
     AddFolder(dialog.m_strFolder, filter, dialog.m_bSubfolders);
     ReportRejectedPaths();
@@ -589,6 +600,15 @@ void CConvertStep1::OnCrop()
         item->flags |= ITEM_CROP;
     }
     UpdateRow(row);
+}
+
+void CConvertStep1::RepaintAfterDialog()
+{
+    // the files are probed on this thread, which paints nothing until they all are: the
+    // window is painted now, or the closed dialog's picture stays over the player
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QWidget* top = window())
+        top->repaint();
 }
 
 // ---- selection, player and sorting

@@ -99,6 +99,8 @@ private:
 
     void OnAddFiles();
     void OnAddFolder();
+    // Paints the window where a dialog that just closed covered it, before a long addition.
+    void RepaintAfterDialog();
     void OnDelete();
     void OnClear();
     void OnSettings();
@@ -123,7 +125,6 @@ private:
     CImageList m_headerImages{QSize(9, 5)};
 
     QList<QPair<QString, InputRejection>> m_rejectedPaths; // since the addition began
-    QString m_strAddFilesFolder; // where "Add Files" opened last, for this session
     int m_nLastAddedRow = -1;
     bool m_bDeletingRows = false;
     bool m_bInitialized = false;

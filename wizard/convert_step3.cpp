@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "controls/desktop_open.h"
 #include "controls/item_list_ctrl.h"
 #include "controls/system_image_list.h"
 #include "engine/app_settings.h"
@@ -675,12 +676,13 @@ void CConvertStep3::DoWhenDone()
     }
     if (m_bOpenFolder && m_run) {
         const QString folder = m_run->GetOpenFolder();
-        if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
-            !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-            QMessageBox::information(
-                this, GetApplicationTitle(),
-                tr("No file manager is set up to open the output folder %1.")
-                    .arg(QDir::toNativeSeparators(folder)));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            desktop_open::Open(QUrl::fromLocalFile(folder), this, [this, folder] {
+                QMessageBox::information(
+                    this, GetApplicationTitle(),
+                    tr("No file manager is set up to open the output folder %1.")
+                        .arg(QDir::toNativeSeparators(folder)));
+            });
     }
     if (!wizard)
         return;

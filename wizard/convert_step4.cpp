@@ -19,6 +19,7 @@
 
 #include "controls/sort_list_ctrl.h"
 #include "controls/system_image_list.h"
+#include "engine/dialog_folders.h"
 #include "engine/convert_item.h"
 #include "engine/encoder_engine.h"
 #include "engine/file_system.h"
@@ -547,14 +548,18 @@ void CConvertStep4::OnDelete(bool permanently)
 
 void CConvertStep4::OnCopyTo()
 {
-    const QString folder = CFolderBrowser::Browse(this, tr("Select Destination Folder"), QString());
+    const QString folder = CFolderBrowser::Browse(this, tr("Select Destination Folder"),
+                                                  dialog_folders::Get(dialog_folders::kCopyMoveTo));
+    dialog_folders::Remember(dialog_folders::kCopyMoveTo, folder);
     if (!folder.isEmpty())
         TransferTo(folder, false);
 }
 
 void CConvertStep4::OnMoveTo()
 {
-    const QString folder = CFolderBrowser::Browse(this, tr("Select Destination Folder"), QString());
+    const QString folder = CFolderBrowser::Browse(this, tr("Select Destination Folder"),
+                                                  dialog_folders::Get(dialog_folders::kCopyMoveTo));
+    dialog_folders::Remember(dialog_folders::kCopyMoveTo, folder);
     if (!folder.isEmpty())
         TransferTo(folder, true);
 }
@@ -606,6 +611,11 @@ void CConvertStep4::OnSavePlaylist()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({m3u, pls});
+    // where the last playlist went, else beside the converted files
+    const CConvertItem* first = GetRowItem(0);
+    dialog.setDirectory(
+        dialog_folders::Get(dialog_folders::kSavePlaylist,
+                            first ? QFileInfo(first->outputPath).absolutePath() : QString()));
     // the dialog adds the extension itself, so its question before replacing a file
     // covers the name that is really written
     dialog.setDefaultSuffix(QStringLiteral("m3u"));
@@ -614,6 +624,7 @@ void CConvertStep4::OnSavePlaylist()
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    dialog_folders::Remember(dialog_folders::kSavePlaylist, dialog.directory().absolutePath());
     QString error;
     if (!SavePlaylist(dialog.selectedFiles().first(), dialog.selectedNameFilter() == pls, &error))
         QMessageBox::warning(this, QString::fromUtf8(kProductName),

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "controls/desktop_open.h"
 #include "controls/hyperlink_button.h"
 #include "engine/app_paths.h"
 #include "engine/app_settings.h"
@@ -30,6 +32,8 @@
 #include "wizard/placeholder_page.h"
 #include "wizard/product_info.h"
 #include "frame/ui_resources.h"
+
+Q_LOGGING_CATEGORY(lcWizard, "morvane.wizard", QtInfoMsg)
 
 namespace {
 
@@ -307,22 +311,31 @@ void CConvertWizard::OnPresets()
     RunSheet(m_components.runPresetsSheet);
 }
 
+void CConvertWizard::OnActivePageChanged()
+{
+    CPropertySheetEx2::OnActivePageChanged();
+    // for whoever drives the wizard from outside: QT_LOGGING_RULES="morvane.wizard.debug=true"
+    qCDebug(lcWizard, "step %d", GetActiveIndex() + 1);
+}
+
 void CConvertWizard::OnSupport()
 {
-    if (!QDesktopServices::openUrl(QUrl(CAboutDlg::GetSupportMailLink())))
+    desktop_open::Open(QUrl(CAboutDlg::GetSupportMailLink()), this, [this] {
         QMessageBox::information(
             this, QString::fromUtf8(kProductName),
             tr("No e-mail program is set up on this computer. Please write to %1.")
                 .arg(QString::fromUtf8(kSupportEmail)));
+    });
 }
 
 void CConvertWizard::OnWebSite()
 {
     const QString address = QString::fromUtf8(kMakerWebAddress);
-    if (!QDesktopServices::openUrl(QUrl(address)))
+    desktop_open::Open(QUrl(address), this, [this, address] {
         QMessageBox::information(
             this, QString::fromUtf8(kProductName),
             tr("No web browser is set up on this computer. The web site is %1.").arg(address));
+    });
 }
 
 void CConvertWizard::OnAbout()

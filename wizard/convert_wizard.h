@@ -66,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     int GetHeaderTitleRight() const override;
+    void OnActivePageChanged() override;
 
 private:
     void OnOptions();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
+
 #include "engine/shared_functions.h"
 #include "player/player_wnd.h"
 
@@ -56,6 +58,9 @@ void CListPlayerPage::CreateColumns()
                  m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
     m_pList->InsertColumn(COLUMN_LENGTH, tr("Length"), -1, Qt::AlignRight, lengthWidth);
     m_pList->InsertColumn(COLUMN_FOLDER, tr("Folder"), -1, Qt::AlignLeft, kFolderColumnWidth);
+    // a larger window gives its width to the last column (the folder, or Step 4's result)
+    // instead of leaving it blank beside the list
+    m_pList->header()->setStretchLastSection(true);
 }
 
 void CListPlayerPage::InitPanes(int left, int top, int right, int bottom, int playerWidth)

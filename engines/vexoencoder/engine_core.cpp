@@ -51,6 +51,10 @@ int Dispatch(int code, intptr_t argument1, intptr_t argument2)
     case VXE_MSG_PROBE:
         return vexo::EngineResult(vexo::ProbeFile(reinterpret_cast<const char*>(argument1),
                                                   reinterpret_cast<const PROBEREQUEST*>(argument2)));
+    case VXE_MSG_FORMATNAME:
+        return vexo::EngineResult(
+            vexo::DescribeFormat(reinterpret_cast<const char*>(argument1),
+                                 reinterpret_cast<FORMATNAMEREQUEST*>(argument2)));
     default:
         return VXE_E_INVALID;
     }

@@ -3,9 +3,15 @@
 #include "engine_result.h"
 #include "video_orientation.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
+}
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace vexo {
@@ -157,6 +163,25 @@ int ProbeFile(const char* path, const PROBEREQUEST* request)
     if (const int result = input.Open(path, error); result < 0)
         return result;
     return FillProbe(input, request->record, request->setStreamTable);
+}
+
+int DescribeFormat(const char* path, FORMATNAMEREQUEST* request)
+{
+    if (!request || !request->formatName || !*request->formatName)
+        return kErrorInvalidRequest;
+    // any one name of the list finds the demuxer that has them all
+    const std::string list = request->formatName;
+    const AVInputFormat* demuxer = av_find_input_format(list.substr(0, list.find(',')).c_str());
+    if (!demuxer)
+        return kErrorInvalidRequest;
+    const char* longName = demuxer->long_name ? demuxer->long_name : demuxer->name;
+    if (path && std::strchr(demuxer->name, ',')) {
+        const AVOutputFormat* muxer = av_guess_format(nullptr, path, nullptr);
+        if (muxer && muxer->long_name && av_match_name(muxer->name, demuxer->name))
+            longName = muxer->long_name;
+    }
+    CopyText(request->longName, sizeof request->longName, longName);
+    return 0;
 }
 
 int StreamKinds(MediaInput& input)

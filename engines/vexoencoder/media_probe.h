@@ -16,6 +16,9 @@ int StreamKinds(MediaInput& input);
 // 203: fills the record and its stream table.
 int ProbeFile(const char* path, const PROBEREQUEST* request);
 
+// 204: the container's long name for people.
+int DescribeFormat(const char* path, FORMATNAMEREQUEST* request);
+
 // Fills the record from an opened input (shared by 203 and the fuzz target).
 int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setStreamTable);
 

@@ -24,6 +24,13 @@
  *   203 VXE_MSG_PROBE    argument1: const char* path, argument2: PROBEREQUEST*. Fills the
  *                        MEDIAPROBE (zeroed by the caller) and, through the stream-table
  *                        callback, its STREAMINFO table.
+ *   204 VXE_MSG_FORMATNAME argument1: const char* path, argument2: FORMATNAMEREQUEST*.
+ *                        The long name of the container formatName names (a 203 result),
+ *                        for people: "MP4 (MPEG-4 Part 14)" for an ".mp4" file that the
+ *                        demuxer "mov,mp4,m4a,3gp,3g2,mj2" read. A demuxer of several formats
+ *                        is named after the one the path's extension stands for; otherwise
+ *                        by its own long name. The file is not opened. VXE_E_INVALID for a
+ *                        name no demuxer has.
  *
  * Command text of 201
  *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group: blanks inside
@@ -104,6 +111,7 @@ extern "C" {
 #define VXE_MSG_CONVERT 201
 #define VXE_MSG_FILECAPS 202
 #define VXE_MSG_PROBE 203
+#define VXE_MSG_FORMATNAME 204
 
 /* Results (0 is success). The engine returns no other values; see vxe_result_text. */
 #define VXE_OK 0
@@ -212,6 +220,13 @@ typedef struct PROBEREQUEST
     MEDIAPROBE* record;
     STREAMTABLEPROC setStreamTable;
 } PROBEREQUEST;
+
+/* Argument 2 of 204. */
+typedef struct FORMATNAMEREQUEST
+{
+    const char* formatName; /* MEDIAPROBE.formatName */
+    char longName[128];     /* result, zero-terminated */
+} FORMATNAMEREQUEST;
 
 /* The entry point and its pointer type for dlsym. */
 typedef int (*VEXOENCODERPROC)(int code, intptr_t argument1, intptr_t argument2);

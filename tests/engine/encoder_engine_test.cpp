@@ -117,10 +117,17 @@ TEST_F(EncoderEngineTest, CapabilitiesAndProbe)
     ASSERT_GE(rows.size(), 4);
     EXPECT_EQ(rows[2].value.left(8), "00:00:02");
     EXPECT_TRUE(rows.contains(INFOROW{"Size(WxH)", "320 x 240"}));
+    // the container by its name for people, not the demuxer's
+    EXPECT_EQ(rows[1], (INFOROW{"File Format", "FLV (Flash Video)"}));
 
     ASSERT_EQ(engine.Probe(media + "/multi.mkv", info), 1);
     EXPECT_EQ(info.audioStreams.size(), 2);
     EXPECT_EQ(info.videoStreams.size(), 1);
+    EXPECT_EQ(info.GetInformationRows()[1].value, "Matroska");
+    // a copy keeps it; the record still holds the demuxer's names
+    const CMediaInfo copy(info);
+    EXPECT_EQ(copy.formatLongName, "Matroska");
+    EXPECT_STREQ(copy.record.formatName, "matroska,webm");
 
     EXPECT_EQ(engine.Probe(media + "/notes.txt", info), 0);
     EXPECT_EQ(engine.Probe(media + "/missing.flv", info), 0);

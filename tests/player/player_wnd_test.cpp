@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -497,6 +499,54 @@ private slots:
         QCOMPARE(log.stopped, 2);
         QCOMPARE(player->GetTimeDisplay()->GetTimeText(), QStringLiteral("00:00 / 00:00"));
         QVERIFY(!IsEnabled(*player, ID_PLAYER_PLAY_INPUT));
+    }
+
+    // A playback that fails says why, in a box that does not block the window.
+    void failedPlaybackSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not media") << "text"
+                                   << "holds no audio or video the player can read";
+        QTest::newRow("gone since it was added") << "gone"
+                                                 << "the file no longer exists";
+        QTest::newRow("no engine") << "no engine"
+                                   << "player engine (VexoPlayer2.so) is not loaded";
+    }
+    void failedPlaybackSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = QString::fromStdString(
+            (morvane::test::MakeTempFolder("refused") / "refused clip.mp4").string());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("this is no video at all\n");
+        }
+        if (kind == "no engine")
+            QVERIFY(QFile::copy(MakeClip("two-seconds.mp4", 2), path + ".real.mp4"));
+        const QString played = kind == "no engine" ? path + ".real.mp4" : path;
+        auto player = MakePlayer(CPlayerWnd::MODE_INPUT, kind == "no engine" ? nullptr : &m_engine);
+        player->setWindowTitle(QStringLiteral("Morvane"));
+        QVERIFY(QTest::qWaitForWindowExposed(player.get()));
+        CConvertItem item;
+        FillItem(item, played, 2000);
+        player->SetItem(&item);
+        if (kind == "gone")
+            QVERIFY(QFile::remove(played));
+
+        Press(*player, ID_PLAYER_PLAY_INPUT);
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (box = player->findChild<QMessageBox*>(QStringLiteral("playbackFailure"))), 10000);
+        QVERIFY(!player->HasPlaybackThread());
+        QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
+        QVERIFY(box->text().contains(QStringLiteral("refused clip.mp4")));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Morvane"));
+        box->accept();
+        QFile::remove(path);
+        QFile::remove(path + ".real.mp4");
     }
 
     // Pause and resume with the same button; another play type restarts; a seek and "Set

@@ -22,10 +22,12 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
+#include "engine/dialog_folders.h"
 #include "catalog/value_text.h"
 #include "controls/icon_combo_box.h"
 #include "controls/system_image_list.h"
@@ -413,6 +415,24 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
     QCOMPARE(m_settings.FilterIndex, 1);
     QVERIFY2(refused.endsWith("notes.txt: not a media file the engine can read"),
              qPrintable(refused));
+
+    // the next Add Files, in this run or a later one, opens where the files came from;
+    // the other kinds of dialog keep their own folders
+    QString opensIn;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        opensIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FILES));
+    QCOMPARE(opensIn, m_media.absolutePath());
+    QSettings settings(GetSettingsOrganization(), GetSettingsApplication());
+    QCOMPARE(settings.value("Recent/DialogFolders/AddFiles").toString(),
+             m_media.absolutePath());
+    QCOMPARE(dialog_folders::Get(dialog_folders::kReplacementAudio), QDir::homePath());
+    QCOMPARE(dialog_folders::Get(dialog_folders::kSavePlaylist, m_media.absolutePath()),
+             m_media.absolutePath());
 }
 
 void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
@@ -592,6 +612,11 @@ void ConvertStep1Test::commandsFollowTheListsState()
     };
     check(0);
     QCOMPARE(AddFiles({"a_clip.flv", "c_silent.flv"}), 2);
+    // the first file added to a list without a selection is selected, for the player and
+    // the keys; the user may still clear the selection
+    QCOMPARE(m_step->GetList()->GetSelectedRows(), QList<int>{0});
+    QCOMPARE(m_step->GetPlayer()->GetItem(), m_step->GetRowItem(0));
+    m_step->GetList()->SelectItem(0, false, true);
     check(1);
     m_step->GetList()->SelectItem(1, true, true);
     check(2);

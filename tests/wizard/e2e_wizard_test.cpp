@@ -2,11 +2,13 @@
 // real X server (Xvfb), it is driven with the keyboard and the mouse (xdotool) through the
 // four steps: Next, type the output folder, Convert, and Close on the converted files.
 // The outputs must then be valid files in the typed folder, and the folder is remembered.
+#include <cmath>
 #include <string>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -62,43 +64,63 @@ wait $pid
 // Keys only, as a person without a mouse: the list has the focus at the start; Home selects
 // the file, Space plays it, I and O set the clip marks while it plays, S stops; Alt+N, the
 // output folder through its label's mnemonic (Alt+F), Alt+C converts, Escape closes.
+// Every key waits for what the one before it did, as a person watching the window would:
+// the program's debug lines (player and wizard) say what the window shows. A key pressed
+// before the playback has started or moved would set no mark, and a loaded machine may take
+// seconds to start it.
 // $1 program, $2 output folder, $3 log, $4 the input file.
 const char kKeysOnlyDriver[] = R"(set -u
 program=$1 output=$2 log=$3
 shift 3
-QT_QPA_PLATFORM=xcb "$program" "$@" > "$log" 2>&1 &
+QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='morvane.player.debug=true;morvane.wizard.debug=true' "$program" "$@" > "$log" 2>&1 &
 pid=$!
+fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 4; }
+# until the log has a line matching the extended expression $1, at most a minute
+wait_for() {
+    for i in $(seq 1 600); do
+        grep -Eq "$1" "$log" && return 0
+        kill -0 $pid 2>/dev/null || fail "the program ended while waiting for: $1"
+        sleep 0.1
+    done
+    fail "nothing matched $1 within a minute"
+}
+# until the player shows a position of at least $1 ms
+wait_position() {
+    for i in $(seq 1 600); do
+        shown=$(grep -Eo 'position [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2)
+        [ -n "$shown" ] && [ "$shown" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the playback did not reach $1 ms"
+}
 window=
 for i in $(seq 1 100); do
     window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "no window" >&2; kill $pid; exit 2; }
+[ -n "$window" ] || fail "no window"
 xdotool windowfocus --sync "$window"
-sleep 1
 xdotool key Home                                   # the list's first file
-sleep 0.5
+wait_for 'item ".*clip\.flv"'
 xdotool key space                                  # play
-sleep 1.5
+wait_for 'started ".*clip\.flv"'
+wait_position 1000
 xdotool key i                                      # the clip starts here
-sleep 1.5
+wait_for 'clip start [1-9][0-9]* end'
+start=$(grep -Eo 'clip start [0-9]+' "$log" | tail -n 1 | cut -d' ' -f3)
+wait_position $((start + 1500))
 xdotool key o                                      # and ends here
-sleep 0.3
+wait_for 'clip start [1-9][0-9]* end [1-9]'
 xdotool key s                                      # stop
-sleep 0.5
+wait_for 'stopped'
 xdotool key alt+n                                  # Step 2
-sleep 1
+wait_for 'step 2'
 xdotool key alt+f                                  # the output folder box
 xdotool key ctrl+a
 xdotool type --delay 5 "$output"
-sleep 0.3
 xdotool key alt+c                                  # Convert
-for i in $(seq 1 600); do
-    [ -s "$output/clip.mp4" ] && break
-    sleep 0.1
-done
-sleep 2                                            # Step 4 shows
+wait_for 'step 4'
 xdotool key Escape                                 # converted: closes without a question
 for i in $(seq 1 100); do
     kill -0 $pid 2>/dev/null || break
@@ -171,9 +193,6 @@ void EndToEndTest::fourStepsWithKeyboardAndMouse()
 
 void EndToEndTest::filesToConvertedFilesWithAClipByKeysOnly()
 {
-    // The key driver's timing does not yet hold on a loaded machine: run on request.
-    if (qEnvironmentVariableIsEmpty("MORVANE_KEYS_E2E"))
-        QSKIP("set MORVANE_KEYS_E2E=1 to drive the whole path by keys");
     const QString program = QString::fromStdString((morvane::test::BinDir() / "morvane").string());
     if (!QFileInfo(program).isExecutable())
         QSKIP("the program is not built");
@@ -199,11 +218,21 @@ void EndToEndTest::filesToConvertedFilesWithAClipByKeysOnly()
     programLog.open(QIODevice::ReadOnly);
     QVERIFY2(result.exitCode == 0,
              (result.errors + "\n" + programLog.readAll().toStdString()).c_str());
+    programLog.seek(0);
 
-    // the part between the marks, about a second and a half of the eight
+    // the part between the marks the player reported last, not the whole eight seconds
+    const QString logText = QString::fromUtf8(programLog.readAll());
+    const QRegularExpression marks(QStringLiteral("clip start (\\d+) end (\\d+)"));
+    QRegularExpressionMatch last;
+    for (auto it = marks.globalMatch(logText); it.hasNext();)
+        last = it.next();
+    QVERIFY2(last.hasMatch(), qPrintable(logText));
+    const double marked = (last.captured(2).toInt() - last.captured(1).toInt()) / 1000.0;
+    QVERIFY2(marked >= 1.5 && marked < 6.0, qPrintable(QString::number(marked)));
     const std::string path = (output + "/clip.mp4").toStdString();
     const double duration = std::stod(morvane::test::FfprobeValue(path, "format=duration"));
-    QVERIFY2(duration > 0.5 && duration < 4.0, qPrintable(QString::number(duration)));
+    QVERIFY2(std::abs(duration - marked) < 0.5,
+             qPrintable(QStringLiteral("%1 s converted for %2 s marked").arg(duration).arg(marked)));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -200,9 +200,9 @@ TEST_F(EngineApi, OutOfMemoryIsNoMemory)
 TEST_F(EngineApi, SurroundIsMixedDownToStereo)
 {
     const fs::path surround = folder / "surround.wav";
-    ASSERT_TRUE(GenerateMedia(surround.string(),
-                              {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
-                               "-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0"}));
+    ASSERT_TRUE(GenerateMedia(
+        surround.string(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
+                            "-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0"}));
     ASSERT_EQ(Probe(surround.string(), "stream=channels", "a:0"), "6");
     const struct
     {
@@ -269,6 +269,38 @@ TEST_F(EngineApi, ProbeReportsContainerStreamsAndTags)
     const ProbeResult plain = engine.Probe(source);
     EXPECT_EQ(plain.record.year, 0);
     EXPECT_EQ(plain.record.track, -1);
+}
+
+// 204 names the container for people, by the file's extension where one demuxer reads
+// several formats; the file itself is not opened.
+TEST_F(EngineApi, FormatNameIsTheContainersLongName)
+{
+    const struct
+    {
+        const char* path;
+        const char* formatName;
+        int result;
+        const char* longName;
+    } cases[] = {
+        {"/nowhere/clip.mp4", "mov,mp4,m4a,3gp,3g2,mj2", VXE_OK, "MP4 (MPEG-4 Part 14)"},
+        {"/nowhere/clip.3gp", "mov,mp4,m4a,3gp,3g2,mj2", VXE_OK, "3GP (3GPP file format)"},
+        {"/nowhere/clip.mov", "mov,mp4,m4a,3gp,3g2,mj2", VXE_OK, "QuickTime / MOV"},
+        {"/nowhere/clip", "mov,mp4,m4a,3gp,3g2,mj2", VXE_OK, "QuickTime / MOV"},
+        {"/nowhere/clip.avi", "mov,mp4,m4a,3gp,3g2,mj2", VXE_OK, "QuickTime / MOV"},
+        {"/nowhere/clip.mkv", "matroska,webm", VXE_OK, "Matroska"},
+        {"/nowhere/clip.flv", "flv", VXE_OK, "FLV (Flash Video)"},
+        {"/nowhere/clip.mp4", "avi", VXE_OK, "AVI (Audio Video Interleaved)"},
+        {"/nowhere/clip.mp4", "no-such-demuxer", VXE_E_INVALID, ""},
+        {"/nowhere/clip.mp4", "", VXE_E_INVALID, ""},
+    };
+    for (const auto& c : cases) {
+        FORMATNAMEREQUEST request{};
+        request.formatName = c.formatName;
+        EXPECT_EQ(engine.Call(VXE_MSG_FORMATNAME, intptr_t(c.path), intptr_t(&request)), c.result)
+            << c.path << " " << c.formatName;
+        EXPECT_STREQ(request.longName, c.longName) << c.path << " " << c.formatName;
+    }
+    EXPECT_EQ(engine.Call(VXE_MSG_FORMATNAME, intptr_t("clip.mp4"), 0), VXE_E_INVALID);
 }
 
 TEST_F(EngineApi, CapsTellAudioAndVideo)
