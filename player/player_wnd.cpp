@@ -22,6 +22,7 @@
 #include "controls/volume_slider_ctrl.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
+#include "player/player_engine.h"
 #include "player/player_observer.h"
 #include "player/screen_saver_switch.h"
 #include "player/time_display.h"
@@ -578,14 +579,14 @@ QString CPlayerWnd::GetPlaybackErrorText(int result, const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (result == ENGINE_E_NOTLOADED)
         return tr("\"%1\" cannot be played: the player engine (%2) is not loaded.")
-            .arg(name, QStringLiteral(VXP_LIBRARY_NAME));
+            .arg(name, GetPlayerLibraryName());
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return tr("\"%1\" cannot be played: the file no longer exists.")
             .arg(QDir::toNativeSeparators(path));
     switch (result) {
     case -1: // the playback itself had no engine to play with
         return tr("\"%1\" cannot be played: the player engine (%2) is not loaded.")
-            .arg(name, QStringLiteral(VXP_LIBRARY_NAME));
+            .arg(name, GetPlayerLibraryName());
     case VXP_E_MEDIA:
         return tr("\"%1\" cannot be played: it holds no audio or video the player can read.")
             .arg(name);
