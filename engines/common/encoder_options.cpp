@@ -17,8 +17,10 @@ const std::vector<EncoderEntry>& Entries()
         {"libx265", {{"preset", "superfast"}, {"x265-params", "log-level=error"}}},
         {"libsvtav1", {{"preset", "10"}}},
         {"libaom-av1", {{"usage", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}}},
+        // Only the "good" deadline reaches H.264's quality at the same bit rate, at under
+        // half of real time; of the real-time speeds, 8 gives the best quality as well.
         {"libvpx-vp9",
-         {{"deadline", "realtime"}, {"cpu-used", "7"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
+         {{"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
         {"libopus", {{"application", "audio"}}},
         {"flac", {{"compression_level", "5"}}},
     };
