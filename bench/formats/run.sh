@@ -29,11 +29,14 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 seconds=${BENCH_SECONDS:-4} # BENCH_SECONDS: a longer clip for steadier figures
 clip="$work/clip.mkv"
 printf '1\n00:00:01,000 --> 00:00:04,000\nA subtitle line\n\n' >"$work/subs.srt"
-# Moving detail with some grain, so the encoders have real work; kept near-lossless.
+# Moving detail with some grain, so the encoders have real work, at the quality of a good
+# camera file (BENCH_SOURCE_CRF=12 for a near-lossless source, much costlier to decode).
 ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds,noise=alls=6:allf=t" \
     -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" -i "$work/subs.srt" \
-    -map 0 -map 1 -map 2 -ac 2 -c:v libx264 -preset veryfast -crf 12 -c:a aac -b:a 192k \
-    -c:s srt "$clip"
+    -map 0 -map 1 -map 2 -ac 2 -c:v libx264 -preset veryfast -crf "${BENCH_SOURCE_CRF:-18}" \
+    -c:a aac -b:a 192k -c:s srt "$clip"
+echo "Source: $(ffprobe -v error -show_entries format=bit_rate -of csv=p=0 "$clip" |
+    awk '{ printf "%.1f", $1 / 1e6 }') Mbit/s, ${seconds} s, 1920x1080 at 25 fps"
 
 measure() { # command...; prints the wall and the CPU (user + sys) seconds of the command
     /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
@@ -43,7 +46,7 @@ measure() { # command...; prints the wall and the CPU (user + sys) seconds of th
 speed() { awk -v d="$seconds" -v t="$1" 'BEGIN { printf "%.2f", d / t }'; }
 cpu_speed() { awk -v d="$seconds" -v c="$1" 'BEGIN { printf "%.2f", (c > 0 ? d / (c / 2) : 0) }'; }
 
-# The near-lossless clip is costly to decode, and each conversion pays for it.
+# Every conversion pays for decoding the clip: its share is printed first.
 m=$(measure ffmpeg -v error -nostdin -i "$clip" -map 0:v -f null -)
 read -r _ decode_cpu <<<"$m"
 echo "Decoding the clip's video alone: $decode_cpu CPU seconds (part of every cpu_s below)"
