@@ -30,8 +30,9 @@ seconds=${BENCH_SECONDS:-4} # BENCH_SECONDS: a longer clip for steadier figures
 clip="$work/clip.mkv"
 printf '1\n00:00:01,000 --> 00:00:04,000\nA subtitle line\n\n' >"$work/subs.srt"
 # Moving detail with some grain, so the encoders have real work, at the quality of a good
-# camera file (BENCH_SOURCE_CRF=12 for a near-lossless source, much costlier to decode).
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds,noise=alls=6:allf=t" \
+# camera file (BENCH_SOURCE_CRF=12 for a near-lossless source, much costlier to decode;
+# BENCH_SOURCE_NOISE=0 for a clean picture).
+ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds,noise=alls=${BENCH_SOURCE_NOISE:-6}:allf=t" \
     -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" -i "$work/subs.srt" \
     -map 0 -map 1 -map 2 -ac 2 -c:v libx264 -preset veryfast -crf "${BENCH_SOURCE_CRF:-18}" \
     -c:a aac -b:a 192k -c:s srt "$clip"
