@@ -85,6 +85,9 @@ private slots:
 private:
     // Opens the wizard on step 2 with the output folder typed in.
     std::unique_ptr<CConvertWizard> Open(const QString& outputFolder);
+    // Starts converting a 40 s clip into the new folder `name` (set in output); null when
+    // the run did not get under way.
+    std::unique_ptr<CConvertWizard> StartLongRun(const std::string& name, QString& output);
     // Presses "&Convert" and waits until the run has ended.
     bool ConvertAndWait(CConvertWizard& wizard, int timeoutMs = 60000);
 
@@ -119,6 +122,21 @@ std::unique_ptr<CConvertWizard> ConvertStep3Test::Open(const QString& outputFold
     if (!QTest::qWaitForWindowExposed(wizard.get()))
         return nullptr;
     Step<CConvertStep2>(*wizard, 1)->GetFolderCombo()->setEditText(outputFolder);
+    return wizard;
+}
+
+std::unique_ptr<CConvertWizard> ConvertStep3Test::StartLongRun(const std::string& name,
+                                                               QString& output)
+{
+    const QString longClip = MakeClip(TempFolder(name + "-media"), "long.flv", 40.0, "320x240");
+    output = TempFolder(name);
+    auto wizard = longClip.isEmpty() ? nullptr : Open(output);
+    if (!wizard || !AddInput(*m_input, longClip, m_env.Encoder()))
+        return nullptr;
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return step3->GetProgressBar()->value() > 0; }, 30000))
+        return nullptr;
     return wizard;
 }
 
@@ -296,16 +314,10 @@ void ConvertStep3Test::stopMarksTheFileAndRunsTheWhenDoneAction()
 
 void ConvertStep3Test::closingDuringARunAsksAndStops()
 {
-    const QString media = TempFolder("close-media");
-    const QString longClip = MakeClip(media, "closing.flv", 40.0, "320x240");
-    QVERIFY(!longClip.isEmpty());
-    const QString output = TempFolder("closed");
-    auto wizard = Open(output);
+    QString output;
+    auto wizard = StartLongRun("closed", output);
     QVERIFY(wizard);
-    QVERIFY(AddInput(*m_input, longClip, m_env.Encoder()));
     auto* step3 = Step<CConvertStep3>(*wizard, 2);
-    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return step3->GetProgressBar()->value() > 0; }, 30000));
 
     // "No" keeps converting
     QString question;
@@ -332,16 +344,10 @@ void ConvertStep3Test::closingDuringARunAsksAndStops()
 
 void ConvertStep3Test::aCloseThatDidNotHappenLeavesTheNextRunWhole()
 {
-    const QString media = TempFolder("declined-media");
-    const QString longClip = MakeClip(media, "declined.flv", 40.0, "320x240");
-    QVERIFY(!longClip.isEmpty());
-    const QString output = TempFolder("declined");
-    auto wizard = Open(output);
+    QString output;
+    auto wizard = StartLongRun("declined", output);
     QVERIFY(wizard);
-    QVERIFY(AddInput(*m_input, longClip, m_env.Encoder()));
     auto* step3 = Step<CConvertStep3>(*wizard, 2);
-    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return step3->GetProgressBar()->value() > 0; }, 30000));
 
     // the page agrees to close and stops, but the window stays (the close went no further)
     WhenModalOpens([](QWidget* modal) {
