@@ -6,24 +6,7 @@
 # build folder (default: build); settings, presets and outputs go to a temporary folder.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$here/build}
-output=$(realpath -m "${1:-screenshots}")
-program=$build/bin/morvane
-
-if [[ ! -x $program ]]; then
-    echo "No $program: build the target morvane first." >&2
-    exit 1
-fi
-for tool in xvfb-run scrot xdotool ffmpeg; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-mkdir -p "$output"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/run
+source "$(dirname "$0")/screenshot-common.sh"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # Three clips; the longest keeps step 3 busy long enough to be seen converting.
