@@ -1,8 +1,8 @@
 # Run after a QtTest program is built (see morvane_add_qtest): lists its test functions
 # with -functions and writes one CTest entry per function into OUTPUT.
-# In: TEST_PROGRAM, TEST_NAME, TEST_LABEL, TEST_TIMEOUT, TEST_BIN_DIR, OUTPUT (a list
-# cannot pass through a custom command's arguments, so the environment is built here).
-set(environment "QT_QPA_PLATFORM=offscreen;MORVANE_BIN_DIR=${TEST_BIN_DIR}")
+# In: TEST_PROGRAM, TEST_NAME, TEST_LABEL, TEST_TIMEOUT, OUTPUT, and TEST_ENVIRONMENT, the
+# tests' environment with "|" between its entries.
+string(REPLACE "|" ";" environment "${TEST_ENVIRONMENT}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${TEST_PROGRAM}" -functions
     OUTPUT_VARIABLE listing

@@ -11,7 +11,9 @@
 include(GoogleTest)
 
 set(MORVANE_TEST_LABELS unit engine gui e2e)
-set(MORVANE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVANE_BIN_DIR=${MORVANE_BIN_DIR}")
+# Test machines have no sound: the player discards it instead of looking for a device.
+set(MORVANE_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;MORVANE_BIN_DIR=${MORVANE_BIN_DIR};MORVANE_AUDIO_OUTPUT=null")
 
 function(_morvane_check_test_args name)
     if(NOT ARG_LABEL)
@@ -73,13 +75,15 @@ function(morvane_add_qtest name)
 
     set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_functions.cmake)
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    # a list cannot pass through a custom command's arguments: "|" stands for ";"
+    string(REPLACE ";" "|" environment "${MORVANE_TEST_ENVIRONMENT}")
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND}
             -D "TEST_PROGRAM=$<TARGET_FILE:${name}>"
             -D "TEST_NAME=${name}"
             -D "TEST_LABEL=${ARG_LABEL}"
             -D "TEST_TIMEOUT=${ARG_TIMEOUT}"
-            -D "TEST_BIN_DIR=${MORVANE_BIN_DIR}"
+            -D "TEST_ENVIRONMENT=${environment}"
             -D "OUTPUT=${listing}"
             -P ${PROJECT_SOURCE_DIR}/cmake/MorvaneQtTestList.cmake
         BYPRODUCTS ${listing}

@@ -28,6 +28,9 @@ void CPlayback::OnStarted()
     double length = 0;
     GetProperty(VXP_PROP_LENGTH, &length);
     m_length = std::max(0.0, length);
+    int32_t sound = VXP_SOUND_NONE;
+    GetProperty(VXP_PROP_SOUND, &sound);
+    m_sound = sound;
     ReadVideoSize();
     SetVolume(m_volume);
     SetMute(m_mute);

@@ -53,6 +53,8 @@ public:
     int GetVideoWidth() const { return m_videoWidth; }
     int GetVideoHeight() const { return m_videoHeight; }
     float GetAspect() const { return m_aspect; }
+    // VXP_SOUND_*: where the sound of the current playback goes, read when it started.
+    int GetSound() const { return m_sound; }
     int GetZoom() const { return m_zoom; }
 
     // Reads the video size (3002) and aspect (3003) from the engine again.
@@ -68,6 +70,7 @@ protected:
     std::atomic<int> m_videoWidth{0};
     std::atomic<int> m_videoHeight{0};
     std::atomic<float> m_aspect{0};
+    std::atomic<int> m_sound{VXP_SOUND_NONE};
     std::atomic<int> m_zoom{0}; // percent; 0 fits the video to the area
     std::atomic<int> m_state{STATE_STOPPED};
     std::atomic<int> m_volume{50};

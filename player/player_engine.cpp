@@ -185,5 +185,9 @@ QString CPlayerEngine::BuildCommandLine(const PLAYERARGS& args) const
         text += QuoteCommandToken(args.audioPath);
     }
     text += QStringLiteral(" -colorkey 0x%1").arg(kVideoColorKey, 6, 16, QLatin1Char('0'));
+    if (!args.audioOutput.isEmpty()) {
+        text += QStringLiteral(" -ao ");
+        text += QuoteCommandToken(args.audioOutput);
+    }
     return text;
 }

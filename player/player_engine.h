@@ -33,6 +33,8 @@ struct PLAYERARGS
     int cropY = -1;
     int cropWidth = -1;
     int cropHeight = -1;
+    // The engine's audio output, empty for its own choice: "null", or DRIVER/DEVICE.
+    QString audioOutput;
 
     void Reset() { *this = PLAYERARGS(); }
 };

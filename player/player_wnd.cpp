@@ -500,6 +500,8 @@ void CPlayerWnd::PlayItem(int playType)
     m_nPlayType = playType;
     m_args.Reset();
     m_args.window = m_pVideoArea->GetVideoTargetHandle();
+    // for machines without sound, and for tests: MORVANE_AUDIO_OUTPUT=null plays silently
+    m_args.audioOutput = qEnvironmentVariable("MORVANE_AUDIO_OUTPUT");
     m_pVideoArea->SetCropMargins(QMargins());
     const CConvertItem& item = *m_pItem;
     switch (playType) {
@@ -609,6 +611,19 @@ void CPlayerWnd::ReportPlaybackFailure(const QString& text)
     box->setObjectName(QStringLiteral("playbackFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void CPlayerWnd::ReportNoAudioOutput()
+{
+    // once per run: every later playback would say the same
+    static bool s_told = false;
+    if (s_told)
+        return;
+    s_told = true;
+    ReportPlaybackFailure(
+        tr("\"%1\" plays without sound: no audio output could be opened on this computer "
+           "(no sound device or sound server was found).")
+            .arg(QFileInfo(m_args.path).fileName()));
 }
 
 void CPlayerWnd::EndPlaybackThread()
@@ -744,6 +759,8 @@ void CPlayerWnd::OnStartedUI()
     m_pVideoArea->ShowVideo(true);
     UpdateToolBars();
     qCDebug(lcPlayer) << "started" << m_args.path;
+    if (GetSound() == VXP_SOUND_NO_OUTPUT)
+        ReportNoAudioOutput();
 }
 
 void CPlayerWnd::OnStoppedUI()

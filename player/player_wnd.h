@@ -127,6 +127,8 @@ private:
     void OnPlaybackEnded(int result);
     // Says in a window-modal box that the playback failed (not when it was stopped).
     void ReportPlaybackFailure(const QString& text);
+    // Says once per run, in the same kind of box, that playback has no audio output.
+    void ReportNoAudioOutput();
     void OnPositionSliderNotify(const NMSLIDERINFO& info);
     void OnVolumeSliderNotify(const NMSLIDERINFO& info);
 

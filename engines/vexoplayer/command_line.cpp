@@ -58,6 +58,26 @@ bool IsColorValue(std::string_view text)
     return ParseDecimal(text, value);
 }
 
+// "auto", "null" or DRIVER/DEVICE: a driver name of lower-case letters, digits and
+// underscores, then a device name without control characters.
+bool IsAudioOutput(std::string_view text)
+{
+    if (text == "auto" || text == "null")
+        return true;
+    const size_t slash = text.find('/');
+    if (slash == 0 || slash == std::string_view::npos || slash + 1 == text.size())
+        return false;
+    for (const char c : text.substr(0, slash)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    for (const char c : text.substr(slash + 1)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseCommandLine(std::string_view text, PlayArguments& arguments)
@@ -94,7 +114,7 @@ bool ParseCommandLine(std::string_view text, PlayArguments& arguments)
             valid = IsColorValue(value);
         } else if (option == "-ao") {
             seen = &seenOutput;
-            valid = value == "null" || value == "auto";
+            valid = IsAudioOutput(value);
             arguments.audioOutput = value;
         }
         if (!seen || *seen || !valid)

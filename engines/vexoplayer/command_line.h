@@ -18,7 +18,7 @@ struct PlayArguments
     int cropX = 0;
     int cropY = 0;
     std::string audioPath;            // replacement audio, empty for the file's own
-    std::string audioOutput = "auto"; // "auto" or "null"
+    std::string audioOutput = "auto"; // "auto", "null" or DRIVER/DEVICE
 };
 
 // Fills the arguments from a command text; false when it is not a valid play command.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vexoplayer {
 namespace {
@@ -103,8 +104,10 @@ int PlayerSession::Setup()
 
     if (mpv_set_option_string(m_handle, "vo", m_target ? "libmpv" : "null") < 0)
         return VXP_E_FAILED;
-    if (m_arguments.audioOutput == "null" && mpv_set_option_string(m_handle, "ao", "null") < 0)
+    if (!SetAudioOutput())
         return VXP_E_FAILED;
+    // the audio output's errors tell a missing output from a file without sound
+    mpv_request_log_messages(m_handle, "error");
 
     if (m_arguments.crop) {
         char filter[128];
@@ -206,8 +209,16 @@ void PlayerSession::Loop()
         case MPV_EVENT_VIDEO_RECONFIG:
             OnVideoReconfig();
             break;
+        case MPV_EVENT_LOG_MESSAGE: {
+            const std::string_view prefix =
+                static_cast<const mpv_event_log_message*>(event->data)->prefix;
+            if (!m_started && (prefix == "ao" || prefix.substr(0, 3) == "ao/"))
+                m_audioOutputFailed = true;
+            break;
+        }
         case MPV_EVENT_PLAYBACK_RESTART:
             if (!m_started && !m_stopRequested) {
+                m_sound = ReadSound();
                 m_started = true;
                 Notify(VXP_NOTIFY_STARTED, nullptr);
                 if (m_pauseState) {
@@ -296,6 +307,30 @@ void PlayerSession::OnFileLoaded()
         mpv_set_property_string(m_handle, "aid", "no");
 }
 
+bool PlayerSession::SetAudioOutput()
+{
+    const std::string& output = m_arguments.audioOutput;
+    if (output == "auto")
+        return true;
+    if (output == "null")
+        return mpv_set_option_string(m_handle, "ao", "null") >= 0;
+    // one device of one driver, and no other driver when it cannot be opened
+    const std::string driver = output.substr(0, output.find('/'));
+    return mpv_set_option_string(m_handle, "ao", driver.c_str()) >= 0 &&
+           mpv_set_option_string(m_handle, "audio-device", output.c_str()) >= 0;
+}
+
+int PlayerSession::ReadSound() const
+{
+    char* output = mpv_get_property_string(m_handle, "current-ao");
+    const bool playing = output && *output;
+    mpv_free(output);
+    if (playing)
+        return VXP_SOUND_PLAYING;
+    // libmpv drops the audio track when no output opens, as when the file has none
+    return m_audioOutputFailed ? VXP_SOUND_NO_OUTPUT : VXP_SOUND_NONE;
+}
+
 void PlayerSession::OnVideoReconfig()
 {
     const int width = int(GetInt(m_handle, "video-params/w"));
@@ -376,6 +411,9 @@ int PlayerSession::GetProperty(int id, void* result)
     }
     case VXP_PROP_ASPECT:
         *static_cast<float*>(result) = float(GetDouble(m_liveHandle, "video-params/aspect"));
+        return VXP_OK;
+    case VXP_PROP_SOUND:
+        *static_cast<std::int32_t*>(result) = m_sound;
         return VXP_OK;
     default:
         return VXP_E_INVALID;

@@ -43,6 +43,8 @@ private:
     void Notify(int code, void* data);
     void OnFileLoaded();
     void OnVideoReconfig();
+    bool SetAudioOutput();
+    int ReadSound() const;
     void OnLoadHook(unsigned long long hookId);
 
     PlayArguments m_arguments;
@@ -63,6 +65,8 @@ private:
 
     // state of the playing thread
     std::atomic<bool> m_started{false}; // read by other threads
+    std::atomic<int> m_sound{VXP_SOUND_NONE}; // read by other threads once started
+    bool m_audioOutputFailed = false;
     bool m_failed = false;
     bool m_firstLoadSeen = false;
     bool m_pausedNotified = false;

@@ -183,6 +183,9 @@ int GetProperty(void* a, intptr_t b)
     case VXP_PROP_ASPECT:
         *static_cast<float*>(result) = 0;
         break;
+    case VXP_PROP_SOUND:
+        *static_cast<int32_t*>(result) = VXP_SOUND_NONE;
+        break;
     case VXP_PROP_VOLUME:
         *static_cast<int32_t*>(result) = state.volume < 0 ? 100 : state.volume;
         return VXP_OK;

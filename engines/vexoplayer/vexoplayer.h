@@ -53,6 +53,12 @@
  *                            cropping; 0 x 0 without video.
  *   3003 VXP_PROP_ASPECT     float, the display aspect ratio; 0 (0.01 or less means none)
  *                            until the first frame was decoded, or without video.
+ *   3004 VXP_PROP_SOUND      int32_t, where the sound of the playback goes, known from 101 on:
+ *                            VXP_SOUND_NONE (0) none is played (the file has no sound, or its
+ *                            replacement is missing), VXP_SOUND_PLAYING (1) it reaches an audio
+ *                            output, VXP_SOUND_NO_OUTPUT (2) the file has sound but no audio
+ *                            output could be opened (no device, no sound server), so it plays
+ *                            silently.
  *   2001 VXP_PROP_VOLUME     int32_t, 0 to 100 (values outside are clamped).
  *   2002 VXP_PROP_MUTE       int32_t, nonzero muted. Independent of the volume: 302 with
  *                            0 unmutes, and setting the volume does not unmute.
@@ -90,8 +96,11 @@
  *                  missing or has no audio, the preview plays without sound.
  *   -colorkey VALUE   accepted and ignored: the engine draws into memory, so it needs no
  *                  colour key (decimal or 0x hexadecimal).
- *   -ao null|auto     engine extension, not sent by the program: "null" discards the
- *                  sound with real timing (tests and machines without audio).
+ *   -ao null|auto|DRIVER/DEVICE  engine extension: "null" discards the sound with real
+ *                  timing (tests and machines without audio); DRIVER/DEVICE plays through one
+ *                  device of one audio output driver, named as libmpv lists them (for example
+ *                  alsa/default), with no fallback to others. The program sends it only when
+ *                  the MORVANE_AUDIO_OUTPUT environment variable is set.
  *   Playlists are not followed: a playlist as PATH fails with VXP_E_MEDIA (a folder, like
  *   any path that is not a regular file, with VXP_E_NOFILE).
  *
@@ -178,6 +187,12 @@ extern "C" {
 #define VXP_PROP_MUTE 2002
 #define VXP_PROP_VIDEOSIZE 3002
 #define VXP_PROP_ASPECT 3003
+#define VXP_PROP_SOUND 3004
+
+/* Values of VXP_PROP_SOUND. */
+#define VXP_SOUND_NONE 0
+#define VXP_SOUND_PLAYING 1
+#define VXP_SOUND_NO_OUTPUT 2
 
 /* Notification codes of 201. */
 #define VXP_NOTIFY_STARTED 101

@@ -100,6 +100,17 @@ private slots:
         QCOMPARE(CPlayerEngine().BuildCommandLine(args), expected);
     }
 
+    void audioOutputIsQuotedLast()
+    {
+        PLAYERARGS args;
+        args.path = QStringLiteral("/v");
+        args.window = 77;
+        args.audioOutput = QStringLiteral("alsa/front:CARD=My Card");
+        QCOMPARE(CPlayerEngine().BuildCommandLine(args),
+                 QStringLiteral(" player \"/v\" -wid 77 -colorkey 0x100010"
+                                " -ao \"alsa/front:CARD=My Card\""));
+    }
+
     void missingLibrary()
     {
         CPlayerEngine engine;

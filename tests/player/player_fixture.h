@@ -19,14 +19,17 @@
 
 namespace morvane::test {
 
-// The engine as the program uses it, plus the engine's test option that discards the
-// sound (no audio device on test machines).
+// The engine as the program uses it, with the null audio output (no audio device on test
+// machines) unless the test chose another.
 class CTestPlayerEngine : public CPlayerEngine
 {
 public:
     QString BuildCommandLine(const PLAYERARGS& args) const override
     {
-        return CPlayerEngine::BuildCommandLine(args) + QStringLiteral(" -ao null");
+        PLAYERARGS silent = args;
+        if (silent.audioOutput.isEmpty())
+            silent.audioOutput = QStringLiteral("null");
+        return CPlayerEngine::BuildCommandLine(silent);
     }
 };
 

@@ -549,6 +549,39 @@ private slots:
         QFile::remove(path + ".real.mp4");
     }
 
+    // A computer without an audio output plays silently and says so, once per run. An ALSA
+    // device that exists nowhere stands for it.
+    void missingAudioOutputIsToldOnce()
+    {
+        const QString clip = MakeClip("two-seconds.mp4", 2);
+        QVERIFY(!clip.isEmpty());
+        const QByteArray previous = qgetenv("MORVANE_AUDIO_OUTPUT");
+        qputenv("MORVANE_AUDIO_OUTPUT", "alsa/morvane-no-such-device");
+        auto player = MakePlayer(CPlayerWnd::MODE_INPUT, &m_engine);
+        QVERIFY(QTest::qWaitForWindowExposed(player.get()));
+        CConvertItem item;
+        FillItem(item, clip, 2000);
+        player->SetItem(&item);
+
+        Press(*player, ID_PLAYER_PLAY_INPUT);
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (box = player->findChild<QMessageBox*>(QStringLiteral("playbackFailure"))), 10000);
+        QVERIFY2(box->text().contains(QStringLiteral("plays without sound")),
+                 qPrintable(box->text()));
+        QVERIFY(box->text().contains(QStringLiteral("two-seconds.mp4")));
+        box->accept();
+        QTRY_VERIFY(!player->findChild<QMessageBox*>(QStringLiteral("playbackFailure")));
+        player->Stop();
+
+        Press(*player, ID_PLAYER_PLAY_INPUT);
+        QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), 5000);
+        QTest::qWait(300);
+        QVERIFY(!player->findChild<QMessageBox*>(QStringLiteral("playbackFailure")));
+        player->Stop();
+        qputenv("MORVANE_AUDIO_OUTPUT", previous);
+    }
+
     // Pause and resume with the same button; another play type restarts; a seek and "Set
     // Starting Position" while paused put the clip start where the thumb is.
     // Space plays and pauses, I and O set the marks while it plays, M mutes, S stops.

@@ -113,6 +113,7 @@ struct Recorder
     std::vector<int> pauseFlags;
     double lengthAtStart = -1;
     VIDEOSIZE sizeAtStart{-1, -1};
+    int soundAtStart = -1;
     int sizeMessages = 0;
     float aspectAfterMessage = 0;
     int frames = 0;
@@ -126,11 +127,14 @@ struct Recorder
             // the program reads these from inside the notification
             double length = 0;
             VIDEOSIZE size{};
+            int32_t sound = -1;
             self->entry(VXP_MSG_GETPROPERTY, Flag(VXP_PROP_LENGTH), intptr_t(&length));
             self->entry(VXP_MSG_GETPROPERTY, Flag(VXP_PROP_VIDEOSIZE), intptr_t(&size));
+            self->entry(VXP_MSG_GETPROPERTY, Flag(VXP_PROP_SOUND), intptr_t(&sound));
             std::lock_guard lock(self->lock);
             self->lengthAtStart = length;
             self->sizeAtStart = size;
+            self->soundAtStart = sound;
         }
         std::lock_guard lock(self->lock);
         self->codes.push_back(code);
@@ -185,11 +189,13 @@ struct Recorder
     bool Has(int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 };
 
-// The command line as the program writes it, with the null audio output of the tests.
+// The command line as the program writes it, with the null audio output of the tests unless
+// the options choose another.
 std::string CommandLine(const std::string& path, uintptr_t target, const std::string& options = {})
 {
+    const bool output = options.find(" -ao ") != std::string::npos;
     return "player " + Quote(path) + " -wid " + std::to_string(target) + options +
-           " -colorkey 0x100010 -ao null";
+           " -colorkey 0x100010" + (output ? "" : " -ao null");
 }
 
 // One play request on a thread of its own, as the program's playback thread makes it.
@@ -517,6 +523,38 @@ TEST_F(PlayerEngineTest, SoundAlonePlaysWithoutAPicture)
     EXPECT_EQ(recorder.frames, 0);
 }
 
+TEST_F(PlayerEngineTest, SoundPropertyTellsAMissingAudioOutputFromNoSound)
+{
+    // An ALSA device that exists on no machine stands for a computer without sound.
+    struct Case
+    {
+        std::string file, options;
+        int sound;
+    };
+    const std::vector<Case> cases = {
+        {"clip.mkv", {}, VXP_SOUND_PLAYING},
+        {"voice.wav", {}, VXP_SOUND_PLAYING},
+        {"silent.mkv", {}, VXP_SOUND_NONE},
+        {"clip.mkv", " -audiofile " + Quote(Path("gone.wav")), VXP_SOUND_NONE},
+        {"clip.mkv", " -ao alsa/morvane-no-such-device", VXP_SOUND_NO_OUTPUT},
+        {"silent.mkv", " -ao alsa/morvane-no-such-device", VXP_SOUND_NONE},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file + test.options);
+        Playback playback(m_engine, Path(test.file), test.options, false);
+        ASSERT_TRUE(playback.WaitStarted());
+        m_engine.Call(VXP_MSG_STOP);
+        ASSERT_TRUE(playback.WaitFinished());
+        playback.Join();
+        m_engine.Reload();
+        EXPECT_EQ(playback.result, VXP_OK);
+        EXPECT_EQ(playback.recorder.soundAtStart, test.sound);
+    }
+    int32_t sound = -1;
+    EXPECT_EQ(m_engine.Call(VXP_MSG_GETPROPERTY, Flag(VXP_PROP_SOUND), intptr_t(&sound)),
+              VXP_E_STATE);
+}
+
 TEST_F(PlayerEngineTest, QuotedAndRelativePathsStayLocalFiles)
 {
     // A name with quotes, a backslash and option-like text, and a relative path that reads
@@ -571,6 +609,9 @@ TEST_F(PlayerEngineTest, BadFilesAndCommandLinesFailWithoutStarting)
         {"player " + clip + " -wid 0 -vf scale=10:10", VXP_E_INVALID},
         {"player " + clip + " -wid 0 -colorkey red", VXP_E_INVALID},
         {"player " + clip + " -wid 0 -ao pcm", VXP_E_INVALID},
+        {"player " + clip + " -wid 0 -ao alsa/", VXP_E_INVALID},
+        {"player " + clip + " -wid 0 -ao /default", VXP_E_INVALID},
+        {"player " + clip + " -wid 0 -ao ALSA/default", VXP_E_INVALID},
         {"player " + clip + " -wid 0 -o out.mkv", VXP_E_INVALID},
     };
     for (const Case& test : cases) {
