@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Formats of today's files: speed and quality of the current formats.
 #   bench/formats/run.sh [BUILD_DIR]        (default: build)
-# 1. Converts a generated 4 s 1920x1080 clip (25 fps, stereo, a text subtitle track) with
+# 1. Converts a generated 12 s 1920x1080 clip (25 fps, stereo, a text subtitle track) with
 #    the default preset of every current format through morvane-cli and prints the speed
 #    as a multiple of real time (target >= 1.0 on a two-core machine).
 # 2. Encodes the same clip through the engine at the same bit rate (3 Mbit/s, 1080p) with
@@ -26,13 +26,16 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
-seconds=${BENCH_SECONDS:-4} # BENCH_SECONDS: a longer clip for steadier figures
+# BENCH_SECONDS: the clip's length. The AV1 and H.265 encoders take about a second to start,
+# so clips of a few seconds understate their speed on longer files.
+seconds=${BENCH_SECONDS:-12}
 clip="$work/clip.mkv"
 printf '1\n00:00:01,000 --> 00:00:04,000\nA subtitle line\n\n' >"$work/subs.srt"
-# Moving detail with some grain, so the encoders have real work, at the quality of a good
-# camera file (BENCH_SOURCE_CRF=12 for a near-lossless source, much costlier to decode;
-# BENCH_SOURCE_NOISE=0 for a clean picture).
-ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds,noise=alls=${BENCH_SOURCE_NOISE:-6}:allf=t" \
+# Moving detail with light grain, about 10 Mbit/s like a phone camera's 1080p file.
+# BENCH_SOURCE_NOISE=6 gives heavy grain at about 65 Mbit/s, whose decoding alone takes half
+# of the time on two cores; 0 a clean picture. BENCH_SOURCE_CRF=12 makes a near-lossless
+# source, much costlier to decode.
+ffmpeg -v error -y -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds,noise=alls=${BENCH_SOURCE_NOISE:-3}:allf=t" \
     -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" -i "$work/subs.srt" \
     -map 0 -map 1 -map 2 -ac 2 -c:v libx264 -preset veryfast -crf "${BENCH_SOURCE_CRF:-18}" \
     -c:a aac -b:a 192k -c:s srt "$clip"

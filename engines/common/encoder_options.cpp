@@ -18,9 +18,10 @@ const std::vector<EncoderEntry>& Entries()
         {"libsvtav1", {{"preset", "10"}}},
         {"libaom-av1", {{"usage", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}}},
         // Only the "good" deadline reaches H.264's quality at the same bit rate, at under
-        // half of real time; of the real-time speeds, 8 gives the best quality as well.
+        // real time even at 720p. Among the real-time speeds, 6 keeps 1080p at real time
+        // and gains 0.2 to 1.4 dB over 8 (5 gains nothing more and is a quarter slower).
         {"libvpx-vp9",
-         {{"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
+         {{"deadline", "realtime"}, {"cpu-used", "6"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
         {"libopus", {{"application", "audio"}}},
         {"flac", {{"compression_level", "5"}}},
     };

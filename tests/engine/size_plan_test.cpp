@@ -289,7 +289,7 @@ TEST(FfmpegCommand, CarriesTheEnginesEncoderOptions)
         << hevc.toStdString();
     const QString webm =
         Joined(BuildFfmpegCommand(CommandArgs("webm", "libvpx-vp9", "libopus"), 10000));
-    EXPECT_TRUE(webm.contains("-c:v libvpx-vp9 -deadline:v realtime -cpu-used:v 8 -row-mt:v 1 "
+    EXPECT_TRUE(webm.contains("-c:v libvpx-vp9 -deadline:v realtime -cpu-used:v 6 -row-mt:v 1 "
                               "-tile-columns:v 2"))
         << webm.toStdString();
     EXPECT_TRUE(webm.contains("-c:a libopus -application:a audio")) << webm.toStdString();
