@@ -115,14 +115,14 @@ void CCliProgress::OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*to
     Draw(false);
 }
 
-int CCliProgress::OnStatus(int code, const QString& text)
+int CCliProgress::OnRowStatus(int row, int code, const QString& text)
 {
     // With hardware encoding asked for, the engine names the video encoder it uses.
     static const QLatin1String marker("(video encoder: ");
     std::lock_guard lock(m_lock);
     const qsizetype at = text.lastIndexOf(marker);
     if (code == STATUS_TEXT && at >= 0 && text.endsWith(u')'))
-        m_encoderNote = text.mid(at + 1, text.size() - at - 2);
+        m_encoderNotes[row] = text.mid(at + 1, text.size() - at - 2);
     return 0;
 }
 
@@ -131,7 +131,11 @@ void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& er
     std::lock_guard lock(m_lock);
     ClearBar();
     m_running.erase(row);
-    const QString encoderNote = std::exchange(m_encoderNote, QString());
+    QString encoderNote;
+    if (const auto note = m_encoderNotes.find(row); note != m_encoderNotes.end()) {
+        encoderNote = note->second;
+        m_encoderNotes.erase(note);
+    }
     const QString counter = Counter(row, m_run.GetRowCount());
     QString line;
     switch (item.state) {

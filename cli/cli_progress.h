@@ -26,7 +26,7 @@ public:
     OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
     void OnItemStarted(int row, CConvertItem& item) override;
     void OnItemFinished(int row, CConvertItem& item, const QString& errorText) override;
-    int OnStatus(int code, const QString& text) override;
+    int OnRowStatus(int row, int code, const QString& text) override;
 
     // The progress bar line for the numbers given; public for its tests. speed is shown
     // after the time left when not empty.
@@ -53,5 +53,5 @@ private:
     int m_lastPercent = -1;
     Clock::time_point m_lastDrawn;
     QString m_lastBar;
-    QString m_encoderNote; // "video encoder: NAME..." of the file being converted (--hw)
+    std::map<int, QString> m_encoderNotes; // by row: "video encoder: NAME..." (--hw)
 };

@@ -40,6 +40,12 @@ public:
     // STATUS_TEXT: what the engine is doing; STATUS_CUT: the output was cut at the size
     // limit; STATUS_ERROR: a text the user must see.
     virtual int OnStatus(int /*code*/, const QString& /*text*/) { return 0; }
+    // The same for the file at row, which several files at once tell apart; by default it
+    // is OnStatus.
+    virtual int OnRowStatus(int /*row*/, int code, const QString& text)
+    {
+        return OnStatus(code, text);
+    }
     // Nonzero stops the engine's current run.
     virtual int IsCancelled() { return 0; }
 

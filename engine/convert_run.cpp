@@ -63,7 +63,7 @@ public:
             errorText = text;
         if (code == STATUS_CUT)
             cutText = text;
-        return m_run.m_listener ? m_run.m_listener->OnStatus(code, text) : 0;
+        return m_run.m_listener ? m_run.m_listener->OnRowStatus(m_row, code, text) : 0;
     }
     int IsCancelled() override
     {

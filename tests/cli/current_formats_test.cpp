@@ -224,13 +224,21 @@ TEST(CurrentFormats, HardwareEncodingFallsBackToSoftware)
         GTEST_SKIP() << "this machine has a render node; the fallback needs none";
     const fs::path out = MakeTempFolder("current-hw");
     fs::remove_all(out);
-    const auto result = RunProgram(
-        {Cli(), "-f", "MP4 - H.265", "-p", "Small", "--hw", "-o", out.string(), Clip().string()});
+    // two files at once: each line names its own file's encoder
+    const fs::path second = MakeTempFolder("current-hw-input") / "second.mkv";
+    fs::copy_file(Clip(), second, fs::copy_options::overwrite_existing);
+    const auto result =
+        RunProgram({Cli(), "-f", "MP4 - H.265", "-p", "Small", "--hw", "--jobs", "2", "-o",
+                    out.string(), Clip().string(), second.string()});
     ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
-    EXPECT_NE(result.output.find("(video encoder: libx265, software: no VAAPI render node)"),
-              std::string::npos)
-        << result.output;
-    EXPECT_EQ(FfprobeValue(OnlyFile(out).string(), "stream=codec_name", "v:0"), "hevc");
+    const std::string note = "(video encoder: libx265, software: no VAAPI render node)";
+    size_t notes = 0;
+    for (size_t at = result.output.find(note); at != std::string::npos;
+         at = result.output.find(note, at + 1))
+        ++notes;
+    EXPECT_EQ(notes, 2u) << result.output;
+    for (const auto& file : fs::directory_iterator(out))
+        EXPECT_EQ(FfprobeValue(file.path().string(), "stream=codec_name", "v:0"), "hevc");
 }
 
 } // namespace
