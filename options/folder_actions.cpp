@@ -1,8 +1,5 @@
 #include "options/folder_actions.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -12,16 +9,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "engine/file_system.h"
+
 namespace folder_actions {
-
-namespace {
-
-QString ErrnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
 
 bool OpenInFileManager(const QString& folder)
 {
@@ -71,8 +61,12 @@ QString CreateFolder(const QString& path)
 {
     if (QFileInfo::exists(path))
         return QObject::tr("A file or folder of that name exists already.");
-    if (!QDir().mkdir(path))
-        return ErrnoText();
+    // only the one level: a folder that holds it and has gone is not made again
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return QObject::tr("The folder that would hold it no longer exists.");
+    QString errorText;
+    if (!CreateFolderPath(path, errorText))
+        return errorText;
     return QString();
 }
 
@@ -81,8 +75,11 @@ QString RenameFolder(const QString& path, const QString& newPath)
     // rename(2) would replace an empty folder of the new name: refuse instead
     if (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink())
         return QObject::tr("A file or folder of that name exists already.");
-    if (!QDir().rename(path, newPath))
-        return ErrnoText();
+    // both names are in one folder, so never on two volumes
+    QString errorText;
+    if (MoveFileReplacing(path, newPath, errorText) != EMoveResult::Moved)
+        return errorText.isEmpty() ? QObject::tr("The folder cannot be moved to another volume.")
+                                   : errorText;
     return QString();
 }
 

@@ -23,6 +23,7 @@
 #include "controls/icon_combo_box.h"
 #include "controls/tool_tip_ctrl_ex.h"
 #include "gui_test_util.h"
+#include "options/folder_actions.h"
 #include "options/folder_dialog.h"
 #include "options/folder_properties_dlg.h"
 #include "options/folder_tree_ctrl.h"
@@ -105,6 +106,7 @@ private slots:
     void hugeFolderExpandsWhileTheWindowAnswers();
     void slowListingCanBeCancelled();
     void contextMenuActsOnTheSelectedFolder();
+    void folderActionsSayWhatFailed();
 
 private:
     QString m_root;
@@ -659,4 +661,39 @@ void FolderDialogTest::contextMenuActsOnTheSelectedFolder()
 }
 
 QTEST_MAIN(FolderDialogTest)
+// New Folder and Rename give the reason of the call that failed.
+void FolderDialogTest::folderActionsSayWhatFailed()
+{
+    const QDir root(m_root);
+    const QString folder = root.filePath(QStringLiteral("actions"));
+    QDir(folder).removeRecursively(); // the test home outlives a run
+    QVERIFY(root.mkpath(QStringLiteral("actions/kept")));
+    const QString longName = QString(300, QLatin1Char('n'));
+    struct Case
+    {
+        QString error;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {folder_actions::CreateFolder(folder + QStringLiteral("/kept")), QStringLiteral("exists")},
+        {folder_actions::CreateFolder(folder + QStringLiteral("/gone/new")),
+         QStringLiteral("no longer exists")},
+        {folder_actions::CreateFolder(folder + QLatin1Char('/') + longName),
+         QStringLiteral("File name too long")},
+        {folder_actions::RenameFolder(folder + QStringLiteral("/gone"),
+                                      folder + QStringLiteral("/other")),
+         QStringLiteral("No such file or directory")},
+        {folder_actions::RenameFolder(folder + QStringLiteral("/kept"),
+                                      folder + QLatin1Char('/') + longName),
+         QStringLiteral("File name too long")},
+    };
+    for (const Case& test : cases)
+        QVERIFY2(test.error.contains(test.expected), qPrintable(test.error));
+    QCOMPARE(folder_actions::CreateFolder(folder + QStringLiteral("/made")), QString());
+    QCOMPARE(folder_actions::RenameFolder(folder + QStringLiteral("/made"),
+                                          folder + QStringLiteral("/renamed")),
+             QString());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/renamed")).isDir());
+}
+
 #include "folder_dialog_test.moc"
