@@ -284,7 +284,7 @@ TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
 TEST(FfmpegCommand, CarriesTheEnginesEncoderOptions)
 {
     const QString hevc = Joined(BuildFfmpegCommand(CommandArgs("mp4", "libx265", "aac"), 10000));
-    EXPECT_TRUE(hevc.contains("-c:v libx265 -preset:v superfast -x265-params:v log-level=error "
+    EXPECT_TRUE(hevc.contains("-c:v libx265 -preset:v superfast -x265-params:v log-level=error:ctu=64 "
                               "-tag:v hvc1"))
         << hevc.toStdString();
     const QString webm =
