@@ -280,6 +280,16 @@ protected:
 
     static std::string Path(const std::string& name) { return (s_folder / name).string(); }
 
+    // Waits for the playback to start, stops it, and reloads the engine once it has ended.
+    void StopOnceStarted(Playback& playback)
+    {
+        ASSERT_TRUE(playback.WaitStarted());
+        m_engine.Call(VXP_MSG_STOP);
+        ASSERT_TRUE(playback.WaitFinished());
+        playback.Join();
+        m_engine.Reload();
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_engine.Loaded());
@@ -542,11 +552,7 @@ TEST_F(PlayerEngineTest, SoundPropertyTellsAMissingAudioOutputFromNoSound)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file + test.options);
         Playback playback(m_engine, Path(test.file), test.options, false);
-        ASSERT_TRUE(playback.WaitStarted());
-        m_engine.Call(VXP_MSG_STOP);
-        ASSERT_TRUE(playback.WaitFinished());
-        playback.Join();
-        m_engine.Reload();
+        StopOnceStarted(playback);
         EXPECT_EQ(playback.result, VXP_OK);
         EXPECT_EQ(playback.recorder.soundAtStart, test.sound);
     }
@@ -570,11 +576,7 @@ TEST_F(PlayerEngineTest, QuotedAndRelativePathsStayLocalFiles)
     for (const std::string& path : {hostile, std::string("av://clip.mkv")}) {
         SCOPED_TRACE(path);
         Playback playback(m_engine, path, {}, true);
-        ASSERT_TRUE(playback.WaitStarted());
-        m_engine.Call(VXP_MSG_STOP);
-        ASSERT_TRUE(playback.WaitFinished());
-        playback.Join();
-        m_engine.Reload();
+        StopOnceStarted(playback);
         EXPECT_EQ(playback.result, VXP_OK);
         EXPECT_EQ(playback.recorder.sizeAtStart.width, 320);
     }
