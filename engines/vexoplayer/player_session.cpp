@@ -106,8 +106,6 @@ int PlayerSession::Setup()
         return VXP_E_FAILED;
     if (!SetAudioOutput())
         return VXP_E_FAILED;
-    // the audio output's errors tell a missing output from a file without sound
-    mpv_request_log_messages(m_handle, "error");
 
     if (m_arguments.crop) {
         char filter[128];
@@ -135,6 +133,7 @@ int PlayerSession::Setup()
         } else {
             // The replacement is gone: play silently rather than with the file's own sound.
             mpv_set_option_string(m_handle, "aid", "no");
+            m_soundOff = true;
         }
     }
     if (m_initialVolume >= 0) {
@@ -209,13 +208,6 @@ void PlayerSession::Loop()
         case MPV_EVENT_VIDEO_RECONFIG:
             OnVideoReconfig();
             break;
-        case MPV_EVENT_LOG_MESSAGE: {
-            const std::string_view prefix =
-                static_cast<const mpv_event_log_message*>(event->data)->prefix;
-            if (!m_started && (prefix == "ao" || prefix.substr(0, 3) == "ao/"))
-                m_audioOutputFailed = true;
-            break;
-        }
         case MPV_EVENT_PLAYBACK_RESTART:
             if (!m_started && !m_stopRequested) {
                 m_sound = ReadSound();
@@ -301,10 +293,12 @@ void PlayerSession::OnFileLoaded()
         if (isAudio && external)
             audioTrack = GetInt(m_handle, (prefix + "id").c_str());
     }
-    if (audioTrack > 0)
+    if (audioTrack > 0) {
         mpv_set_property(m_handle, "aid", MPV_FORMAT_INT64, &audioTrack);
-    else
+    } else {
         mpv_set_property_string(m_handle, "aid", "no");
+        m_soundOff = true;
+    }
 }
 
 bool PlayerSession::SetAudioOutput()
@@ -322,13 +316,27 @@ bool PlayerSession::SetAudioOutput()
 
 int PlayerSession::ReadSound() const
 {
+    // Playback starts only once the sound is ready to play or has been given up, so the
+    // output is settled here.
     char* output = mpv_get_property_string(m_handle, "current-ao");
     const bool playing = output && *output;
     mpv_free(output);
     if (playing)
         return VXP_SOUND_PLAYING;
-    // libmpv drops the audio track when no output opens, as when the file has none
-    return m_audioOutputFailed ? VXP_SOUND_NO_OUTPUT : VXP_SOUND_NONE;
+    if (m_soundOff)
+        return VXP_SOUND_NONE;
+    // libmpv drops the audio track when no output opens, so the file's track list tells a
+    // missing output from a file without sound
+    const std::int64_t count = GetInt(m_handle, "track-list/count");
+    for (std::int64_t index = 0; index < count; ++index) {
+        const std::string name = "track-list/" + std::to_string(index) + "/type";
+        char* type = mpv_get_property_string(m_handle, name.c_str());
+        const bool isAudio = type && std::string_view(type) == "audio";
+        mpv_free(type);
+        if (isAudio)
+            return VXP_SOUND_NO_OUTPUT;
+    }
+    return VXP_SOUND_NONE;
 }
 
 void PlayerSession::OnVideoReconfig()

@@ -66,7 +66,7 @@ private:
     // state of the playing thread
     std::atomic<bool> m_started{false}; // read by other threads
     std::atomic<int> m_sound{VXP_SOUND_NONE}; // read by other threads once started
-    bool m_audioOutputFailed = false;
+    bool m_soundOff = false; // the request plays no sound (its replacement is missing)
     bool m_failed = false;
     bool m_firstLoadSeen = false;
     bool m_pausedNotified = false;
