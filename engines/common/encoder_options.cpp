@@ -21,7 +21,7 @@ const std::vector<EncoderEntry>& Entries()
         {"libaom-av1", {{"usage", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}}},
         // Only the "good" deadline reaches H.264's quality at the same bit rate, at under
         // real time even at 720p. Among the real-time speeds, 6 keeps 1080p at real time
-        // and gains 0.2 to 1.4 dB over 8 (5 gains nothing more and is a quarter slower).
+        // and gains 0.2 to 1.5 dB over 8; 5 is a quarter slower and gains only at 720p.
         {"libvpx-vp9",
          {{"deadline", "realtime"}, {"cpu-used", "6"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
         {"libopus", {{"application", "audio"}}},
