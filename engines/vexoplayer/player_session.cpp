@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 namespace vexoplayer {
 namespace {
@@ -35,6 +34,15 @@ double GetDouble(mpv_handle* handle, const char* name)
 {
     double value = 0;
     return mpv_get_property(handle, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : 0;
+}
+
+// Empty when the property is unavailable.
+std::string GetString(mpv_handle* handle, const std::string& name)
+{
+    char* value = mpv_get_property_string(handle, name.c_str());
+    std::string text = value ? value : "";
+    mpv_free(value);
+    return text;
 }
 
 } // namespace
@@ -285,9 +293,7 @@ void PlayerSession::OnFileLoaded()
     const std::int64_t count = GetInt(m_handle, "track-list/count");
     for (std::int64_t index = 0; index < count && audioTrack < 0; ++index) {
         const std::string prefix = "track-list/" + std::to_string(index) + "/";
-        char* type = mpv_get_property_string(m_handle, (prefix + "type").c_str());
-        const bool isAudio = type && std::string(type) == "audio";
-        mpv_free(type);
+        const bool isAudio = GetString(m_handle, prefix + "type") == "audio";
         int external = 0;
         mpv_get_property(m_handle, (prefix + "external").c_str(), MPV_FORMAT_FLAG, &external);
         if (isAudio && external)
@@ -318,10 +324,7 @@ int PlayerSession::ReadSound() const
 {
     // Playback starts only once the sound is ready to play or has been given up, so the
     // output is settled here.
-    char* output = mpv_get_property_string(m_handle, "current-ao");
-    const bool playing = output && *output;
-    mpv_free(output);
-    if (playing)
+    if (!GetString(m_handle, "current-ao").empty())
         return VXP_SOUND_PLAYING;
     if (m_soundOff)
         return VXP_SOUND_NONE;
@@ -329,11 +332,7 @@ int PlayerSession::ReadSound() const
     // missing output from a file without sound
     const std::int64_t count = GetInt(m_handle, "track-list/count");
     for (std::int64_t index = 0; index < count; ++index) {
-        const std::string name = "track-list/" + std::to_string(index) + "/type";
-        char* type = mpv_get_property_string(m_handle, name.c_str());
-        const bool isAudio = type && std::string_view(type) == "audio";
-        mpv_free(type);
-        if (isAudio)
+        if (GetString(m_handle, "track-list/" + std::to_string(index) + "/type") == "audio")
             return VXP_SOUND_NO_OUTPUT;
     }
     return VXP_SOUND_NONE;
