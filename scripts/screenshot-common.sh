@@ -19,3 +19,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_RUNTIME_DIR=$work/run
+# Xvfb has no sound: without this the player's one-time "plays without sound" box would
+# take the keys the scripts send
+export MORVANE_AUDIO_OUTPUT=null
