@@ -85,21 +85,37 @@ int PlayerSession::Setup()
     if (!m_handle)
         return VXP_E_FAILED;
 
-    // An isolated core: no user configuration, scripts, network helpers, side files or
-    // on-screen display, and no window of its own.
-    const char* const fixedOptions[][2] = {{"config", "no"},
-                                           {"load-scripts", "no"},
-                                           {"ytdl", "no"},
-                                           {"osc", "no"},
+    // An isolated core: no user configuration or scripts, and nothing opened but the file
+    // itself, whatever it holds. access-references=no makes mpv refuse its readers that
+    // follow references (EDL, cue, playlists, archives, disc folders, ordered chapters) and
+    // libavformat's nested opens (HLS and DASH segments, mov references). libavformat still
+    // opens some by itself: a concat list's entries, a session description's RTP and UDP
+    // sockets. mpv hands it the file already open, so it needs no protocol: an empty
+    // protocol whitelist refuses them all ("file" would still let a concat list play the
+    // files beside it).
+    const char* const isolationOptions[][2] = {{"config", "no"},
+                                               {"load-scripts", "no"},
+                                               {"ytdl", "no"},
+                                               {"access-references", "no"},
+                                               {"ordered-chapters", "no"},
+                                               {"load-unsafe-playlists", "no"},
+                                               {"autoload-files", "no"},
+                                               {"sub-auto", "no"},
+                                               {"audio-file-auto", "no"},
+                                               {"cover-art-auto", "no"},
+                                               {"demuxer-lavf-o", "protocol_whitelist="}};
+    for (const auto& option : isolationOptions) {
+        if (mpv_set_option_string(m_handle, option[0], option[1]) < 0)
+            return VXP_E_FAILED;
+    }
+    // No on-screen display and no window or input of its own.
+    const char* const fixedOptions[][2] = {{"osc", "no"},
                                            {"load-stats-overlay", "no"},
                                            {"load-osd-console", "no"},
                                            {"load-auto-profiles", "no"},
                                            {"input-default-bindings", "no"},
                                            {"input-vo-keyboard", "no"},
                                            {"resume-playback", "no"},
-                                           {"sub-auto", "no"},
-                                           {"audio-file-auto", "no"},
-                                           {"cover-art-auto", "no"},
                                            {"osd-level", "0"},
                                            {"osd-bar", "no"},
                                            {"hwdec", "no"},

@@ -26,9 +26,10 @@
  *                         Results: VXP_OK after a playback that started (also when it was
  *                         stopped), VXP_E_INVALID for a bad command line, VXP_E_NOFILE when
  *                         the path is not an existing regular file, VXP_E_MEDIA when the
- *                         file cannot be played (not media, a playlist, no audio or video),
- *                         VXP_E_LOCALE when LC_NUMERIC is not "C", VXP_E_BUSY while another
- *                         201 is running. Whenever 201 fails, no notification was sent.
+ *                         file cannot be played (not media, a playlist or other list of
+ *                         references, no audio or video), VXP_E_LOCALE when LC_NUMERIC is
+ *                         not "C", VXP_E_BUSY while another 201 is running. Whenever 201
+ *                         fails, no notification was sent.
  *   202 VXP_MSG_SEEK      a: SEEKREQUEST*, b: the mode, always VXP_SEEK_FROM_START (2):
  *                         seconds from the start of the file. Only while playing or paused
  *                         (VXP_E_STATE otherwise). The new position follows as 103.
@@ -101,8 +102,12 @@
  *                  device of one audio output driver, named as libmpv lists them (for example
  *                  alsa/default), with no fallback to others. The program sends it only when
  *                  the MORVANE_AUDIO_OUTPUT environment variable is set.
- *   Playlists are not followed: a playlist as PATH fails with VXP_E_MEDIA (a folder, like
- *   any path that is not a regular file, with VXP_E_NOFILE).
+ *   The engine opens PATH (and the -audiofile) and nothing else, whatever the file holds:
+ *   no other file, folder or network address. A file that only refers to media elsewhere
+ *   (a playlist, an mpv EDL or cue file, an HLS or DASH manifest, a concat list, a session
+ *   description, an archive) fails quickly with VXP_E_MEDIA, whatever its name; a file that
+ *   is also media of its own (a reference list in front of a real clip) plays as that media.
+ *   A folder, like any path that is not a regular file, fails with VXP_E_NOFILE.
  *
  * Video target
  *   The engine renders each frame with libmpv's software renderer into memory and hands it
