@@ -58,6 +58,28 @@ if [[ " ${targets[*]} " == *" probe "* ]]; then
         ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=0.4 \
             -f lavfi -i sine=duration=0.4 -shortest "$corpus/probe/seed.$ext" 2>/dev/null || true
     done
+    # Files that name other files or addresses: refused, or read as themselves only.
+    other="$PWD/$corpus/probe/seed.mp4"
+    hls='#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n'
+    mpd='<?xml version="1.0"?>\n<MPD xmlns="urn:mpeg:dash:schema:mpd:2011" type="static" mediaPresentationDuration="PT1S"><Period><AdaptationSet mimeType="video/mp4"><Representation id="1" bandwidth="1000"><BaseURL>'
+    seed probe hostile-hls-path "$hls$other\n#EXT-X-ENDLIST\n"
+    seed probe hostile-hls-file-url "${hls}file://$other\n#EXT-X-ENDLIST\n"
+    seed probe hostile-hls-address "${hls}http://127.0.0.1:9/a.ts\n#EXT-X-ENDLIST\n"
+    seed probe hostile-ffconcat "ffconcat version 1.0\nfile '$other'\n"
+    seed probe hostile-sdp 'v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\nm=video 5004 RTP/AVP 96\na=rtpmap:96 MP4V-ES/90000\n'
+    seed probe hostile-dash "${mpd}file://$other</BaseURL></Representation></AdaptationSet></Period></MPD>\n"
+    seed probe hostile-imf '<?xml version="1.0"?>\n<CompositionPlaylist xmlns="http://www.smpte-ra.org/schemas/2067-3/2016">\n<ContentTitle>x</ContentTitle>\n</CompositionPlaylist>\n'
+    seed probe hostile-vobsub '# VobSub index file, v7 (do not modify this line!)\nsize: 64x48\nid: en, index: 0\ntimestamp: 00:00:00:000, filepos: 000000000\n'
+    seed probe hostile-edl-path "# mpv EDL v0\n$other\n"
+    seed probe hostile-edl-address '# mpv EDL v0\nhttp://127.0.0.1:9/clip.mp4\n'
+    seed probe hostile-cue "FILE \"$other\" MP4\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+    if [[ ! -f "$corpus/probe/hostile-edl-mpegts" ]] &&
+        ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=0.4 \
+            -f lavfi -i sine=duration=0.4 -shortest -f mpegts "$corpus/probe/clip.ts" 2>/dev/null; then
+        { printf '# mpv EDL v0\n%s,0,1\n' "$other"; cat "$corpus/probe/clip.ts"; } \
+            >"$corpus/probe/hostile-edl-mpegts"
+        rm -f "$corpus/probe/clip.ts"
+    fi
 fi
 [[ " ${targets[*]} " == *" preset_store "* && ! -f "$corpus/preset_store/factory.xml" ]] &&
     MORVANE_FUZZ_SEED="$corpus/preset_store/factory.xml" \
