@@ -3,7 +3,8 @@
 # each for a number of seconds (default 60). Targets: the encoder engine's command text and
 # probing, and the program's readers of outside input.
 #   scripts/fuzz.sh [SECONDS] [TARGET ...]
-# Targets: command_text probe preset_store playlist file_filter cli_options wizard_command_line
+# Targets: command_text probe player_open preset_store playlist file_filter cli_options
+#          wizard_command_line
 # The corpus grows in build-fuzz/fuzz/corpus/TARGET; a crash is kept in
 # build-fuzz/fuzz/findings/TARGET (turn each one into a regression case in tests/).
 set -euo pipefail
@@ -12,7 +13,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] &&
-    targets=(command_text probe preset_store playlist file_filter cli_options wizard_command_line)
+    targets=(command_text probe player_open preset_store playlist file_filter cli_options
+        wizard_command_line)
 build=build-fuzz
 
 if ! command -v clang++ >/dev/null; then
@@ -52,35 +54,40 @@ seed cli_options convert '--format\x00MP4\x00--preset\x00High Quality\x00--clip\
 seed cli_options probe '--probe\x00clip.mp4'
 seed wizard_command_line switches '\x00/s\x00-p\x00/home/a/clip.mp4\x00--\x00-odd.avi'
 seed wizard_command_line list '\x01/home/a/one.mp4\x00/home/a/two\nlines.flv\x00'
-if [[ " ${targets[*]} " == *" probe "* ]]; then
+# Small clips, and files that name other files or addresses, for both engines' opening.
+media_seeds() {
+    local target=$1
     for ext in flv mp4 avi mp3 wav ogg mpg 3gp; do
-        [[ -f "$corpus/probe/seed.$ext" ]] && continue
+        [[ -f "$corpus/$target/seed.$ext" ]] && continue
         ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=0.4 \
-            -f lavfi -i sine=duration=0.4 -shortest "$corpus/probe/seed.$ext" 2>/dev/null || true
+            -f lavfi -i sine=duration=0.4 -shortest "$corpus/$target/seed.$ext" 2>/dev/null || true
     done
-    # Files that name other files or addresses: refused, or read as themselves only.
-    other="$PWD/$corpus/probe/seed.mp4"
+    # refused, or read as themselves only
+    other="$PWD/$corpus/$target/seed.mp4"
     hls='#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n'
     mpd='<?xml version="1.0"?>\n<MPD xmlns="urn:mpeg:dash:schema:mpd:2011" type="static" mediaPresentationDuration="PT1S"><Period><AdaptationSet mimeType="video/mp4"><Representation id="1" bandwidth="1000"><BaseURL>'
-    seed probe hostile-hls-path "$hls$other\n#EXT-X-ENDLIST\n"
-    seed probe hostile-hls-file-url "${hls}file://$other\n#EXT-X-ENDLIST\n"
-    seed probe hostile-hls-address "${hls}http://127.0.0.1:9/a.ts\n#EXT-X-ENDLIST\n"
-    seed probe hostile-ffconcat "ffconcat version 1.0\nfile '$other'\n"
-    seed probe hostile-sdp 'v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\nm=video 5004 RTP/AVP 96\na=rtpmap:96 MP4V-ES/90000\n'
-    seed probe hostile-dash "${mpd}file://$other</BaseURL></Representation></AdaptationSet></Period></MPD>\n"
-    seed probe hostile-imf '<?xml version="1.0"?>\n<CompositionPlaylist xmlns="http://www.smpte-ra.org/schemas/2067-3/2016">\n<ContentTitle>x</ContentTitle>\n</CompositionPlaylist>\n'
-    seed probe hostile-vobsub '# VobSub index file, v7 (do not modify this line!)\nsize: 64x48\nid: en, index: 0\ntimestamp: 00:00:00:000, filepos: 000000000\n'
-    seed probe hostile-edl-path "# mpv EDL v0\n$other\n"
-    seed probe hostile-edl-address '# mpv EDL v0\nhttp://127.0.0.1:9/clip.mp4\n'
-    seed probe hostile-cue "FILE \"$other\" MP4\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-    if [[ ! -f "$corpus/probe/hostile-edl-mpegts" ]] &&
+    seed "$target" hostile-hls-path "$hls$other\n#EXT-X-ENDLIST\n"
+    seed "$target" hostile-hls-file-url "${hls}file://$other\n#EXT-X-ENDLIST\n"
+    seed "$target" hostile-hls-address "${hls}http://127.0.0.1:9/a.ts\n#EXT-X-ENDLIST\n"
+    seed "$target" hostile-ffconcat "ffconcat version 1.0\nfile '$other'\n"
+    seed "$target" hostile-sdp 'v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\nm=video 5004 RTP/AVP 96\na=rtpmap:96 MP4V-ES/90000\n'
+    seed "$target" hostile-dash "${mpd}file://$other</BaseURL></Representation></AdaptationSet></Period></MPD>\n"
+    seed "$target" hostile-imf '<?xml version="1.0"?>\n<CompositionPlaylist xmlns="http://www.smpte-ra.org/schemas/2067-3/2016">\n<ContentTitle>x</ContentTitle>\n</CompositionPlaylist>\n'
+    seed "$target" hostile-vobsub '# VobSub index file, v7 (do not modify this line!)\nsize: 64x48\nid: en, index: 0\ntimestamp: 00:00:00:000, filepos: 000000000\n'
+    seed "$target" hostile-edl-path "# mpv EDL v0\n$other\n"
+    seed "$target" hostile-edl-address '# mpv EDL v0\nhttp://127.0.0.1:9/clip.mp4\n'
+    seed "$target" hostile-cue "FILE \"$other\" MP4\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+    if [[ ! -f "$corpus/$target/hostile-edl-mpegts" ]] &&
         ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=5:duration=0.4 \
-            -f lavfi -i sine=duration=0.4 -shortest -f mpegts "$corpus/probe/clip.ts" 2>/dev/null; then
-        { printf '# mpv EDL v0\n%s,0,1\n' "$other"; cat "$corpus/probe/clip.ts"; } \
-            >"$corpus/probe/hostile-edl-mpegts"
-        rm -f "$corpus/probe/clip.ts"
+            -f lavfi -i sine=duration=0.4 -shortest -f mpegts "$corpus/$target/clip.ts" 2>/dev/null; then
+        { printf '# mpv EDL v0\n%s,0,1\n' "$other"; cat "$corpus/$target/clip.ts"; } \
+            >"$corpus/$target/hostile-edl-mpegts"
+        rm -f "$corpus/$target/clip.ts"
     fi
-fi
+}
+for target in probe player_open; do
+    if [[ " ${targets[*]} " == *" $target "* ]]; then media_seeds "$target"; fi
+done
 [[ " ${targets[*]} " == *" preset_store "* && ! -f "$corpus/preset_store/factory.xml" ]] &&
     MORVANE_FUZZ_SEED="$corpus/preset_store/factory.xml" \
         "$build/fuzz/$(binary preset_store)" -runs=0 >/dev/null 2>&1
