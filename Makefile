@@ -3,8 +3,10 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CTEST_JOBS ?= 2
-# Compiler-cache entries do not depend on where the tree was cloned.
+# Compiler-cache entries do not depend on where the tree was cloned (nor on the build
+# folder's path, which debug information would otherwise add to every entry).
 export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps configure build run test test-sanitize bench install clean
 
