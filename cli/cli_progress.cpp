@@ -143,6 +143,9 @@ void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& er
         if (item.cutSize > 0)
             line = QStringLiteral("%1 Cut     %2 -> %3: %4")
                        .arg(counter, item.inputPath, item.outputPath, errorText);
+        else if (!errorText.isEmpty()) // saved under a free name
+            line = QStringLiteral("%1 OK      %2 -> %3: %4")
+                       .arg(counter, item.inputPath, item.outputPath, errorText);
         else
             line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
         if (!encoderNote.isEmpty())

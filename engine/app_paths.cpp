@@ -3,14 +3,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include "engine/app_settings.h"
+#include "engine/file_system.h"
 #include "engine/shared_functions.h"
 
 namespace {
 
 const QString kInstallDir = QStringLiteral("InstallDir");
+const QString kFramePrefix = QStringLiteral("morvane-frame-");
+const QString kFrameFolderName = QStringLiteral("morvane");
 
 bool HoldsProgram(const QString& folder, const QString& programFilePath)
 {
@@ -50,6 +54,46 @@ QString MakeTempFileName(const QString& extension)
     if (!file.open())
         return QString();
     return file.fileName();
+}
+
+QString GetFrameFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime;
+    // no runtime folder: a folder of the program's own in the user's cache, this user's only
+    const QString folder = JoinPath(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), kFrameFolderName);
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+QString MakeFrameFileName()
+{
+    // the process in the name tells a frame file in use from one a crash left
+    const QString name =
+        QStringLiteral("%1%2-XXXXXX.tmp")
+            .arg(kFramePrefix, QString::number(QCoreApplication::applicationPid()));
+    QTemporaryFile file(JoinPath(GetFrameFolder(), name));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    return file.fileName();
+}
+
+void RemoveStaleFrameFiles()
+{
+    const QDir folder(GetFrameFolder());
+    const QStringList names =
+        folder.entryList({kFramePrefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QString rest = name.mid(kFramePrefix.size());
+        bool isNumber = false;
+        const qint64 pid = rest.left(rest.indexOf(u'-')).toLongLong(&isNumber);
+        if (isNumber && pid > 0 && !IsProcessRunning(pid))
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 QString GetEnginePath(const QString& installDir, const QString& fileName)

@@ -16,6 +16,16 @@ QString GetInstallDir(QSettings& settings, const QString& programFilePath);
 // the caller removes it. Empty when it cannot be created.
 QString MakeTempFileName(const QString& extension = QString());
 
+// A new, empty file for a video frame the crop dialog shows, readable by this user only,
+// in the user's own runtime folder (the cache folder where there is none):
+// "morvane-frame-PID-XXXXXX.tmp". The caller removes it; one a crash left behind is
+// removed by RemoveStaleFrameFiles at the next start. Empty when it cannot be created.
+QString MakeFrameFileName();
+// Removes the frame files whose program (the PID in the name) no longer runs.
+void RemoveStaleFrameFiles();
+// The folder of the frame files.
+QString GetFrameFolder();
+
 // The path of an engine library in the install folder, or its bare name when no file of
 // that name is there.
 QString GetEnginePath(const QString& installDir, const QString& fileName);

@@ -26,6 +26,9 @@ constexpr int PROGRESS_POSITION = 2;
 constexpr int STATUS_TEXT = 1;
 constexpr int STATUS_CUT = 2; // the size limit cut the output short; the text says where
 constexpr int STATUS_ERROR = 4;
+// The output's name was taken during the conversion and the file was kept: the text is the
+// path the output got instead.
+constexpr int STATUS_RENAMED = 8;
 
 class CConvertListener
 {
@@ -59,8 +62,9 @@ public:
     // The engine's progress of the file at row, in ms of its total (0 while unknown).
     virtual void OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*total*/) {}
     // The item at row got its outcome (item.state); errorText says why it failed, when
-    // it failed for a reason the run or the engine could name, or, for a done item with
-    // item.cutSize set, where the size limit cut it.
+    // it failed for a reason the run or the engine could name, or, for a done item, where
+    // the size limit cut it (item.cutSize set) or that it was saved under another name
+    // (item.outputPath is then that name).
     virtual void OnItemFinished(int /*row*/, CConvertItem& /*item*/, const QString& /*errorText*/)
     {}
 };

@@ -63,6 +63,10 @@ public:
             errorText = text;
         if (code == STATUS_CUT)
             cutText = text;
+        if (code == STATUS_RENAMED) {
+            renamedPath = text;
+            return 0; // the row's outcome says so
+        }
         return m_run.m_listener ? m_run.m_listener->OnRowStatus(m_row, code, text) : 0;
     }
     int IsCancelled() override
@@ -78,6 +82,7 @@ public:
 
     QString errorText;
     QString cutText;
+    QString renamedPath; // where the output went when its name was taken meanwhile
     bool cancelledByListener = false;
 
 private:
@@ -124,12 +129,14 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
     m_job.items.clear();
     m_overwritePolicy = job.overwritePolicy;
     m_errors.clear();
+    m_replace.clear();
     for (CConvertItem* item : job.items) {
         if (!item)
             continue;
         item->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
         m_job.items.append(item);
         m_errors.append(QString());
+        m_replace.append(false);
     }
     // Two rows never write one file, and no row writes over a file the run reads.
     AssignFreeOutputNames(m_job.items);
@@ -236,6 +243,8 @@ bool CConvertRun::SettleOutput(int row, const QSet<QString>& inputFiles)
         FinishRow(row, ITEMSTATE_SKIPPED, QString());
         return false;
     }
+    std::lock_guard lock(m_rowLock);
+    m_replace[row] = true;
     return true;
 }
 
@@ -333,6 +342,12 @@ void CConvertRun::ConvertOne(int row)
         return;
     }
     args.threads = m_plan.threadsPerFile;
+    {
+        // Only the file the user agreed to replace is replaced: one that appears under the
+        // name meanwhile is kept, and the engine gives the output a free name.
+        std::lock_guard lock(m_rowLock);
+        args.overwrite = m_replace[row];
+    }
 
     args.hardware = m_job.hardware;
     args.burnSubtitles = m_job.burnSubtitles;
@@ -349,10 +364,23 @@ void CConvertRun::ConvertOne(int row)
         else
             error = QStringLiteral("The conversion of '%1' failed.").arg(item->inputPath);
     }
+    QString renamedNote;
+    if (result == 0 && !engineListener.renamedPath.isEmpty()) {
+        const QString taken = item->outputPath;
+        {
+            std::lock_guard lock(m_rowLock);
+            item->outputPath = engineListener.renamedPath;
+        }
+        renamedNote = QStringLiteral("Saved as '%1': '%2' appeared during the conversion and was "
+                                     "kept.")
+                          .arg(GetFileNamePart(item->outputPath), GetFileNamePart(taken));
+    }
     if (result == 0 && !engineListener.cutText.isEmpty()) {
         item->cutSize = std::max<int64_t>(QFileInfo(item->outputPath).size(), 1);
         error = engineListener.cutText;
     }
+    if (!renamedNote.isEmpty())
+        error = error.isEmpty() ? renamedNote : error + u' ' + renamedNote;
     FinishRow(row, result == 0 ? ITEMSTATE_DONE : ITEMSTATE_ERROR, error);
 }
 

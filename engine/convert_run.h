@@ -90,7 +90,8 @@ public:
     BATCHPROGRESS GetBatchProgress() const { return m_batch.Get(); }
     int GetRowCount() const { return static_cast<int>(m_job.items.size()); }
     CConvertItem* GetItem(int row) const;
-    // Why the row failed ("" when it did not fail or no reason is known).
+    // Why the row failed ("" when it did not fail or no reason is known); for a done row,
+    // where the size limit cut it or that its output was saved under a free name.
     QString GetErrorText(int row) const;
 
     // Completion data.
@@ -118,6 +119,7 @@ private:
     CConvertListener* m_listener = nullptr;
     CConvertJob m_job; // without null items
     QStringList m_errors;
+    QList<bool> m_replace; // the row's existing output may be replaced (-y)
     int m_overwritePolicy = OVERWRITE_ASK;
     std::atomic<int> m_stopRequested{0};
     std::atomic<int> m_currentRow{-1};

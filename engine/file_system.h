@@ -1,9 +1,9 @@
 #pragma once
 // The program's file operations whose system calls differ between systems (moving over a
 // file, creating folders with the reason of a failure, the kind of file system a folder is
-// on), and the rule for file names that every system must be able to hold. The calls live
-// in file_system_posix.cpp; a Windows build adds its twin. Error texts come from the call
-// that failed, never from errno after a Qt call (Qt may have changed it meanwhile).
+// on, whether a process runs), and the rule for file names that every system must be able
+// to hold. The calls live in file_system_posix.cpp; a Windows build adds its twin. Error texts come
+// from the call that failed, never from errno after a Qt call (Qt may have changed it meanwhile).
 #include <QByteArray>
 #include <QString>
 
@@ -36,6 +36,9 @@ enum EFileNameProblem {
 EFileNameProblem CheckFileName(const QString& name, bool windowsRules);
 // The message for a problem of CheckFileName.
 QString GetFileNameProblemText(EFileNameProblem problem);
+
+// Whether a process of this id runs (also one of another user).
+bool IsProcessRunning(qint64 pid);
 
 // Whether names in folder must also be names Windows can hold: always on Windows; here,
 // when the folder is on a file system made for Windows (FAT, exFAT, NTFS, an SMB share).

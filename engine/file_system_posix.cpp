@@ -2,6 +2,7 @@
 #include "engine/file_system.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -51,6 +52,11 @@ bool CreateFolderPath(const QString& path, QString& errorText)
         return false;
     }
     return true;
+}
+
+bool IsProcessRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 bool FolderNeedsWindowsNames(const QString& folder)

@@ -42,7 +42,7 @@ QString SizeText(int width, int height)
 // One frame of the video at ms, read back from a temporary file that is gone afterwards.
 QImage GrabImage(CEncoderEngine& engine, const QString& path, int ms)
 {
-    const QString file = MakeTempFileName(QStringLiteral(".tmp"));
+    const QString file = MakeFrameFileName();
     if (file.isEmpty())
         return QImage();
     engine.GrabFrame(path, file, ms);
@@ -160,7 +160,7 @@ void CCropDlg::OnInitDialog()
 {
     m_pView->SetBackground(QColor(255, 0, 255));
     m_pView->SetNaturalSize(true);
-    m_strFramePath = MakeTempFileName(QStringLiteral(".tmp"));
+    m_strFramePath = MakeFrameFileName();
     // the engine's result does not matter: a frame that is not there shows nothing
     if (m_pEngine && !m_strFramePath.isEmpty())
         m_pEngine->GrabFrame(m_strPath, m_strFramePath, kFrameTimeMs);

@@ -3,8 +3,9 @@
 // encoder engine writes the frame at one second into a temporary file, which is shown in
 // a crop view with a tracker over the part that remains; the boxes and the tracker follow
 // each other. "Detect" looks for black bars on frames from all over the video and puts
-// what it found into the boxes. The temporary files are deleted whatever closes the
-// dialog. On OK the caller reads the margins back.
+// what it found into the boxes. The temporary files are this user's only, in the user's
+// runtime folder, and deleted whatever closes the dialog (the next start removes those a
+// crash left). On OK the caller reads the margins back.
 #include <QDialog>
 #include <QString>
 

@@ -132,6 +132,8 @@ bool CWizardApp::InitInstance()
     }
     m_bSettingsLoaded = true;
     AppServices().settings = &m_settings;
+    // the crop dialog's frames a crashed run left behind
+    RemoveStaleFrameFiles();
 
     // a first start stores the install folder at once: the file manager's extension
     // looks for the program there

@@ -13,6 +13,9 @@ QString GetResultText(const CConvertItem& item)
         if (item.cutSize > 0)
             return QCoreApplication::translate("ResultText", "Cut at %1 KB")
                 .arg(FormatGroupedNumber((item.cutSize + 1023) / 1024));
+        // saved under a free name, as the name was taken during the conversion
+        if (!item.errorText.isEmpty())
+            return item.errorText;
         return QCoreApplication::translate("ResultText", "OK");
     case ITEMSTATE_SKIPPED:
         return QCoreApplication::translate("ResultText", "Skipped: kept the existing file");

@@ -50,6 +50,9 @@ struct FileStatus
     bool isFolder = false;
     bool isRegular = false;
     int64_t size = 0;
+    // Which file it is: two statuses with the same pair are of one file.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 FileStatus GetFileStatus(const std::string& path);
 bool PathExists(const std::string& path);
@@ -99,6 +102,10 @@ public:
     bool IsOpen() const { return m_handle >= 0; }
     int64_t Size() const; // -1 when it cannot be told
     int Sync() const;     // the data to disk
+    // Gives the file the permission bits, group and (where allowed) owner of the regular
+    // file at path, as replacing it in place would have kept them. 0 when path is no
+    // regular file; a group or owner the user may not give is left as it is.
+    int CopyAccessFrom(const std::string& path) const;
     void Close();
 
 private:

@@ -25,6 +25,8 @@ FileStatus GetFileStatus(const std::string& path)
     status.isFolder = S_ISDIR(info.st_mode);
     status.isRegular = S_ISREG(info.st_mode);
     status.size = int64_t(info.st_size);
+    status.device = uint64_t(info.st_dev);
+    status.inode = uint64_t(info.st_ino);
     return status;
 }
 
@@ -175,6 +177,22 @@ int LockedFile::Sync() const
         return 0;
     // a file system that cannot flush (a pipe, some FUSE mounts) is not an error here
     return errno == EINVAL ? 0 : errno;
+}
+
+int LockedFile::CopyAccessFrom(const std::string& path) const
+{
+    struct stat old = {};
+    if (m_handle < 0)
+        return EBADF;
+    if (::stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return 0;
+    const int fd = int(m_handle);
+    // The owner only root may give; the group any of the user's groups. The mode comes
+    // last, as a change of owner clears the set-ID bits (which are not copied anyway).
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0 &&
+        errno != EPERM)
+        return errno;
+    return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
 void LockedFile::Close()

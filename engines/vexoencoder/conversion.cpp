@@ -53,8 +53,12 @@ int Conversion::Execute()
     std::unique_ptr<ConversionAttempt> best;
     const bool hardwareAsked = m_options.hardware;
     bool announce = true; // the video encoder is named before each attempt that changes it
+    bool firstAttempt = true;
     for (int round = 0;; ++round) {
         auto attempt = std::make_unique<ConversionAttempt>(m_options, m_progress);
+        if (!firstAttempt)
+            attempt->AllowTakenTarget();
+        firstAttempt = false;
         m_progress.Restart();
         int result = attempt->OpenInputs(m_error);
         if (result < 0)
@@ -147,6 +151,8 @@ int Conversion::Execute()
         result = attempt->Commit(m_error);
         if (result < 0)
             return result;
+        if (attempt->FinalPath() != m_options.outputPath)
+            m_progress.Renamed(attempt->FinalPath());
         if (attempt->WasCut())
             m_progress.Cut(CutText(attempt->ReachedMs(), attempt->TotalMs(), written));
         break;

@@ -27,6 +27,7 @@ int ConversionAttempt::OpenInputs(std::string& error)
 {
     for (const InputSpec& requested : m_options.inputs) {
         Input input;
+        input.atOpen = vexocommon::GetFileStatus(requested.path);
         input.media = std::make_unique<MediaInput>();
         const int result = input.media->Open(requested.path, error);
         if (result < 0)
@@ -64,7 +65,7 @@ int ConversionAttempt::Run(const OutputPlan& plan, int64_t budget, std::string& 
     result = MakePalette(plan, error);
     if (result < 0)
         return result;
-    if (!m_target.Prepare(m_options.outputPath, m_options.overwrite, error))
+    if (!m_target.Prepare(m_options.outputPath, m_options.overwrite, error, m_targetTakenAllowed))
         return AVERROR(EIO);
     result = m_muxer.Open(plan, m_target.TemporaryPath(), budget, error);
     // The input's tags go over unless the request writes its own.
@@ -385,7 +386,11 @@ int ConversionAttempt::Pump(std::string& error)
         if (result == AVERROR(EAGAIN))
             continue;
         if (result < 0) {
-            // The end, or a damaged rest of the file: convert what could be read.
+            // The end, or a damaged rest of the file: convert what could be read, unless
+            // the file was cut short while it was read.
+            const int checked = CheckInputEnd(index, error);
+            if (checked < 0)
+                return checked;
             input->finished = true;
             for (auto& pipeline : m_pipelines) {
                 if (pipeline->InputIndex() != index)
@@ -413,6 +418,34 @@ int ConversionAttempt::Pump(std::string& error)
             return decoded;
     }
     return 0;
+}
+
+int ConversionAttempt::CheckInputEnd(size_t index, std::string& error) const
+{
+    const Input& input = m_inputs[index];
+    const InputSpec& requested = m_options.inputs[index];
+    const int64_t length = input.media->Context()->duration;
+    if (length <= 0)
+        return 0;
+    // Where the file's end falls in output time, as far as the output goes.
+    const int64_t startUs = requested.offsetUs - m_options.startUs;
+    int64_t expectedUs = startUs + length;
+    if (m_totalMs > 0)
+        expectedUs = std::min(expectedUs, m_totalMs * 1000);
+    const int64_t allowedUs = std::max<int64_t>(1000000, length / 20);
+    if (expectedUs - input.lastTimeUs <= allowedUs)
+        return 0;
+    // A file that was always shorter than its header says is converted as far as it goes.
+    const vexocommon::FileStatus now = vexocommon::GetFileStatus(requested.path);
+    const bool changed = now.error != 0 || now.size < input.atOpen.size ||
+                         now.device != input.atOpen.device || now.inode != input.atOpen.inode;
+    if (!changed)
+        return 0;
+    return Fail(error, AVERROR(EIO),
+                "\"" + FileNameOf(requested.path) + "\" ended at " +
+                    SecondsText(std::max<int64_t>(input.lastTimeUs - startUs, 0)) + " s of " +
+                    SecondsText(length) +
+                    " s: the file shrank or was removed while it was being converted.");
 }
 
 int ConversionAttempt::Finish(std::string& error)

@@ -39,8 +39,12 @@ public:
     int64_t ReachedMs() const { return m_muxer.ReachedMs(); }
     // The size budget stopped the output before its end.
     bool WasCut() const { return m_muxer.Stopped(); }
-    // Moves the finished file over the target.
+    // A later attempt of the conversion: the target's name, free for the first, may have
+    // been taken since, and the commit then gives the output a free name.
+    void AllowTakenTarget() { m_targetTakenAllowed = true; }
+    // Moves the finished file over the target (or beside it: FinalPath).
     int Commit(std::string& error);
+    const std::string& FinalPath() const { return m_target.FinalPath(); }
 
 private:
     struct Input
@@ -49,6 +53,7 @@ private:
         int64_t offsetUs = 0;   // added to the file's timestamps to get output time
         int64_t lastTimeUs = 0; // output time of the last packet read
         bool finished = false;
+        vexocommon::FileStatus atOpen; // the file as it was before opening
     };
 
     int SelectStreams(const OutputPlan& plan, std::string& error);
@@ -68,6 +73,9 @@ private:
     bool HasOpenPipelines(size_t input) const;
     StreamPipeline* PipelineFor(size_t input, int streamIndex);
     int Pump(std::string& error);
+    // An error when the input at index ended well before its length because its file
+    // shrank, vanished or was replaced while it was read.
+    int CheckInputEnd(size_t index, std::string& error) const;
     int Finish(std::string& error);
 
     const EncodeOptions& m_options;
@@ -81,6 +89,7 @@ private:
     std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
     std::vector<std::unique_ptr<SubtitleTrack>> m_subtitles; // of the first input
     int64_t m_totalMs = 0;
+    bool m_targetTakenAllowed = false;
 };
 
 } // namespace vexo

@@ -28,6 +28,21 @@ std::string ShortenName(const std::string& name, size_t limit)
     return name.substr(0, length);
 }
 
+// Numbered names tried for an output whose name was taken while converting.
+constexpr int kMaxNumberedName = 9999;
+
+// "folder/name (N).ext" beside path, as the program names outputs that collide.
+std::string NumberedPath(const std::string& path, int number)
+{
+    const std::string name = vexocommon::FileNameOf(path);
+    const size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string base = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : std::string();
+    return path.substr(0, path.size() - name.size()) + base + " (" + std::to_string(number) + ")" +
+           extension;
+}
+
 // Tests may ask for the named partial file a file system without unnamed files gets.
 bool UnnamedFilesAllowed()
 {
@@ -109,7 +124,8 @@ bool OutputTarget::CreateNamed(const std::string& folder, std::string& error)
     return false;
 }
 
-bool OutputTarget::Prepare(const std::string& targetPath, bool overwrite, std::string& error)
+bool OutputTarget::Prepare(const std::string& targetPath, bool overwrite, std::string& error,
+                           bool existingAllowed)
 {
     Discard();
     m_targetPath = targetPath;
@@ -122,7 +138,7 @@ bool OutputTarget::Prepare(const std::string& targetPath, bool overwrite, std::s
             error = "Cannot write " + quoted + ": a folder of that name exists.";
             return false;
         }
-        if (!overwrite) {
+        if (!overwrite && !existingAllowed) {
             error = "Cannot write " + quoted + ": the file already exists.";
             return false;
         }
@@ -151,10 +167,23 @@ bool OutputTarget::Commit(std::string& error)
         error = "Cannot write " + quoted + ": " + vexocommon::ErrorText(result) + ".";
         return false;
     }
-    if (m_partialPath.empty()) {
-        if (!m_overwrite) {
-            // Linking fails rather than replace a file that appeared while converting.
-            result = m_file.LinkTo(m_targetPath);
+    m_finalPath = m_targetPath;
+    if (!m_overwrite) {
+        // Linking (or a rename that refuses a taken name) never replaces a file that
+        // appeared while converting: the output takes the next free name instead.
+        for (int number = 2;; ++number) {
+            result = m_partialPath.empty()
+                         ? m_file.LinkTo(m_finalPath)
+                         : vexocommon::RenameNoReplace(m_partialPath, m_finalPath);
+            if (result != EEXIST || number > kMaxNumberedName)
+                break;
+            m_finalPath = NumberedPath(m_targetPath, number);
+        }
+    } else {
+        // As replacing the file in place would: the mode and group stay the old file's.
+        m_file.CopyAccessFrom(m_targetPath);
+        if (!m_partialPath.empty()) {
+            result = vexocommon::RenameReplacing(m_partialPath, m_targetPath);
         } else {
             // A rename replaces atomically, so the file first gets a partial name; should
             // the process die right here, the next conversion's sweep removes it.
@@ -174,11 +203,6 @@ bool OutputTarget::Commit(std::string& error)
                     vexocommon::RemoveFile(partial);
             }
         }
-    } else if (m_overwrite) {
-        result = vexocommon::RenameReplacing(m_partialPath, m_targetPath);
-    } else {
-        // Never replace a file that appeared while converting.
-        result = vexocommon::RenameNoReplace(m_partialPath, m_targetPath);
     }
     if (result != 0) {
         error = result == EEXIST

@@ -67,7 +67,15 @@
  *   that works. Only as a last resort is the output stopped at the limit; the conversion
  *   then succeeds after a VXE_STATUS_CUT text.
  *   The output is written to a temporary file beside the target and renamed over it only
- *   when the conversion succeeded; without -y an existing target is an error.
+ *   when the conversion succeeded; without -y an existing target is an error. Replacing a
+ *   target (-y) keeps its mode and group. Without -y a file that appears under the
+ *   target's name during the conversion is never replaced: the output gets the next free
+ *   name "NAME (2).EXT" (3, 4, ...) beside it, and a VXE_STATUS_RENAMED text before the
+ *   end gives its path.
+ *   An input that ends more than a second (or 5 % of its length) before the length its
+ *   header gives, while its file shrank, vanished or was replaced during the conversion,
+ *   is an error; a file that was already shorter than its header says converts as far as
+ *   it goes.
  *
  * Threading
  *   The engine keeps no mutable global state: every call starts fresh, and calls made on
@@ -128,7 +136,7 @@ extern "C" {
 #define VXE_PROGRESS_BEGIN 101    /* sub-code 0, value 0 */
 #define VXE_PROGRESS_END 102      /* sub-code 0, value 0 */
 #define VXE_PROGRESS_POSITION 103 /* sub-code 1: total, 2: position; value in ms */
-#define VXE_PROGRESS_STATUS 201   /* sub-code 1: status text, 2: cut, 4: error text; value const char* */
+#define VXE_PROGRESS_STATUS 201   /* sub-code 1: status text, 2: cut, 4: error text, 8: renamed; value const char* */
 #define VXE_PROGRESS_CANCEL 202   /* sub-code 0, value 0; a nonzero result stops the run */
 
 #define VXE_POSITION_TOTAL 1
@@ -136,6 +144,7 @@ extern "C" {
 #define VXE_STATUS_TEXT 1
 #define VXE_STATUS_CUT 2 /* the size limit (-fs) stopped the output before its end; says where */
 #define VXE_STATUS_ERROR 4
+#define VXE_STATUS_RENAMED 8 /* without -y the target appeared meanwhile: the output's own path */
 
 /* Stream types of STREAMINFO.type; every other value is a stream the program ignores. */
 #define VXE_STREAM_OTHER 0

@@ -56,13 +56,15 @@ std::vector<std::string> Entries(const fs::path& folder)
     return names;
 }
 
-// Starts morvane-cli with its output thrown away; returns its process id.
-pid_t Start(const std::vector<std::string>& arguments)
+// Starts morvane-cli with its output thrown away (or its standard output into a file);
+// returns its process id.
+pid_t Start(const std::vector<std::string>& arguments, const std::string& output = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     for (const auto& argument : arguments)
@@ -73,6 +75,20 @@ pid_t Start(const std::vector<std::string>& arguments)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// Whether the process has a file of folder open (an unnamed file shows there too).
+bool WritesInto(pid_t pid, const fs::path& folder)
+{
+    const std::string prefix = fs::canonical(folder).string() + "/";
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error && target.string().rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 class CrashSafetyTest : public ::testing::TestWithParam<bool>
@@ -158,6 +174,67 @@ TEST_P(CrashSafetyTest, KilledConversionsLeaveTheOldOutputAndNoPartialFile)
     EXPECT_EQ(Entries(out), std::vector<std::string>{"clip.mp4"});
     EXPECT_NEAR(std::atof(FfprobeValue((out / "clip.mp4").string(), "format=duration").c_str()),
                 6.0, 0.3);
+}
+
+TEST_P(CrashSafetyTest, TwoRunsIntoOneNameKeepBothOutputs)
+{
+    // clip.mp4 of two folders into one output folder, by two programs at once and without
+    // --overwrite: the second to finish finds the name taken and takes a free one.
+    const fs::path out = MakeTempFolder(GetParam() ? "two-named" : "two-unnamed");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const fs::path other = MakeTempFolder("two-other");
+    const fs::path log = MakeTempFolder("two-log") / (GetParam() ? "named.txt" : "unnamed.txt");
+    fs::copy_file(*s_media / "clip.mp4", other / "clip.mp4", fs::copy_options::overwrite_existing);
+    const auto arguments = [&](const fs::path& input) {
+        return std::vector<std::string>{(BinDir() / "morvane-cli").string(),
+                                        "-f",
+                                        "PS3.h264",
+                                        "-o",
+                                        out.string(),
+                                        input.string()};
+    };
+    const pid_t first = Start(arguments(*s_media / "clip.mp4"), log.string());
+    ASSERT_GT(first, 0);
+    struct Reap
+    {
+        pid_t pid;
+        ~Reap()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reap{first};
+    // Held still once it writes its output, while the second converts from start to end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!WritesInto(first, out) && std::chrono::steady_clock::now() < deadline &&
+           waitpid(first, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    ASSERT_TRUE(WritesInto(first, out));
+    const auto second = RunProgram(arguments(other / "clip.mp4"));
+    ASSERT_EQ(second.exitCode, 0) << second.output << second.errors;
+    const std::string secondOutput = ReadText(out / "clip.mp4");
+    kill(first, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    reap.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
+
+    EXPECT_EQ(Entries(out), (std::vector<std::string>{"clip (2).mp4", "clip.mp4"}));
+    EXPECT_EQ(ReadText(out / "clip.mp4"), secondOutput);
+    for (const char* name : {"clip.mp4", "clip (2).mp4"})
+        EXPECT_NEAR(std::atof(FfprobeValue((out / name).string(), "format=duration").c_str()), 6.0,
+                    0.3)
+            << name;
+    const std::string firstLine = ReadText(log);
+    EXPECT_NE(firstLine.find("-> " + (out / "clip (2).mp4").string() +
+                             ": Saved as 'clip (2).mp4': 'clip.mp4' appeared during the "
+                             "conversion and was kept."),
+              std::string::npos)
+        << firstLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CrashSafetyTest, ::testing::Values(false, true),

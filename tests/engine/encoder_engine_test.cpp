@@ -306,6 +306,49 @@ TEST_F(EncoderEngineTest, CancelLeavesTheEarlierOutputUntouched)
     EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"clip.avi"}));
 }
 
+TEST_F(EncoderEngineTest, OutputThatAppearsWhileConvertingIsKeptAndTheRowSaysSo)
+{
+    // "Keep existing files": another program writes the output's name while it converts.
+    CInputList list(engine);
+    ASSERT_EQ(list.AddFile(media + "/clip.flv"), 0);
+    const QString output = work + "/clip.avi";
+    struct WriteAtFirstProgress : CConvertListener
+    {
+        QString path;
+        int OnProgress(int code, int64_t) override
+        {
+            QFile file(path);
+            if (code == PROGRESS_POSITION && !file.exists() && file.open(QIODevice::WriteOnly))
+                file.write("the user's file");
+            return 0;
+        }
+        QString finishedText;
+        void OnItemFinished(int, CConvertItem&, const QString& text) override
+        {
+            finishedText = text;
+        }
+    } listener;
+    listener.path = output;
+    CConvertRun run(engine);
+    run.SetListener(&listener);
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = work,
+                    .overwritePolicy = OVERWRITE_NONE,
+                    .preset = catalog->FindFormat("AVI")->GetPreset(0)});
+    run.ConvertAll();
+    const CConvertItem* item = list.GetItem(0);
+    EXPECT_EQ(item->state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
+    EXPECT_EQ(item->outputPath, work + "/clip (2).avi");
+    EXPECT_EQ(run.GetErrorText(0),
+              "Saved as 'clip (2).avi': 'clip.avi' appeared during the conversion and was kept.");
+    EXPECT_EQ(listener.finishedText, run.GetErrorText(0));
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's file");
+    EXPECT_EQ(FfprobeValue(S(item->outputPath), "format=format_name"), "avi");
+    EXPECT_EQ(run.GetSummary().done, 1);
+}
+
 TEST_F(EncoderEngineTest, UnwritableOutputFolderFailsWithTheEnginesText)
 {
     // A folder that exists but takes no files, whoever runs the test.

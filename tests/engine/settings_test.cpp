@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -224,6 +228,41 @@ TEST(TempFileName, PrivateFreshFilesWithTheExtension)
     EXPECT_TRUE(plain.endsWith(".tmp"));
     for (const QString& name : {first, second, png, plain})
         QFile::remove(name);
+}
+
+TEST(FrameFileName, PrivateAndLeftOnesRemovedAtTheNextStart)
+{
+    const QString frame = MakeFrameFileName();
+    ASSERT_FALSE(frame.isEmpty());
+    const QFileInfo info(frame);
+    EXPECT_EQ(info.absolutePath(), QFileInfo(GetFrameFolder()).absoluteFilePath());
+    EXPECT_EQ(info.absolutePath(),
+              QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath());
+    EXPECT_TRUE(info.fileName().startsWith(
+        QStringLiteral("morvane-frame-%1-").arg(QCoreApplication::applicationPid())))
+        << frame.toStdString();
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+
+    // One a crashed program left: its process is gone.
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString left =
+        GetFrameFolder() + QStringLiteral("/morvane-frame-%1-abcdef.tmp").arg(gone);
+    const QString unrelated = GetFrameFolder() + "/other-1-abcdef.tmp";
+    for (const QString& path : {left, unrelated}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    RemoveStaleFrameFiles();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(frame)); // this program's own is in use
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    QFile::remove(frame);
+    QFile::remove(unrelated);
 }
 
 TEST(WizardCommandLine, PathsAndSwitches)

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "engine/app_paths.h"
 #include "engine/encoder_engine.h"
 #include "engine/engine_host.h"
 #include "frame/command_ids.h"
@@ -160,8 +161,14 @@ void CropDlgTest::frameFileIsDeletedWhateverCloses()
     for (const int close : {0, 1, 2}) {
         auto dialog = std::make_unique<CCropDlg>(&m_engine, Media("vga.avi"), 2, 4, 6, 8);
         const QString frame = dialog->GetFramePath();
+        // written by the engine, still this user's only, in the user's runtime folder
         QVERIFY(QFileInfo(frame).size() > 0);
-        QVERIFY(QFileInfo(frame).fileName().startsWith("~KT"));
+        QVERIFY(QFileInfo(frame).fileName().startsWith("morvane-frame-"));
+        QCOMPARE(QFileInfo(frame).absolutePath(), QFileInfo(GetFrameFolder()).absoluteFilePath());
+        QCOMPARE(QFile::permissions(frame) &
+                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser | QFile::ReadOwner |
+                       QFile::WriteOwner | QFile::ExeOwner),
+                 QFile::Permissions());
         if (close == 0) {
             WhenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
             QCOMPARE(dialog->DoModal(), int(IDOK));

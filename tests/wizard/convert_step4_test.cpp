@@ -108,7 +108,11 @@ void ConvertStep4Test::init()
     CConvertItem* failed = AddItem("failed", ITEMSTATE_ERROR);
     QVERIFY(failed);
     failed->errorText = "Cannot write: no space left on device";
-    QVERIFY(AddItem("second", ITEMSTATE_DONE));
+    CConvertItem* second = AddItem("second", ITEMSTATE_DONE);
+    QVERIFY(second);
+    // its name was taken while it converted: the run's note says where it went
+    second->errorText =
+        "Saved as 'second.mp4': 'x.mp4' appeared during the conversion and was kept.";
     QVERIFY(AddItem("skipped", ITEMSTATE_SKIPPED));
     m_wizard->SetStartPage(3);
     m_wizard->show();
@@ -145,6 +149,7 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
     // their tooltips
     QCOMPARE(list->headerItem()->text(3), QString("Result"));
     QCOMPARE(list->GetItemText(0, 3), QString("OK"));
+    QCOMPARE(list->GetItemText(2, 3), m_input->items[2]->errorText);
     QCOMPARE(list->GetItemText(1, 3), QString("Cannot write: no space left on device"));
     QCOMPARE(list->topLevelItem(1)->toolTip(0), QString("Cannot write: no space left on device"));
     QCOMPARE(list->GetItemText(3, 3), QString("Skipped: kept the existing file"));
