@@ -77,6 +77,14 @@
  *   is an error; a file that was already shorter than its header says converts as far as
  *   it goes.
  *
+ * Inputs
+ *   Every call opens the local file it names (201: the -i files) and nothing else: no
+ *   protocol prefix in a name is honoured, image sequence patterns are never expanded, and
+ *   a demuxer that asks for any other file or address is refused. Files that only refer
+ *   to media elsewhere (HLS and DASH playlists, IMF compositions, concat scripts, session
+ *   descriptions, VobSub indexes) and plain text are "not a media file the engine can
+ *   read", whatever their name.
+ *
  * Threading
  *   The engine keeps no mutable global state: every call starts fresh, and calls made on
  *   different threads at the same time never share anything. Calls block until done.
