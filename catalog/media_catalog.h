@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include "catalog/format_group.h"
@@ -48,6 +50,19 @@ public:
     QString m_strStorePath;     // "Presets.xml" until Init, then the full path (or empty)
     int m_nCurrentGroup = 0;    // tab open in this run; -1 = m_nDefaultGroup; not stored
     int m_nCurrentFavorite = 0; // favorites entry of this run; -1 = the first; not stored
+
+    // A store element this version cannot use (a preset with an unknown codec or a missing
+    // value, a format or group it does not have), as it was read: the store writes it back
+    // where it stood, so no preset of the user's is lost by a save.
+    struct CKeptElement
+    {
+        QString group;  // the group it stood in; empty: in the store's root
+        QString format; // the format it stood in; empty: in the group (or the root)
+        QByteArray xml;
+    };
+    std::vector<CKeptElement> m_keptElements;
+    // "Format: Preset" for each preset in them, for the program to tell the user.
+    QStringList m_unreadPresets;
 
 private:
     bool m_bReadOnly = false;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
 #include <set>
 
 #include <tinyxml2.h>
@@ -106,47 +107,110 @@ bool ReadPresetInfo(const XMLElement* element, const CFileFormat& format, PRESET
     return true;
 }
 
-void ReadFormat(const XMLElement* element, CFileFormat& format)
+// Keeps an element the catalog cannot use, to be written back where it stood, and names the
+// presets in it for the message about them.
+class CKeeper
 {
-    format.m_nDefaultPreset = 0;
-    QueryInt(element, "Default", format.m_nDefaultPreset);
-    for (const XMLElement* presetElement = element->FirstChildElement("Preset"); presetElement;
-         presetElement = presetElement->NextSiblingElement("Preset")) {
-        PRESETINFO info;
-        if (!ReadPresetInfo(presetElement, format, info)) {
-            continue;
+public:
+    explicit CKeeper(CMediaCatalog& catalog) : m_catalog(catalog) {}
+
+    void Keep(const XMLElement* element, const QString& group, const QString& format)
+    {
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        element->Accept(&printer);
+        m_catalog.m_keptElements.push_back(
+            {group, format, QByteArray(printer.CStr(), printer.CStrSize() - 1)});
+        NamePresets(element, format);
+    }
+
+private:
+    void NamePresets(const XMLElement* element, const QString& format)
+    {
+        if (std::strcmp(element->Name(), "Preset") == 0) {
+            const char* name = element->Attribute("Name");
+            m_catalog.m_unreadPresets.append(
+                (format.isEmpty() ? QStringLiteral("?") : format) + QStringLiteral(": ") +
+                (name ? QString::fromUtf8(name) : QStringLiteral("(no name)")));
+            return;
         }
-        auto preset = std::make_unique<CPreset>(&format);
-        if (preset->SetFromInfo(info)) {
-            format.m_pPresets.push_back(std::move(preset));
+        // a format's element names the format of its presets
+        const char* name = element->Attribute("Name");
+        const QString inner =
+            std::strcmp(element->Name(), "Format") == 0 && name ? QString::fromUtf8(name) : format;
+        for (const XMLElement* child = element->FirstChildElement(); child;
+             child = child->NextSiblingElement()) {
+            NamePresets(child, inner);
         }
     }
-    if (format.m_nDefaultPreset < 0 || format.m_nDefaultPreset >= format.GetPresetCount()) {
-        format.m_nDefaultPreset = 0;
+
+    CMediaCatalog& m_catalog;
+};
+
+void ReadFormat(const XMLElement* element, CFileFormat& format, const QString& groupName,
+                CKeeper& keeper)
+{
+    // Default counts the Preset elements of the file; the list holds the usable ones
+    int storedDefault = 0;
+    QueryInt(element, "Default", storedDefault);
+    format.m_nDefaultPreset = 0;
+    int index = 0;
+    for (const XMLElement* presetElement = element->FirstChildElement("Preset"); presetElement;
+         presetElement = presetElement->NextSiblingElement("Preset"), ++index) {
+        PRESETINFO info;
+        auto preset = std::make_unique<CPreset>(&format);
+        if (!ReadPresetInfo(presetElement, format, info) || !preset->SetFromInfo(info)) {
+            keeper.Keep(presetElement, groupName, format.m_strName);
+            continue;
+        }
+        if (index == storedDefault) {
+            format.m_nDefaultPreset = format.GetPresetCount();
+        }
+        format.m_pPresets.push_back(std::move(preset));
     }
 }
 
 void ReadGroup(const XMLElement* element, CFormatGroup& group,
-               std::set<const CFileFormat*>& mentioned)
+               std::set<const CFileFormat*>& mentioned, CKeeper& keeper)
 {
     group.m_nDefaultFormat = 0;
     QueryInt(element, "Default", group.m_nDefaultFormat);
     for (const XMLElement* formatElement = element->FirstChildElement("Format"); formatElement;
          formatElement = formatElement->NextSiblingElement("Format")) {
         const char* name = formatElement->Attribute("Name");
-        if (!name) {
-            continue;
-        }
+        CFileFormat* known = nullptr;
         for (const auto& format : group.m_pFormats) {
-            if (EqualsText(name, format->m_strName)) {
-                ReadFormat(formatElement, *format);
-                mentioned.insert(format.get());
+            if (name && EqualsText(name, format->m_strName)) {
+                known = format.get();
                 break;
             }
         }
+        if (!known) {
+            keeper.Keep(formatElement, group.m_strName, QString());
+            continue;
+        }
+        ReadFormat(formatElement, *known, group.m_strName, keeper);
+        mentioned.insert(known);
     }
     if (group.m_nDefaultFormat < 0 || group.m_nDefaultFormat >= group.GetFormatCount()) {
         group.m_nDefaultFormat = 0;
+    }
+}
+
+// Puts the kept elements that stood at (group, format) back at the end of parent.
+void WriteKept(const CMediaCatalog& catalog, const QString& group, const QString& format,
+               XMLElement* parent)
+{
+    for (const CMediaCatalog::CKeptElement& kept : catalog.m_keptElements) {
+        if (kept.group != group || kept.format != format) {
+            continue;
+        }
+        XMLDocument fragment;
+        if (fragment.Parse(kept.xml.constData(), static_cast<size_t>(kept.xml.size())) !=
+                tinyxml2::XML_SUCCESS ||
+            !fragment.RootElement()) {
+            continue;
+        }
+        parent->InsertEndChild(fragment.RootElement()->DeepClone(parent->GetDocument()));
     }
 }
 
@@ -177,18 +241,24 @@ CPresetStore::ReadResult CPresetStore::Read(CMediaCatalog& catalog)
     // From here on the store is usable, whatever follows.
     catalog.m_nDefaultGroup = 0;
     QueryInt(factory, "Default", catalog.m_nDefaultGroup);
+    catalog.m_keptElements.clear();
+    catalog.m_unreadPresets.clear();
+    CKeeper keeper(catalog);
     std::set<const CFileFormat*> mentioned;
     for (const XMLElement* groupElement = factory->FirstChildElement("Group"); groupElement;
          groupElement = groupElement->NextSiblingElement("Group")) {
         const char* name = groupElement->Attribute("Name");
-        if (!name) {
-            continue;
-        }
+        CFormatGroup* known = nullptr;
         for (const auto& group : catalog.m_pGroups) {
-            if (EqualsText(name, group->m_strName)) {
-                ReadGroup(groupElement, *group, mentioned);
+            if (name && EqualsText(name, group->m_strName)) {
+                known = group.get();
                 break;
             }
+        }
+        if (known) {
+            ReadGroup(groupElement, *known, mentioned, keeper);
+        } else {
+            keeper.Keep(groupElement, QString(), QString());
         }
     }
     if (catalog.m_nDefaultGroup < 0 || catalog.m_nDefaultGroup >= catalog.GetGroupCount()) {
@@ -257,8 +327,12 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
                     video->SetAttribute("Disable", (info.dwFlags & PIF_NOVIDEO) ? 1 : 0);
                 }
             }
+            // after the usable presets, so the Default index above still counts right
+            WriteKept(catalog, group->m_strName, format->m_strName, formatElement);
         }
+        WriteKept(catalog, group->m_strName, QString(), groupElement);
     }
+    WriteKept(catalog, QString(), QString(), factory);
 
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);

@@ -15,7 +15,9 @@ public:
     };
 
     // Reads the store at catalog.m_strStorePath into the catalog's formats, whose preset
-    // lists are empty. Every failure is silent; bad presets are dropped one by one.
+    // lists are empty. A preset the catalog cannot use (and a format or group it does not
+    // have) is left out of the lists but kept in catalog.m_keptElements as it was, and named
+    // in catalog.m_unreadPresets; Write puts it back.
     static ReadResult Read(CMediaCatalog& catalog);
     // Writes the whole catalog to path. The file is replaced atomically (a temporary file
     // beside it, renamed over it), so a failed write leaves the old store intact.

@@ -90,6 +90,7 @@ void CAppSettings::Load(QSettings& settings)
     UseHardwareEncoding =
         ReadBool(settings, kSettings + "UseHardwareEncoding", UseHardwareEncoding);
     ParallelJobs = ReadInt(settings, kSettings + "ParallelJobs", ParallelJobs);
+    UnreadPresetsTold = ReadString(settings, kSettings + "UnreadPresetsTold", UnreadPresetsTold);
     // a count outside the choices offered is Automatic
     if (ParallelJobs < PARALLEL_AUTO || ParallelJobs > PARALLEL_MAX)
         ParallelJobs = PARALLEL_AUTO;
@@ -116,6 +117,10 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kSettings + "DisableScreenSaver", int(DisableScreenSaver));
     settings.setValue(kSettings + "UseHardwareEncoding", int(UseHardwareEncoding));
     settings.setValue(kSettings + "ParallelJobs", ParallelJobs);
+    if (UnreadPresetsTold.isEmpty())
+        settings.remove(kSettings + "UnreadPresetsTold");
+    else
+        settings.setValue(kSettings + "UnreadPresetsTold", UnreadPresetsTold);
     RecentFilters.Save(settings, kRecentFilters);
     RecentFolders.Save(settings, kRecentFolders);
 }

@@ -43,6 +43,9 @@ public:
     bool UseHardwareEncoding = false; // a VAAPI video encoder where the machine has one
     // "Convert up to N files at once": 0 = Automatic (PARALLEL_AUTO), else 1..PARALLEL_MAX.
     int ParallelJobs = 0;
+    // The presets of the store that could not be read, as last told to the user (one a
+    // line): the same list is not told again at every start.
+    QString UnreadPresetsTold;
 };
 
 // The settings store of the program: QSettings("Zembrin", "Morvane").

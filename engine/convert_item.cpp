@@ -248,6 +248,10 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
             videoValues.width = croppedWidth;
             videoValues.height = croppedHeight;
         }
+        // A picture too small to convert (1x1) gives no size to ask for: the engine then
+        // says what is wrong with the file, not with a size the user never chose.
+        if (videoValues.width < 2 || videoValues.height < 2)
+            videoValues.width = videoValues.height = 0;
     }
     AUDIOVALUES audioValues;
     const STREAMINFO* audio =

@@ -30,8 +30,9 @@ QString FreeOutputName(const QString& path, const std::function<bool(const QStri
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     for (int number = 2;; ++number) {
-        const QString candidate =
-            JoinPath(folder, QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(extension));
+        // joined, not chained arg(): a '%1' in the user's name must stay as it is
+        const QString candidate = JoinPath(folder, base + QStringLiteral(" (") +
+                                                       QString::number(number) + u')' + extension);
         if (!isTaken(candidate))
             return candidate;
     }

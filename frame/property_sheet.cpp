@@ -1,5 +1,7 @@
 #include "frame/property_sheet.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPointer>
@@ -96,13 +98,23 @@ void CPropertySheet::SetTitle(const QString& title)
 
 int CPropertySheet::DoModal()
 {
+    // Ended before it was shown (such as by SIGTERM while a box was open at start-up):
+    // exec() would show it anyway and wait for a close that was already asked for.
+    const auto endedEarly = [this] { return std::exchange(m_bEnded, false); };
+    if (endedEarly())
+        return result();
     if (!EnsureInitialized())
         return -1;
-    return exec();
+    if (endedEarly())
+        return result();
+    const int answer = exec();
+    m_bEnded = false;
+    return answer;
 }
 
 void CPropertySheet::EndDialog(int result)
 {
+    m_bEnded = true;
     QDialog::done(result);
 }
 

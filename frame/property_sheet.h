@@ -42,6 +42,8 @@ public:
     // Runs the sheet modally: IDOK, IDCANCEL, ID_WIZFINISH or what EndDialog gave; -1 when
     // the sheet could not be created.
     int DoModal();
+    // Also before DoModal or during OnInitDialog (or a box that it opens): DoModal then
+    // returns result without showing the sheet.
     void EndDialog(int result);
 
     // The sheet's buttons by their ids (IDOK, IDCANCEL, ID_WIZBACK, ...); null when absent.
@@ -90,4 +92,5 @@ private:
     int m_nStartPage = 0;
     bool m_bInitialized = false;
     bool m_bInitFailed = false;
+    bool m_bEnded = false; // EndDialog ran and DoModal has not returned since
 };

@@ -1,5 +1,5 @@
 // Any bytes as "Presets.xml": reading never crashes, and whatever was read is written and
-// read again to the same presets.
+// read again to the same presets, the ones it could not use kept as well.
 #include <cstdlib>
 #include <memory>
 
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto reread = EmptyCatalog();
     reread->m_strStorePath = again;
     if (CPresetStore::Read(*reread) != CPresetStore::ReadResult::Usable ||
-        TotalPresets(*reread) != TotalPresets(*catalog)) {
+        TotalPresets(*reread) != TotalPresets(*catalog) ||
+        reread->m_keptElements.size() != catalog->m_keptElements.size()) {
         std::abort();
     }
     return 0;

@@ -72,6 +72,7 @@ QString DolphinServiceMenuText(const QString& program)
     // "--": every path that follows is a path, even one that looks like a switch
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Service\n"
+                          "Name=%1\n"
                           "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
                           "MimeType=all/allfiles;inode/directory;\n"
                           "Actions=MorvaneConvertVideo;\n"

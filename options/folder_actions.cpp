@@ -53,7 +53,7 @@ QString GetNewFolderName(const QString& parent)
     const QString base = QObject::tr("New Folder");
     QString name = base;
     for (int number = 2; folder.exists(name); ++number)
-        name = QStringLiteral("%1 %2").arg(base).arg(number);
+        name = base + u' ' + QString::number(number);
     return name;
 }
 

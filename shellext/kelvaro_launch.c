@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <errno.h>
+#include <gio/gio.h>
 #include <glib/gstdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -177,31 +178,34 @@ write_all (int fd, const char *data, gsize length)
 }
 
 /* An anonymous file holding every path followed by a NUL character, read from its start:
- * the program reads it as its standard input. -1 when it cannot be made. */
+ * the program reads it as its standard input. -1 with error set when it cannot be made. */
 static int
-open_path_list (const char *const *paths)
+open_path_list (const char *const *paths, GError **error)
 {
   g_autofree char *name = NULL;
-  int fd = g_file_open_tmp ("morvane-paths-XXXXXX", &name, NULL);
+  int fd = g_file_open_tmp ("morvane-paths-XXXXXX", &name, error);
   if (fd < 0)
     return -1;
   g_unlink (name); /* nothing is left behind, whatever happens to the program */
   for (; *paths; paths++)
     if (!write_all (fd, *paths, strlen (*paths) + 1))
-      {
-        close (fd);
-        return -1;
-      }
-  if (lseek (fd, 0, SEEK_SET) != 0)
+      break;
+  if (*paths != NULL || lseek (fd, 0, SEEK_SET) != 0)
     {
+      int saved = errno;
       close (fd);
+      g_set_error (error, G_FILE_ERROR, g_file_error_from_errno (saved),
+                   "The list of paths could not be written: %s", g_strerror (saved));
       return -1;
     }
   return fd;
 }
 
 static gboolean
-start_with_path_list (const char *program, const char *const *paths, gboolean include_subfolders)
+start_with_path_list (const char        *program,
+                      const char *const *paths,
+                      gboolean           include_subfolders,
+                      GError           **error)
 {
   const char *argv[4];
   int n = 0;
@@ -213,21 +217,33 @@ start_with_path_list (const char *program, const char *const *paths, gboolean in
     argv[n++] = "/s";
   argv[n++] = "/stdin";
   argv[n] = NULL;
-  list = open_path_list (paths);
+  list = open_path_list (paths, error);
   if (list < 0)
     return FALSE;
   started = g_spawn_async_with_fds (NULL, (char **) argv, NULL, G_SPAWN_DEFAULT, NULL, NULL, NULL,
-                                    list, -1, -1, NULL);
+                                    list, -1, -1, error);
   close (list);
   return started;
 }
 
 gboolean
-kelvaro_start_program (const char *install_dir, const char *const *paths, gboolean include_subfolders)
+kelvaro_start_program (const char        *install_dir,
+                       const char *const *paths,
+                       gboolean           include_subfolders,
+                       GError           **error)
 {
-  g_autofree char *program = g_build_filename (install_dir, KELVARO_PROGRAM_NAME, NULL);
-  g_autoptr (GPtrArray) argv = g_ptr_array_new ();
-  g_autoptr (GError) error = NULL;
+  g_autofree char *program = NULL;
+  g_autoptr (GPtrArray) argv = NULL;
+  g_autoptr (GError) spawn_error = NULL;
+
+  if (!g_path_is_absolute (install_dir))
+    {
+      g_set_error (error, G_FILE_ERROR, G_FILE_ERROR_INVAL,
+                   "The program's folder in its settings is not a full path: \"%s\".", install_dir);
+      return FALSE;
+    }
+  program = g_build_filename (install_dir, KELVARO_PROGRAM_NAME, NULL);
+  argv = g_ptr_array_new ();
 
   g_ptr_array_add (argv, program);
   if (include_subfolders)
@@ -239,10 +255,37 @@ kelvaro_start_program (const char *install_dir, const char *const *paths, gboole
   g_ptr_array_add (argv, NULL);
 
   if (!fits_one_command_line ((char *const *) argv->pdata))
-    return start_with_path_list (program, paths, include_subfolders);
-  if (g_spawn_async (NULL, (char **) argv->pdata, NULL, G_SPAWN_DEFAULT, NULL, NULL, NULL, &error))
+    return start_with_path_list (program, paths, include_subfolders, error);
+  if (g_spawn_async (NULL, (char **) argv->pdata, NULL, G_SPAWN_DEFAULT, NULL, NULL, NULL,
+                     &spawn_error))
     return TRUE;
-  if (g_error_matches (error, G_SPAWN_ERROR, G_SPAWN_ERROR_TOO_BIG))
-    return start_with_path_list (program, paths, include_subfolders);
+  if (g_error_matches (spawn_error, G_SPAWN_ERROR, G_SPAWN_ERROR_TOO_BIG))
+    return start_with_path_list (program, paths, include_subfolders, error);
+  g_propagate_error (error, g_steal_pointer (&spawn_error));
   return FALSE;
+}
+
+void
+kelvaro_tell_user (const char *title, const char *body)
+{
+  GApplication *application = g_application_get_default ();
+  g_autofree char *notify_send = NULL;
+
+  if (application != NULL && g_application_get_is_registered (application))
+    {
+      g_autoptr (GNotification) notification = g_notification_new (title);
+      g_notification_set_body (notification, body);
+      g_application_send_notification (application, "kelvaro-start", notification);
+      return;
+    }
+  notify_send = g_find_program_in_path ("notify-send");
+  if (notify_send != NULL)
+    {
+      const char *argv[] = {notify_send, "--app-name=Morvane", "--icon=morvane", "--",
+                            title,       body,                 NULL};
+      if (g_spawn_async (NULL, (char **) argv, NULL, G_SPAWN_STDIN_FROM_DEV_NULL, NULL, NULL, NULL,
+                         NULL))
+        return;
+    }
+  g_warning ("%s: %s", title, body);
 }

@@ -24,9 +24,17 @@ gboolean kelvaro_shift_held (void);
 /* Starts the program in install_dir with the paths, each one argument, after "/s" when
  * include_subfolders is set. Never through a shell. A selection too large for one command
  * line goes to the program's standard input instead (the "/stdin" switch: every path
- * followed by a NUL character). FALSE when the program could not be started. */
+ * followed by a NUL character). FALSE with error set when the program could not be
+ * started; an install_dir that is no full path is refused, as it would name a folder
+ * relative to wherever the file manager happens to be. */
 gboolean kelvaro_start_program (const char        *install_dir,
                                 const char *const *paths,
-                                gboolean           include_subfolders);
+                                gboolean           include_subfolders,
+                                GError           **error);
+
+/* Tells the user what went wrong: a desktop notification through the file manager's own
+ * application when it has a registered one, else through notify-send when it is
+ * installed, else a warning in the file manager's log. */
+void kelvaro_tell_user (const char *title, const char *body);
 
 G_END_DECLS

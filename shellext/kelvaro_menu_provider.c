@@ -27,16 +27,20 @@ on_convert_activated (NautilusMenuItem *item, gpointer user_data)
 {
   const char *const *paths = g_object_get_data (G_OBJECT (item), KELVARO_PATHS_KEY);
   g_autofree char *install_dir = NULL;
+  g_autoptr (GError) error = NULL;
   (void) user_data;
 
   /* read at the moment of choosing: Shift asks for the folders' subfolders too */
   gboolean include_subfolders = kelvaro_shift_held ();
-  /* the program records its folder at every start; before its first start nothing happens */
-  install_dir = kelvaro_read_install_dir ();
-  if (install_dir == NULL || paths == NULL)
+  if (paths == NULL)
     return;
-  /* a failed start (a folder that no longer holds the program) is not reported */
-  kelvaro_start_program (install_dir, paths, include_subfolders);
+  /* the program records its folder at every start */
+  install_dir = kelvaro_read_install_dir ();
+  if (install_dir == NULL)
+    g_set_error_literal (&error, G_FILE_ERROR, G_FILE_ERROR_NOENT,
+                         "Its folder is not in its settings. Start Morvane once, then try again.");
+  if (error != NULL || !kelvaro_start_program (install_dir, paths, include_subfolders, &error))
+    kelvaro_tell_user ("Morvane could not be started", error->message);
 }
 
 /* The selected items' local paths, in the selection's order; NULL when an item is of a

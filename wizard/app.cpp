@@ -67,6 +67,31 @@ void CWizardApp::ShowEngineError(const QString& text)
     QMessageBox::critical(nullptr, QString::fromUtf8(kProductName), text);
 }
 
+void CWizardApp::ReportUnreadPresets()
+{
+    const CAppCatalog* catalog = m_engineHost.GetCatalog();
+    const QStringList unread = catalog ? catalog->m_unreadPresets : QStringList();
+    const QString list = unread.join(QLatin1Char('\n'));
+    if (list == m_settings.UnreadPresetsTold)
+        return;
+    m_settings.UnreadPresetsTold = list;
+    if (unread.isEmpty())
+        return;
+    // a long list is cut short: the box must still fit on the screen
+    constexpr int kShown = 15;
+    QStringList lines = unread.mid(0, kShown);
+    if (unread.size() > kShown)
+        lines << QObject::tr("and %1 more").arg(unread.size() - kShown);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName),
+                    QObject::tr("These presets cannot be read by this version of %1. They are "
+                                "kept in the preset store as they are, but cannot be used:")
+                        .arg(QString::fromUtf8(kProductName)),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("unreadPresetsBox"));
+    box.setInformativeText(lines.join(QLatin1Char('\n')));
+    box.exec();
+}
+
 bool CWizardApp::LoadEngines(const QString& installDir)
 {
     QString playerError;
@@ -164,6 +189,7 @@ bool CWizardApp::InitInstance()
     // a session manager saving the session may end the program without a close
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &wizard,
                      [this](QSessionManager&) { m_settings.Save(); });
+    ReportUnreadPresets();
     wizard.DoModal();
     m_pWizard = nullptr;
     return true;

@@ -72,6 +72,8 @@ public:
 private:
     void Construct();
     void ShowEngineError(const QString& text);
+    // Tells once which presets of the store could not be read (they are kept in it).
+    void ReportUnreadPresets();
 
     std::unique_ptr<QApplication> m_pApplication; // only when this object made it
     QStringList m_arguments;

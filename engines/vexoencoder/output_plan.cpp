@@ -212,11 +212,13 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
     const int64_t croppedWidth = int64_t(uprightWidth) - m_options.cropLeft - m_options.cropRight;
     const int64_t croppedHeight =
         int64_t(uprightHeight) - m_options.cropTop - m_options.cropBottom;
+    const std::string size = std::to_string(uprightWidth) + "x" + std::to_string(uprightHeight);
+    if (uprightWidth < 2 || uprightHeight < 2)
+        return Fail(error, AVERROR(EINVAL),
+                    "The picture of " + file + " is too small to convert: " + size + ".");
     if (croppedWidth < 2 || croppedHeight < 2)
         return Fail(error, AVERROR(EINVAL),
-                    "The crop margins are larger than the picture of " + file + " (" +
-                        std::to_string(uprightWidth) + "x" + std::to_string(uprightHeight) +
-                        ").");
+                    "The crop margins are larger than the picture of " + file + " (" + size + ").");
 
     // Pixel formats the encoder takes: an asked-for one when the encoder has it, else the
     // encoder's nearest, else all of them for the filters to choose from.

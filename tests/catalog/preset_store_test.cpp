@@ -428,6 +428,56 @@ TEST(PresetStore, UnknownAndMissingGroupsAndFormats)
     EXPECT_EQ(TotalPresets(*catalog), 1 + kFactoryPresets - FactoryPresets("FLV"));
 }
 
+// What this version cannot use (an unknown codec, a missing value, a format or group it does
+// not have) is named, and written back where it stood, however the user's list changes.
+TEST(PresetStore, UnusablePresetsAreKeptWhereTheyStoodAndNamed)
+{
+    const std::string gone = FlvPreset(
+        R"(Name="Gone" Favorite="0")", kAudio,
+        R"(<Video Format="flv.gone" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0"/>)");
+    const std::string store = Store(
+        Group("Flash", FormatElement("FLV",
+                                     gone + FlvPreset() + FlvPreset(R"(Name="Half")") +
+                                         FlvPreset(R"(Name="Two" Favorite="0")"),
+                                     "3") +
+                           FormatElement("Betamax", FlvPreset(R"(Name="Tape" Favorite="0")"))) +
+        Group("Extras", FormatElement("FLV", FlvPreset(R"(Name="Extra" Favorite="0")"))));
+    const QStringList unread = {"FLV: Gone", "FLV: Half", "Betamax: Tape", "FLV: Extra"};
+    const auto places = [](const CMediaCatalog& catalog) {
+        QStringList list;
+        for (const auto& kept : catalog.m_keptElements)
+            list << kept.group + "/" + kept.format;
+        return list;
+    };
+    const QString folder = NewFolder("kept");
+    WriteBytes(StorePath(folder), store);
+    QStringList placesRead;
+    {
+        CAppCatalog catalog;
+        catalog.Init(folder);
+        EXPECT_EQ(catalog.m_unreadPresets, unread);
+        placesRead = places(catalog);
+        EXPECT_EQ(placesRead, (QStringList{"Flash/FLV", "Flash/FLV", "Flash/", "/"}));
+        CFileFormat& flv = Format(catalog, "FLV");
+        ASSERT_EQ(flv.GetPresetCount(), 2);
+        EXPECT_EQ(flv.GetDefaultPreset()->GetName(), "Two"); // the fourth element
+        flv.m_pPresets.erase(flv.m_pPresets.begin());
+        flv.m_nDefaultPreset = 0;
+    } // written here
+    EXPECT_FALSE(QFileInfo::exists(StorePath(folder) + ".bak"));
+    const std::string written = ReadBytes(StorePath(folder));
+    for (const char* name : {"Gone", "Half", "Tape", "Extra"})
+        EXPECT_NE(written.find("Name=\"" + std::string(name) + "\""), std::string::npos) << name;
+    EXPECT_NE(written.find(R"(Format="flv.gone")"), std::string::npos);
+
+    auto again = CatalogWithStore(written);
+    EXPECT_EQ(again->m_unreadPresets, unread);
+    EXPECT_EQ(places(*again), placesRead);
+    const CFileFormat& flv = Format(*again, "FLV");
+    ASSERT_EQ(flv.GetPresetCount(), 1);
+    EXPECT_EQ(flv.GetDefaultPreset()->GetName(), "Two");
+}
+
 TEST(PresetStore, StoreWrittenBeforeTheCurrentFormatsGetsTheirFactoryPresets)
 {
     // The store of a user of the 29 original formats: an own FLV preset as the default,

@@ -407,6 +407,23 @@ TEST_F(CliConvertTest, MissingInputs)
         << result.errors;
 }
 
+// A 1x1 video is named for what it is, whether the preset has a size of its own (iPod)
+// or takes the input's (AVI's "Auto"): no crop or -s the user never gave.
+TEST_F(CliConvertTest, PictureTooSmallIsSaidSo)
+{
+    const fs::path dot = m_folder / "dot.mkv";
+    ASSERT_TRUE(
+        GenerateMedia(dot.string(), {"-f", "lavfi", "-i", "color=size=2x2:rate=10:duration=1",
+                                     "-vf", "scale=1:1", "-c:v", "ffv1"}));
+    for (const char* format : {"iPod.mpeg4", "AVI"}) {
+        const auto result =
+            RunProgram({Cli(), "-f", format, "-o", (m_folder / "out").string(), dot.string()});
+        EXPECT_EQ(result.exitCode, 1) << format;
+        EXPECT_NE(result.output.find("is too small to convert: 1x1."), std::string::npos)
+            << format << result.output;
+    }
+}
+
 TEST_F(CliConvertTest, OutputFolderThatCannotBeCreated)
 {
     // A folder under a regular file cannot be made, even by root.

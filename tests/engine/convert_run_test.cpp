@@ -238,6 +238,21 @@ TEST_F(ConvertRunTest, SameNamedInputsGetFreeOutputNamesAndBothSurvive)
     EXPECT_EQ(engine.conversions.size(), 3u);
 }
 
+TEST_F(ConvertRunTest, FreeNamesKeepPercentSignsOfTheUsersName)
+{
+    for (const char* name : {"pct%1 %2.mp4", "pct%1 %2.mkv"}) {
+        const QString path = inputs + "/" + name;
+        WriteFile(path, "input");
+        auto item = std::make_unique<CConvertItem>();
+        ASSERT_TRUE(item->Load(path, engine));
+        items.push_back(std::move(item));
+    }
+    CConvertRun run(engine);
+    run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
+    EXPECT_EQ(items[0]->outputPath, outputs + "/pct%1 %2.avi");
+    EXPECT_EQ(items[1]->outputPath, outputs + "/pct%1 %2 (2).avi");
+}
+
 TEST_F(ConvertRunTest, InvertedClipIsRefusedNotConvertedToTheEnd)
 {
     AddInputs(2);

@@ -265,6 +265,9 @@ void OptionsSheetTest::recordsStartTheProgramWithThePathsWhole()
     expected.replace("\"", "\\\"").replace("`", "\\`").replace("$", "\\$").replace("%", "%%");
     expected = "\"" + expected + "\"";
     QCOMPARE(ReadKey(GetHandlerRecordPath(EHandlerRecord::Dolphin), "Exec"), expected + " -- %F");
+    // the service itself is named too (the first Name, in [Desktop Entry]), not only its action
+    QCOMPARE(ReadKey(GetHandlerRecordPath(EHandlerRecord::Dolphin), "Name"),
+             QString("Convert Video..."));
 }
 
 // "Convert up to N files at once": OK stores the choice, Cancel keeps the old one, and a

@@ -229,6 +229,52 @@ TEST_F(KelvaroTest, WithoutInstallDirNothingStarts)
     EXPECT_FALSE(started);
 }
 
+// A relative InstallDir would be taken from the file manager's current folder: it is
+// refused. Whenever the program cannot be started the user is told, here through a
+// stand-in notify-send (the stand-in file manager has no application of its own).
+TEST_F(KelvaroTest, ProgramThatCannotBeStartedIsTold)
+{
+    const fs::path root = morvane::test::TestRoot();
+    const fs::path bin = root / "notify-bin";
+    fs::create_directories(bin);
+    fs::copy_file(PROGRAM_STAND_IN_PATH, bin / "notify-send", fs::copy_options::overwrite_existing);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    // a relative folder that does hold the program, from where the file manager stands
+    const fs::path oldFolder = fs::current_path();
+    fs::current_path(root);
+    fs::create_directories("relative");
+    fs::copy_file(PROGRAM_STAND_IN_PATH, "relative/morvane", fs::copy_options::overwrite_existing);
+
+    struct Case
+    {
+        const char* what;
+        QString installDir;
+        std::string told; // in the notification's text
+    };
+    const Case cases[] = {
+        {"relative", "relative", "not a full path: \"relative\""},
+        {"no program there", QString::fromStdString((root / "notify-bin" / "none").string()),
+         "none/morvane"},
+        {"no InstallDir", QString(), "Start Morvane once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteInstallDir(c.installDir);
+        RemoveRecord();
+        ASSERT_TRUE(Activate({{"/clips/a.flv"}}, false));
+        bool started = false;
+        const Strings arguments = WaitForArguments(started);
+        ASSERT_TRUE(started);
+        ASSERT_EQ(arguments.size(), 5u);
+        EXPECT_EQ(arguments[0], "--app-name=Morvane"); // notify-send, not the program
+        EXPECT_EQ(arguments[3], "Morvane could not be started");
+        EXPECT_NE(arguments[4].find(c.told), std::string::npos) << arguments[4];
+    }
+    fs::current_path(oldFolder);
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(KelvaroTest, HandlerRecordsDecideWhereTheItemShows)
 {
     const std::vector<Entry> file = {{"/clips/a.flv"}};

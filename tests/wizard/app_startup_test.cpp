@@ -14,10 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "catalog/app_catalog.h"
 #include "engine/app_settings.h"
-#include "frame/command_ids.h"
 #include "engine/convert_item.h"
 #include "engine/engine_host.h"
+#include "frame/command_ids.h"
+#include "gui_test_util.h"
 #include "player/player_engine.h"
 #include "process.h"
 #include "test_env.h"
@@ -25,7 +27,6 @@
 #include "wizard/app_services.h"
 #include "wizard/convert_step1.h"
 #include "wizard/convert_wizard.h"
-#include "gui_test_util.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ private slots:
     void firstStartStoresInstallDirAtOnceAndTheRestAtExit();
     void keepOnTopIsRememberedForTheNextStart();
     void endedFromOutsideClosesAndKeepsTheSettings();
+    void endedFromOutsideWhileTheStartUpBoxIsOpen();
+    void unreadPresetsAreToldOnceAndKept();
     void engineThatCannotLoadEndsStartUpWithoutAWindow_data();
     void engineThatCannotLoadEndsStartUpWithoutAWindow();
 
@@ -244,6 +247,66 @@ void AppStartupTest::endedFromOutsideClosesAndKeepsTheSettings()
     struct sigaction action = {};
     sigaction(SIGTERM, nullptr, &action);
     QVERIFY(action.sa_handler == SIG_DFL);
+}
+
+// The same while the box about files that could not be added is open at start-up, before
+// the window is shown: the window never opens.
+void AppStartupTest::endedFromOutsideWhileTheStartUpBoxIsOpen()
+{
+    CWizardApp app(QStringList{m_media.filePath("missing.flv")});
+    app.SetProgramFilePath(QDir(BinDir()).filePath("morvane"));
+    CModalWatcher watcher([&](QWidget* modal) {
+        if (auto* wizard = qobject_cast<CConvertWizard*>(modal))
+            wizard->EndDialog(IDCANCEL); // the fault: only ends the test
+        else
+            std::raise(SIGTERM);
+    });
+    QVERIFY(app.InitInstance());
+    QCOMPARE(watcher.m_seen, QStringList{"message: 1 file could not be added:"});
+}
+
+// A preset this version cannot read (an unknown codec) is named in one box at the first
+// start, not at the next, and stays in the store through both saves.
+void AppStartupTest::unreadPresetsAreToldOnceAndKept()
+{
+    const QString store = QDir(CAppCatalog::GetStoreFolder()).filePath("Presets.xml");
+    QVERIFY(QDir().mkpath(CAppCatalog::GetStoreFolder()));
+    const QByteArray unread =
+        R"(<Preset Name="Old" Favorite="0"><Audio Format="flv.mp3" Channels="2" SampleRate="0" )"
+        R"(BitRate="1" Disable="0"/><Video Format="flv.gone" Size="0x0" FrameRate="0/0" )"
+        R"(BitRate="1" Disable="0"/></Preset>)";
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"(<Presets><Factory Name="Zembrin Morvane"><Group Name="Flash">)"
+                   R"(<Format Name="FLV">)" +
+                   unread + "</Format></Group></Factory></Presets>");
+    }
+    QString told;
+    const auto run = [&told] {
+        CWizardApp app(QStringList{});
+        app.SetProgramFilePath(QDir(BinDir()).filePath("morvane"));
+        CModalWatcher watcher([&told](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                told = box->informativeText();
+            modal->close();
+        });
+        [&] { QVERIFY(app.InitInstance()); }();
+        return watcher.m_seen;
+    };
+    const QStringList first = run();
+    QCOMPARE(first.size(), 2);
+    QVERIFY(first[0].startsWith("message: These presets cannot be read"));
+    QCOMPARE(first[1], QString("CConvertWizard"));
+    QCOMPARE(told, QString("FLV: Old"));
+    QCOMPARE(run(), QStringList{"CConvertWizard"});
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QFile::remove(store);
+    QVERIFY(saved.contains(R"(<Preset Name="Old" Favorite="0">)"));
+    QVERIFY(saved.contains(R"(Format="flv.gone")"));
 }
 
 void AppStartupTest::engineThatCannotLoadEndsStartUpWithoutAWindow_data()

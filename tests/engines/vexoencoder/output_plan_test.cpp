@@ -187,6 +187,10 @@ TEST(OutputPlan, BuildsTheFilterChains)
     video.width = 16; // the margins leave nothing
     EXPECT_LT(plan.PlanVideo(video, false, filters, rate, error), 0);
     EXPECT_NE(error.find("crop margins"), std::string::npos) << error;
+    video.width = video.height = 1; // too small whatever the margins
+    error.clear();
+    EXPECT_LT(plan.PlanVideo(video, false, filters, rate, error), 0);
+    EXPECT_NE(error.find("too small to convert: 1x1"), std::string::npos) << error;
 
     const auto tags = plan.Tags();
     EXPECT_EQ(tags, (std::vector<std::pair<std::string, std::string>>{
