@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "cli/cli_console.h"
-#include "engine/convert_item.h"
 #include "engine/batch_progress.h"
+#include "engine/convert_item.h"
 #include "engine/convert_run.h"
 #include "engine/shared_functions.h"
 
@@ -73,7 +73,8 @@ void CCliProgress::Draw(bool force)
     const Clock::time_point now = Clock::now();
     const BATCHPROGRESS batch = m_run.GetBatchProgress();
     // a new percentage is always shown; the time left at most a few times a second
-    if (!force && m_barShown && batch.percent == m_lastPercent && now - m_lastDrawn < kRedrawInterval)
+    if (!force && m_barShown && batch.percent == m_lastPercent &&
+        now - m_lastDrawn < kRedrawInterval)
         return;
 
     // the counter is the last file started; the names those still converting
@@ -81,10 +82,10 @@ void CCliProgress::Draw(bool force)
     QString name = m_running.begin()->second;
     if (m_running.size() > 1)
         name += QStringLiteral(" +%1").arg(m_running.size() - 1);
-    const QString bar = FormatBar(
-        row, m_run.GetRowCount(), name, batch.percent,
-        batch.timeLeftMs >= 0 ? FormatTimeLeft(batch.timeLeftMs) : QString(), m_console.GetWidth(),
-        CBatchProgress::FormatSpeed(batch.speed));
+    const QString bar =
+        FormatBar(row, m_run.GetRowCount(), name, batch.percent,
+                  batch.timeLeftMs >= 0 ? FormatTimeLeft(batch.timeLeftMs) : QString(),
+                  m_console.GetWidth(), CBatchProgress::FormatSpeed(batch.speed));
     m_lastPercent = batch.percent;
     if (m_barShown && bar == m_lastBar)
         return;
@@ -102,7 +103,7 @@ void CCliProgress::ClearBar()
     m_barShown = false;
 }
 
-void CCliProgress::OnItemStarted(int row, CConvertItem& item)
+void CCliProgress::OnItemStarted(int row, const CConvertItem& item)
 {
     std::lock_guard lock(m_lock);
     m_running[row] = GetFileNamePart(item.inputPath);
@@ -126,7 +127,7 @@ int CCliProgress::OnRowStatus(int row, int code, const QString& text)
     return 0;
 }
 
-void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& errorText)
+void CCliProgress::OnItemFinished(int row, const CConvertItem& item, const QString& errorText)
 {
     std::lock_guard lock(m_lock);
     ClearBar();
@@ -147,7 +148,8 @@ void CCliProgress::OnItemFinished(int row, CConvertItem& item, const QString& er
             line = QStringLiteral("%1 OK      %2 -> %3: %4")
                        .arg(counter, item.inputPath, item.outputPath, errorText);
         else
-            line = QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
+            line =
+                QStringLiteral("%1 OK      %2 -> %3").arg(counter, item.inputPath, item.outputPath);
         if (!encoderNote.isEmpty())
             line += QStringLiteral(" (%1)").arg(encoderNote);
         break;

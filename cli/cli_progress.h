@@ -24,15 +24,14 @@ public:
 
     void OnRowProgress(int row, int64_t position, int64_t total) override;
     OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
-    void OnItemStarted(int row, CConvertItem& item) override;
-    void OnItemFinished(int row, CConvertItem& item, const QString& errorText) override;
+    void OnItemStarted(int row, const CConvertItem& item) override;
+    void OnItemFinished(int row, const CConvertItem& item, const QString& errorText) override;
     int OnRowStatus(int row, int code, const QString& text) override;
 
     // The progress bar line for the numbers given; public for its tests. speed is shown
     // after the time left when not empty.
     static QString FormatBar(int row, int rowCount, const QString& name, int percent,
-                             const QString& timeLeft, int width,
-                             const QString& speed = QString());
+                             const QString& timeLeft, int width, const QString& speed = QString());
     // "m:ss" or "h:mm:ss".
     static QString FormatTimeLeft(int64_t milliseconds);
 
@@ -47,8 +46,8 @@ private:
     const CConvertRun& m_run;
     std::mutex m_lock;
     bool m_barShown = false;
-    bool m_asking = false;       // a question is on the terminal: no bar, results wait
-    QStringList m_heldLines;     // result lines that came while asking
+    bool m_asking = false;            // a question is on the terminal: no bar, results wait
+    QStringList m_heldLines;          // result lines that came while asking
     std::map<int, QString> m_running; // row -> file name
     int m_lastPercent = -1;
     Clock::time_point m_lastDrawn;

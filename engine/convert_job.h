@@ -21,7 +21,8 @@ constexpr int PARALLEL_MAX = 16;
 
 struct CConvertJob
 {
-    // The rows in order; not owned (the input list owns its items). Null entries are left out.
+    // The rows in order; not owned (the input list owns its items) and only read: the run
+    // converts copies. Null entries are left out.
     QList<CConvertItem*> items{};
     // The folder every output goes to, as typed; unused with sameAsInput.
     QString outputFolder{};

@@ -57,14 +57,16 @@ public:
     {
         return OverwriteAnswer::No;
     }
-    // The run starts converting the item at row (state image "converting").
-    virtual void OnItemStarted(int /*row*/, CConvertItem& /*item*/) {}
+    // The run starts converting the item at row (state image "converting"). The items
+    // here are the run's copies (CConvertRun::GetItem), never the user's.
+    virtual void OnItemStarted(int /*row*/, const CConvertItem& /*item*/) {}
     // The engine's progress of the file at row, in ms of its total (0 while unknown).
     virtual void OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*total*/) {}
     // The item at row got its outcome (item.state); errorText says why it failed, when
     // it failed for a reason the run or the engine could name, or, for a done item, where
     // the size limit cut it (item.cutSize set) or that it was saved under another name
     // (item.outputPath is then that name).
-    virtual void OnItemFinished(int /*row*/, CConvertItem& /*item*/, const QString& /*errorText*/)
+    virtual void OnItemFinished(int /*row*/, const CConvertItem& /*item*/,
+                                const QString& /*errorText*/)
     {}
 };

@@ -129,12 +129,15 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
     m_job.items.clear();
     m_overwritePolicy = job.overwritePolicy;
     m_errors.clear();
+    // The run converts copies: its outputs and outcomes never reach the user's items.
+    m_rows.clear();
     m_replace.clear();
-    for (CConvertItem* item : job.items) {
+    for (const CConvertItem* item : job.items) {
         if (!item)
             continue;
-        item->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
-        m_job.items.append(item);
+        m_rows.push_back(std::make_unique<CConvertItem>(*item));
+        m_rows.back()->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
+        m_job.items.append(m_rows.back().get());
         m_errors.append(QString());
         m_replace.append(false);
     }
@@ -151,9 +154,23 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
     m_currentRow.store(-1);
 }
 
-CConvertItem* CConvertRun::GetItem(int row) const
+const CConvertItem* CConvertRun::GetItem(int row) const
 {
     return row >= 0 && row < m_job.items.size() ? m_job.items[row] : nullptr;
+}
+
+CRowOutcome CConvertRun::GetOutcome(int row) const
+{
+    CRowOutcome outcome;
+    std::lock_guard lock(m_rowLock);
+    if (row < 0 || row >= m_job.items.size())
+        return outcome;
+    const CConvertItem& item = *m_job.items[row];
+    outcome.state = item.state;
+    outcome.outputPath = item.outputPath;
+    outcome.errorText = m_errors[row];
+    outcome.cutSize = item.cutSize;
+    return outcome;
 }
 
 QString CConvertRun::GetErrorText(int row) const
@@ -314,9 +331,9 @@ int CConvertRun::ConvertAll()
 
 void CConvertRun::ConvertOne(int row)
 {
-    CConvertItem* item = GetItem(row);
-    if (!item)
+    if (row < 0 || row >= m_job.items.size())
         return;
+    CConvertItem* item = m_job.items[row];
     {
         std::lock_guard lock(m_rowLock);
         if (!m_running.contains(row))

@@ -9,6 +9,7 @@
 // time. RequestStop may be called from any thread (also from a signal handler).
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <QStringList>
 
 #include "engine/batch_progress.h"
+#include "engine/convert_item.h"
 #include "engine/convert_job.h"
 
 class CAppSettings;
@@ -45,6 +47,17 @@ struct CONVERTSUMMARY
     bool stopped = false;
 };
 
+// How one row of a run ended.
+struct CRowOutcome
+{
+    int state = ITEMSTATE_WAITING;
+    QString outputPath;
+    // why the row failed, or for a done row where the size limit cut it (cutSize set) or
+    // that it was saved under another name
+    QString errorText;
+    int64_t cutSize = 0; // done, but cut short at the size limit: the size it reached
+};
+
 class CConvertRun
 {
 public:
@@ -62,9 +75,9 @@ public:
     // with cores processors.
     static PARALLELPLAN PlanParallel(int parallelJobs, int rows, int cores);
 
-    // Before the worker starts: takes the job's rows in order, gives every item its output
-    // (the output folder as typed, or each input's own folder), the preset and state
-    // waiting; the overwrite policy starts as the job's.
+    // Before the worker starts: copies the job's rows in order and gives every copy its
+    // output (the output folder as typed, or each input's own folder), the preset and state
+    // waiting; the overwrite policy starts as the job's. The job's items are only read.
     void PrepareRun(const CConvertJob& job);
     const CConvertJob& GetJob() const { return m_job; }
     // Worker thread: converts every row in order until the end or a stop, several at once
@@ -89,10 +102,13 @@ public:
     // The whole batch: percentage, speed and time left.
     BATCHPROGRESS GetBatchProgress() const { return m_batch.Get(); }
     int GetRowCount() const { return static_cast<int>(m_job.items.size()); }
-    CConvertItem* GetItem(int row) const;
+    // The run's copy of the row's item, with its output, preset and outcome.
+    const CConvertItem* GetItem(int row) const;
     // Why the row failed ("" when it did not fail or no reason is known); for a done row,
     // where the size limit cut it or that its output was saved under a free name.
     QString GetErrorText(int row) const;
+    // The row's outcome as it stands (any thread).
+    CRowOutcome GetOutcome(int row) const;
 
     // Completion data.
     CONVERTSUMMARY GetSummary() const;
@@ -117,7 +133,8 @@ private:
 
     CEncoderEngine& m_engine;
     CConvertListener* m_listener = nullptr;
-    CConvertJob m_job; // without null items
+    CConvertJob m_job; // without null items; they are m_rows'
+    std::vector<std::unique_ptr<CConvertItem>> m_rows;
     QStringList m_errors;
     QList<bool> m_replace; // the row's existing output may be replaced (-y)
     int m_overwritePolicy = OVERWRITE_ASK;

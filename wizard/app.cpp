@@ -9,16 +9,15 @@
 
 #include "catalog/app_catalog.h"
 #include "engine/app_paths.h"
+#include "frame/command_ids.h"
+#include "frame/ui_resources.h"
 #include "presets_ui/presets_sheet.h"
 #include "wizard/app_services.h"
 #include "wizard/convert_step1.h"
-#include "wizard/convert_step3.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/later_steps.h"
 #include "wizard/product_info.h"
 #include "wizard/session_end.h"
-#include "frame/command_ids.h"
-#include "frame/ui_resources.h"
 
 CWizardApp::CWizardApp(int& argc, char** argv)
 {
@@ -115,12 +114,13 @@ bool CWizardApp::LoadEngines(const QString& installDir)
 CWizardComponents CWizardApp::MakeWizardComponents(const CAppServices& services)
 {
     CWizardComponents components;
-    components.createStep = [services](int index) -> std::unique_ptr<CPropertyPageEx2> {
+    components.createStep =
+        [services](int index, CWizardSession& session) -> std::unique_ptr<CPropertyPageEx2> {
         if (index == 0)
             return std::make_unique<CConvertStep1>(
-                services.settings, services.engines ? &services.engines->GetEncoder() : nullptr,
-                services.player);
-        return CreateLaterStep(index, services);
+                session, services.settings,
+                services.engines ? &services.engines->GetEncoder() : nullptr, services.player);
+        return CreateLaterStep(index, services, session);
     };
     components.addPaths = [](CPropertyPageEx2& firstStep, const QStringList& paths,
                              bool includeSubfolders) {
@@ -128,15 +128,6 @@ CWizardComponents CWizardApp::MakeWizardComponents(const CAppServices& services)
             step1->AddPaths(paths, includeSubfolders);
     };
     components.runPresetsSheet = [services](QWidget* parent) -> int {
-        auto* wizard = qobject_cast<CConvertWizard*>(parent);
-        auto* step3 = wizard ? dynamic_cast<CConvertStep3*>(wizard->GetStep(2)) : nullptr;
-        // OK replaces preset objects that a running conversion still reads
-        if (step3 && step3->IsRunning()) {
-            QMessageBox::information(parent, QString::fromUtf8(kProductName),
-                                     QObject::tr("The presets cannot be changed while files "
-                                                 "are being converted."));
-            return IDCANCEL;
-        }
         CPresetsSheet sheet(services.engines ? services.engines->GetCatalog() : nullptr, parent);
         const int result = sheet.DoModal();
         // "Reset All" changed the catalog even when the sheet was cancelled: step 2 must

@@ -4,10 +4,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,25 +21,26 @@
 
 #include "catalog/value_text.h"
 #include "controls/system_image_list.h"
-#include "engine/dialog_folders.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
+#include "engine/dialog_folders.h"
 #include "engine/shared_functions.h"
-#include "item_ui/input_sheet.h"
-#include "options/folder_dialog.h"
-#include "player/crop_dlg.h"
-#include "player/player_wnd.h"
-#include "resources/resource_images.h"
+#include "engine/wizard_session.h"
 #include "frame/accelerator_table.h"
-#include "wizard/app.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/idle_updater.h"
 #include "frame/menu_resource.h"
-#include "wizard/product_info.h"
 #include "frame/property_sheet_ex2.h"
 #include "frame/ui_resources.h"
+#include "item_ui/input_sheet.h"
+#include "options/folder_dialog.h"
+#include "player/crop_dlg.h"
+#include "player/player_wnd.h"
+#include "resources/resource_images.h"
+#include "wizard/app.h"
+#include "wizard/product_info.h"
 
 namespace {
 
@@ -83,16 +84,19 @@ QStringList LocalPaths(const QMimeData* data)
 
 } // namespace
 
-CConvertStep1::CConvertStep1(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player)
+CConvertStep1::CConvertStep1(CWizardSession& session, CAppSettings* settings,
+                             CEncoderEngine* encoder, CPlayerEngine* player)
     : CListPlayerPage(tr("Input Settings"),
                       tr("Add files you want to convert and set conversion options")),
-      m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
+      m_session(session), m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
 {
     setObjectName(QStringLiteral("convertStep1"));
+    m_session.SetInputSource([this] { return GetInputItems(); });
 }
 
 CConvertStep1::~CConvertStep1()
 {
+    m_session.SetInputSource({});
     // the player goes first: it must never see an item after the items are gone
     delete m_pPlayer;
     m_pPlayer = nullptr;
@@ -536,6 +540,7 @@ void CConvertStep1::DeleteRow(int row)
     if (m_pPlayer && item && m_pPlayer->GetItem() == item)
         m_pPlayer->SetItem(nullptr);
     m_pList->DeleteItem(row);
+    m_session.ForgetItem(item);
     if (item && m_pInputList)
         m_pInputList->Remove(item);
 }

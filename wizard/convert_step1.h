@@ -4,7 +4,7 @@
 // one CConvertItem and one row (file name with its icon, length, folder). The rows sort by
 // header clicks. The player pane on the right plays the selected row's item; the splitter
 // between list and player moves, and the player can be hidden. The page owns the items:
-// an item is deleted with its row.
+// an item is deleted with its row. The wizard's session reads them through the page.
 #include <memory>
 
 #include <QList>
@@ -16,7 +16,6 @@
 #include "engine/encoder_engine.h"
 #include "engine/input_list.h"
 #include "player/player_observer.h"
-#include "wizard/input_items_source.h"
 #include "wizard/list_player_page.h"
 
 class QToolBar;
@@ -24,17 +23,16 @@ class CAppSettings;
 class CConvertItem;
 class CPlayerEngine;
 class CPlayerWnd;
+class CWizardSession;
 
-class CConvertStep1 : public CListPlayerPage,
-                      public CInputItemsSource,
-                      public CPlayerObserver,
-                      private CInputListObserver
+class CConvertStep1 : public CListPlayerPage, public CPlayerObserver, private CInputListObserver
 {
     Q_OBJECT
 public:
-    // Not owned, each may be null: a missing encoder refuses every file, without a player
-    // engine nothing plays.
-    CConvertStep1(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player);
+    // session is the wizard's and outlives the page. Not owned, each may be null: a
+    // missing encoder refuses every file, without a player engine nothing plays.
+    CConvertStep1(CWizardSession& session, CAppSettings* settings, CEncoderEngine* encoder,
+                  CPlayerEngine* player);
     ~CConvertStep1() override;
 
     // Folders are walked with the DefaultFilter setting (into subfolders only with
@@ -52,7 +50,7 @@ public:
     void UpdateCountCaption();
 
     // The items in the rows' order, top to bottom.
-    QList<CConvertItem*> GetInputItems() const override;
+    QList<CConvertItem*> GetInputItems() const;
     CConvertItem* GetRowItem(int row) const;
     // The row's state image: 1 while its item plays, 2 while paused, else 0.
     int GetRowStateImage(int row) const;
@@ -113,6 +111,7 @@ private:
     void RedrawPlayerRow();
     int FindRow(const CConvertItem* item) const;
 
+    CWizardSession& m_session;
     CAppSettings* m_pSettings;
     CEncoderEngine* m_pEncoder;
     CPlayerEngine* m_pPlayerEngine;

@@ -26,13 +26,13 @@
 #include "engine/convert_item.h"
 #include "engine/ffmpeg_command.h"
 #include "engine/size_plan.h"
+#include "engine/wizard_session.h"
 #include "frame/command_ids.h"
+#include "frame/ui_resources.h"
 #include "presets_ui/format_sheet.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/folder_browser.h"
-#include "wizard/input_items_source.h"
 #include "wizard/product_info.h"
-#include "frame/ui_resources.h"
 
 namespace {
 
@@ -50,9 +50,10 @@ bool IsValidIndex(int index, int count)
 
 } // namespace
 
-CConvertStep2::CConvertStep2(CAppSettings* settings, CMediaCatalog* catalog)
+CConvertStep2::CConvertStep2(CWizardSession& session, CAppSettings* settings,
+                             CMediaCatalog* catalog)
     : CPropertyPageEx2(tr("Output Settings"), tr("Select output folder and set output format")),
-      m_pSettings(settings), m_pCatalog(catalog)
+      m_session(session), m_pSettings(settings), m_pCatalog(catalog)
 {
     setObjectName(QStringLiteral("convertStep2"));
     if (m_pSettings) {
@@ -473,9 +474,7 @@ void CConvertStep2::RefreshSummary()
 
 QList<CConvertItem*> CConvertStep2::GetInputItems() const
 {
-    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
-    auto* source = wizard ? dynamic_cast<CInputItemsSource*>(wizard->GetStep(0)) : nullptr;
-    return source ? source->GetInputItems() : QList<CConvertItem*>();
+    return m_session.GetInputItems();
 }
 
 void CConvertStep2::RefreshPrediction()
@@ -483,9 +482,8 @@ void CConvertStep2::RefreshPrediction()
     if (!m_pSizeText)
         return;
     const QList<CConvertItem*> items = GetInputItems();
-    const QString text = m_pCurrentPreset
-                             ? FormatPrediction(PredictSizes(items, m_pCurrentPreset))
-                             : QString();
+    const QString text =
+        m_pCurrentPreset ? FormatPrediction(PredictSizes(items, m_pCurrentPreset)) : QString();
     m_pSizeText->setText(text);
     m_pSizeText->setCursorPosition(0);
     m_pSizeText->setToolTip(text);
@@ -609,6 +607,13 @@ int CConvertStep2::OnWizardNext()
     return 0;
 }
 
+bool CConvertStep2::OnKillActive()
+{
+    // the run and the later steps take the choices from the session
+    m_session.SetOutput(GetOutputChoices());
+    return CPropertyPageEx2::OnKillActive();
+}
+
 QString CConvertStep2::GetOutputFolder() const
 {
     return m_pFolderCombo ? m_pFolderCombo->GetText().trimmed() : m_strOutputFolder;
@@ -619,21 +624,21 @@ bool CConvertStep2::IsOverwrite() const
     return m_pOverwrite ? m_pOverwrite->isChecked() : m_bOverwrite;
 }
 
-CConvertJob CConvertStep2::MakeJob() const
+WIZARDOUTPUT CConvertStep2::GetOutputChoices() const
 {
-    CConvertJob job;
-    job.outputFolder = GetOutputFolder();
-    job.sameAsInput = m_bSameAsInput;
-    job.overwritePolicy = IsOverwrite() ? OVERWRITE_ALL : OVERWRITE_ASK;
-    job.preset = m_pCurrentPreset;
-    job.hardware = m_pSettings && m_pSettings->UseHardwareEncoding;
-    return job;
+    WIZARDOUTPUT output;
+    output.folder = GetOutputFolder();
+    output.sameAsInput = m_bSameAsInput;
+    output.overwrite = IsOverwrite();
+    output.preset = m_pCurrentPreset;
+    return output;
 }
 
 void CConvertStep2::StoreOutputSettings()
 {
+    m_session.SetOutput(GetOutputChoices());
     if (m_pSettings)
-        MakeJob().StoreOutputSettings(*m_pSettings);
+        m_session.MakeJob(m_pSettings).StoreOutputSettings(*m_pSettings);
 }
 
 void CConvertStep2::StoreSelection()

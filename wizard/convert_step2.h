@@ -8,7 +8,7 @@
 
 #include <QList>
 
-#include "engine/convert_job.h"
+#include "engine/wizard_session.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
@@ -31,15 +31,16 @@ class CConvertStep2 : public CPropertyPageEx2
 {
     Q_OBJECT
 public:
-    // settings and catalog are not owned; without a catalog the page offers no format.
-    CConvertStep2(CAppSettings* settings, CMediaCatalog* catalog);
+    // session is the wizard's and outlives the page; settings and catalog are not owned,
+    // and without a catalog the page offers no format.
+    CConvertStep2(CWizardSession& session, CAppSettings* settings, CMediaCatalog* catalog);
     ~CConvertStep2() override;
 
     // What the run takes from the page.
     QString GetOutputFolder() const;
-    // The page's choices as a job without items: the folder, "Same as input folder",
-    // "Overwrite existing files" and the current preset.
-    CConvertJob MakeJob() const;
+    // The page's choices: the folder, "Same as input folder", "Overwrite existing files"
+    // and the current preset.
+    WIZARDOUTPUT GetOutputChoices() const;
     bool IsSameAsInput() const { return m_bSameAsInput; }
     bool IsOverwrite() const;
     CPreset* GetCurrentPreset() const { return m_pCurrentPreset; }
@@ -67,7 +68,7 @@ public:
     QLineEdit* GetSizeText() const { return m_pSizeText; }
     QPushButton* GetCopyCommandButton() const { return m_pCopyCommand; }
 
-    // The files the page predicts and writes commands for: the first step's, in order.
+    // The files the page predicts and writes commands for: the session's, in order.
     QList<CConvertItem*> GetInputItems() const;
     // "Copy ffmpeg Command": the command for the first file onto the clipboard; false
     // (after a message) when there is none.
@@ -81,6 +82,7 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     int OnWizardNext() override;
+    bool OnKillActive() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +108,7 @@ private:
     void StoreSelection();
     bool IsFavoritesTab() const { return m_pCurrentGroup == nullptr; }
 
+    CWizardSession& m_session;
     CAppSettings* m_pSettings;
     CMediaCatalog* m_pCatalog;
 

@@ -5,20 +5,16 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
-#include <QDir>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QStyle>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,17 +25,17 @@
 #include "engine/batch_notifier.h"
 #include "engine/batch_progress.h"
 #include "engine/convert_item.h"
-#include "engine/convert_run.h"
 #include "engine/shared_functions.h"
-#include "resources/resource_images.h"
+#include "engine/wizard_session.h"
 #include "frame/command_ids.h"
 #include "frame/property_sheet_ex2.h"
+#include "frame/ui_resources.h"
+#include "resources/resource_images.h"
 #include "wizard/overwrite_dlg.h"
-#include "wizard/result_text.h"
 #include "wizard/product_info.h"
+#include "wizard/result_text.h"
 #include "wizard/shutdown_dlg.h"
 #include "wizard/system_power.h"
-#include "frame/ui_resources.h"
 
 namespace {
 
@@ -48,16 +44,14 @@ constexpr int STATEIMAGE_CONVERTING = 1;
 constexpr int STATEIMAGE_DONE = 2;
 constexpr int STATEIMAGE_FAILED = 3;
 
-// How long the worker sleeps between looks at the stop request while it waits for the
-// user.
-constexpr int kAnswerPollMs = 50;
-
 } // namespace
 
-CConvertStep3::CConvertStep3(CAppSettings* settings, CEncoderEngine* engine)
+CConvertStep3::CConvertStep3(CWizardSession& session, CAppSettings* settings,
+                             CEncoderEngine* engine)
     : CPropertyPageEx2(tr("Converting"), tr("Converting files, please wait...")),
-      m_pSettings(settings), m_pEngine(engine), m_powerOff(&RequestSystemPowerOff),
-      m_nShutdownSeconds(CShutdownDlg::kDefaultSeconds)
+      m_session(session), m_pSettings(settings),
+      m_controller(std::make_unique<CConvertController>(session, settings, engine)),
+      m_powerOff(&RequestSystemPowerOff), m_nShutdownSeconds(CShutdownDlg::kDefaultSeconds)
 {
     setObjectName(QStringLiteral("convertStep3"));
     if (m_pSettings) {
@@ -65,20 +59,63 @@ CConvertStep3::CConvertStep3(CAppSettings* settings, CEncoderEngine* engine)
         m_bShutdown = m_pSettings->AutoShutdown;
         m_bOpenFolder = m_pSettings->OpenFolder;
     }
+    ConnectController();
 }
 
 CConvertStep3::~CConvertStep3()
 {
-    // the worker uses the page, its list and the items until it ends
-    if (m_pThread) {
-        m_bClosing = true;
-        RequestStop();
-        m_pThread->wait();
-        delete m_pThread;
-        m_pThread = nullptr;
-    }
-    // the run's destructor waits for its files; the sleep lock it holds outlives it
-    m_run.reset();
+    // the controller stops its run before the page its questions come to goes
+    m_bClosing = true;
+    m_controller.reset();
+}
+
+void CConvertStep3::ConnectController()
+{
+    CConvertController* controller = m_controller.get();
+    controller->SetOverwriteQuestion([this](const QString& outputPath) {
+        switch (COverwriteDlg::Ask(GetFileNamePart(outputPath), this)) {
+        case COverwriteDlg::IDC_YES:
+            return OverwriteAnswer::Yes;
+        case COverwriteDlg::IDC_YES_TO_ALL:
+            return OverwriteAnswer::YesToAll;
+        case COverwriteDlg::IDC_NO:
+            return OverwriteAnswer::No;
+        default:
+            return OverwriteAnswer::NoToAll;
+        }
+    });
+    controller->SetErrorMessage([this](const QString& text) {
+        QMessageBox::warning(this, GetApplicationTitle(), text, QMessageBox::Ok);
+    });
+    connect(controller, &CConvertController::fileBegun, this, [this] {
+        m_pProgress->setValue(0);
+        m_pPercent->clear();
+    });
+    connect(controller, &CConvertController::fileEnded, this, [this] {
+        m_pProgress->setValue(0);
+        if (QWidget* window = GetSheet())
+            window->setWindowTitle(GetApplicationTitle());
+    });
+    connect(controller, &CConvertController::fileTotalKnown, this, [this](qint64 total) {
+        m_pProgress->setRange(
+            0, static_cast<int>(qBound<int64_t>(0, int64_t(total), int64_t(INT_MAX))));
+        m_pProgress->setValue(0);
+    });
+    connect(controller, &CConvertController::progressChanged, this, [this] { ShowPosition(); });
+    connect(controller, &CConvertController::statusText, this, [this](const QString& text) {
+        m_pStatus->setText(tr("[%1 / %2] Converting: %3")
+                               .arg(m_nCurrentRow + 1)
+                               .arg(m_pList->GetItemCount())
+                               .arg(text));
+    });
+    connect(controller, &CConvertController::rowStarted, this,
+            [this](int row) { OnRowStarted(row); });
+    connect(controller, &CConvertController::rowFinished, this,
+            [this](int row, const CRowOutcome& outcome) {
+                SetRowFinished(row, outcome);
+                ShowBatch();
+            });
+    connect(controller, &CConvertController::runEnded, this, [this] { OnRunEnded(); });
 }
 
 int CConvertStep3::OnCreate()
@@ -202,10 +239,12 @@ bool CConvertStep3::OnSetActive()
         wizard->SetWizardButtons(PSWIZB_NEXT);
         wizard->SetNextText(tr("&Stop"));
     }
-    CConvertJob job = m_jobSource ? m_jobSource() : CConvertJob();
-    if (m_pSettings)
-        job.parallelJobs = m_pSettings->ParallelJobs;
-    StartRun(job);
+    if (!m_controller->IsRunning()) {
+        // a close that was agreed to during the last run but then did not happen is over
+        m_bClosing = false;
+        m_controller->Start();
+        ShowNewRun();
+    }
     return CPropertyPageEx2::OnSetActive();
 }
 
@@ -215,98 +254,25 @@ int CConvertStep3::OnWizardNext()
     return -1;
 }
 
-void CConvertStep3::RequestStop()
-{
-    if (m_run)
-        m_run->RequestStop();
-}
-
-bool CConvertStep3::IsStopRequested() const
-{
-    return m_run && m_run->IsStopRequested();
-}
-
 QString CConvertStep3::GetApplicationTitle() const
 {
     return QString::fromUtf8(kProductName);
 }
 
-void CConvertStep3::StartRun(const CConvertJob& job)
+void CConvertStep3::ShowNewRun()
 {
-    if (m_pThread)
-        return;
-    PrepareRun(job);
-
-    const int serial = ++m_nRunSerial;
-    m_bRunPending = true;
-    // a close that was agreed to during the last run but then did not happen is over
-    m_bClosing = false;
-    if (!m_pEngine) {
-        // nothing can convert: the run ends at once with every row waiting
-        QMetaObject::invokeMethod(
-            this,
-            [this, serial] {
-                if (serial == m_nRunSerial)
-                    OnConvertDone();
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    CConvertRun* run = m_run.get();
-    m_pThread = QThread::create([run] { run->ConvertAll(); });
-    m_pThread->setObjectName(QStringLiteral("conversion"));
-    connect(
-        m_pThread, &QThread::finished, this,
-        [this, serial] {
-            if (serial == m_nRunSerial)
-                OnConvertDone();
-        },
-        Qt::QueuedConnection);
-    m_pThread->start();
-}
-
-void CConvertStep3::PrepareRun(const CConvertJob& job)
-{
-    m_job = job;
-    // a new run object each time: nothing of a previous run's policy or stop survives
-    if (m_pEngine) {
-        m_run = std::make_unique<CConvertRun>(*m_pEngine);
-        m_run->SetListener(this);
-        m_run->SetSleepInhibitor(m_pInhibitor);
-    } else {
-        m_run.reset();
-    }
     m_pList->DeleteAllItems();
     m_nCurrentRow = -1;
-    m_progressTotal = 0;
-    m_progressPosition = 0;
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_pPercent->clear();
     m_pStatus->clear();
     m_pTimeLeft->clear();
-    {
-        std::lock_guard lock(m_rowProgressLock);
-        m_rowProgress.clear();
-    }
-    for (CConvertItem* item : job.items) {
-        if (!item)
-            continue;
-        const int row = m_pList->InsertItem(-1, GetFileNamePart(item->inputPath),
-                                            GetShellIconIndex(item->inputPath));
-        m_pList->SetItemData(row, reinterpret_cast<quintptr>(item));
+    for (int row = 0; row < m_controller->GetRowCount(); ++row) {
+        const QString& input = m_controller->GetRowItem(row)->inputPath;
+        m_pList->InsertItem(-1, GetFileNamePart(input), GetShellIconIndex(input));
         m_pList->SetItemStateImage(row, 0);
     }
-    if (m_run) {
-        m_run->PrepareRun(job);
-        m_bParallel = m_run->GetParallelPlan().jobs > 1;
-    } else {
-        m_bParallel = false;
-    }
-    if (!m_run)
-        for (CConvertItem* item : job.items)
-            if (item)
-                item->SetOutput(job.outputFolder, job.sameAsInput, job.preset);
 }
 
 void CConvertStep3::SetRowBold(int row, bool bold)
@@ -319,109 +285,42 @@ void CConvertStep3::SetRowBold(int row, bool bold)
         item->setFont(column, font);
 }
 
-void CConvertStep3::SetRowFinished(int row, int state)
+void CConvertStep3::SetRowFinished(int row, const CRowOutcome& outcome)
 {
-    auto* item = reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
-    if (!item)
+    if (row < 0 || row >= m_pList->GetItemCount())
         return;
     if (m_nCurrentRow == row)
         m_nCurrentRow = -1;
     SetRowBold(row, false);
-    m_pList->SetItemStateImage(row, state == ITEMSTATE_DONE ? STATEIMAGE_DONE : STATEIMAGE_FAILED);
-    m_pList->SetItemText(row, COLUMN_OUTPUT, GetFileNamePart(item->outputPath));
-    m_pList->SetItemImage(row, COLUMN_OUTPUT, GetShellIconIndex(item->outputPath));
-    // the item's own state may already be ahead of this queued update
+    m_pList->SetItemStateImage(row, outcome.state == ITEMSTATE_DONE ? STATEIMAGE_DONE
+                                                                    : STATEIMAGE_FAILED);
+    m_pList->SetItemText(row, COLUMN_OUTPUT, GetFileNamePart(outcome.outputPath));
+    m_pList->SetItemImage(row, COLUMN_OUTPUT, GetShellIconIndex(outcome.outputPath));
     CConvertItem shown;
-    shown.state = state;
-    shown.errorText = item->errorText;
-    shown.outputPath = item->outputPath;
-    shown.cutSize = item->cutSize;
+    shown.state = outcome.state;
+    shown.errorText = outcome.errorText;
+    shown.outputPath = outcome.outputPath;
+    shown.cutSize = outcome.cutSize;
     const QString text = GetResultText(shown);
     m_pList->SetItemText(row, COLUMN_STATE, text);
     if (QTreeWidgetItem* rowItem = m_pList->topLevelItem(row)) {
         for (int column = 0; column < m_pList->columnCount(); ++column)
-            rowItem->setToolTip(column, state == ITEMSTATE_DONE ? QString() : text);
+            rowItem->setToolTip(column, outcome.state == ITEMSTATE_DONE ? QString() : text);
     }
 }
 
-// --- the listener: worker thread ------------------------------------------------------
-
-int CConvertStep3::OnBegin()
+void CConvertStep3::OnRowStarted(int row)
 {
-    // files side by side: the bar is the batch's, not one file's
-    if (m_bParallel)
-        return 0;
-    m_progressTotal = 0;
-    m_progressPosition = 0;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pProgress->setValue(0);
-            m_pPercent->clear();
-        },
-        Qt::QueuedConnection);
-    return 0;
-}
-
-int CConvertStep3::OnEnd()
-{
-    if (m_bParallel)
-        return 0;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pProgress->setValue(0);
-            if (QWidget* window = GetSheet())
-                window->setWindowTitle(GetApplicationTitle());
-        },
-        Qt::QueuedConnection);
-    return 0;
-}
-
-int CConvertStep3::OnProgress(int code, int64_t value)
-{
-    if (m_bParallel)
-        return 0;
-    if (code == PROGRESS_TOTAL) {
-        m_progressTotal = value;
-        m_progressPosition = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [this, value] {
-                m_pProgress->setRange(
-                    0, static_cast<int>(qBound<int64_t>(0, value, int64_t(INT_MAX))));
-                m_pProgress->setValue(0);
-            },
-            Qt::QueuedConnection);
-    } else if (code == PROGRESS_POSITION) {
-        m_progressPosition = value;
-        // one queued call shows the latest position; the engine may report faster than
-        // the screen needs
-        if (!m_bPositionPending.exchange(true))
-            QMetaObject::invokeMethod(
-                this, [this] { ShowPosition(); }, Qt::QueuedConnection);
-    }
-    return 0;
-}
-
-void CConvertStep3::OnRowProgress(int row, int64_t position, int64_t total)
-{
-    {
-        std::lock_guard lock(m_rowProgressLock);
-        m_rowProgress.insert(row, {position, total});
-    }
-    if (!m_bPositionPending.exchange(true))
-        QMetaObject::invokeMethod(
-            this, [this] { ShowPosition(); }, Qt::QueuedConnection);
+    m_nCurrentRow = row;
+    m_pList->SetItemStateImage(row, STATEIMAGE_CONVERTING);
+    m_pList->SetItemText(row, COLUMN_STATE, tr("Converting"));
+    SetRowBold(row, true);
+    m_pList->EnsureVisible(row);
 }
 
 void CConvertStep3::ShowBatch()
 {
-    QMap<int, QPair<int64_t, int64_t>> rows;
-    {
-        std::lock_guard lock(m_rowProgressLock);
-        rows = m_rowProgress;
-    }
+    const QMap<int, QPair<int64_t, int64_t>> rows = m_controller->GetRowProgress();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         // the state image and the bold row say "converting"; the narrow column its share
         const auto [position, total] = it.value();
@@ -430,9 +329,7 @@ void CConvertStep3::ShowBatch()
                 it.key(), COLUMN_STATE,
                 QStringLiteral("%1%").arg(qBound<int64_t>(0, position, total) * 100 / total));
     }
-    if (!m_run)
-        return;
-    const BATCHPROGRESS batch = m_run->GetBatchProgress();
+    const BATCHPROGRESS batch = m_controller->GetBatchProgress();
     QString timeLeft;
     if (batch.timeLeftMs >= 0)
         timeLeft = tr("%1 left").arg(CBatchProgress::FormatTimeLeft(batch.timeLeftMs));
@@ -440,14 +337,14 @@ void CConvertStep3::ShowBatch()
         timeLeft += (timeLeft.isEmpty() ? QString() : QStringLiteral(", ")) +
                     CBatchProgress::FormatSpeed(batch.speed);
     m_pTimeLeft->setText(timeLeft);
-    if (!m_bParallel)
+    if (!m_controller->IsParallel())
         return;
 
     // the bar, the percentage and the caption follow the batch
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(batch.percent);
     m_pPercent->setText(QStringLiteral("%1%").arg(batch.percent));
-    const QList<int> running = m_run->GetRunningRows();
+    const QList<int> running = m_controller->GetRunningRows();
     QStringList names;
     for (const int row : running)
         names << m_pList->GetItemText(row, COLUMN_INPUT);
@@ -467,12 +364,12 @@ void CConvertStep3::ShowBatch()
 
 void CConvertStep3::ShowPosition()
 {
-    m_bPositionPending = false;
     ShowBatch();
-    if (m_bParallel)
+    if (m_controller->IsParallel())
         return;
-    const int64_t total = m_progressTotal;
-    const int64_t position = qBound<int64_t>(0, m_progressPosition, qMax<int64_t>(total, 0));
+    const int64_t total = m_controller->GetFileTotal();
+    const int64_t position =
+        qBound<int64_t>(0, m_controller->GetFilePosition(), qMax<int64_t>(total, 0));
     m_pProgress->setValue(static_cast<int>(qMin<int64_t>(position, INT_MAX)));
     // without a total there is no percentage to show
     if (total <= 0) {
@@ -489,145 +386,19 @@ void CConvertStep3::ShowPosition()
                                    .arg(GetApplicationTitle()));
 }
 
-int CConvertStep3::OnStatus(int code, const QString& text)
-{
-    // several files at once: the status line names the converting files instead
-    if (code == STATUS_TEXT && !m_bParallel) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, text] {
-                m_pStatus->setText(tr("[%1 / %2] Converting: %3")
-                                       .arg(m_nCurrentRow + 1)
-                                       .arg(m_pList->GetItemCount())
-                                       .arg(text));
-            },
-            Qt::QueuedConnection);
-    } else if (code == STATUS_ERROR && !text.isEmpty() && !IsStopRequested()) {
-        AskOnPageThread(
-            [this, text] {
-                QMessageBox::warning(this, GetApplicationTitle(), text, QMessageBox::Ok);
-                return 0;
-            },
-            0);
-    }
-    return 0;
-}
+// --- the end of a run ------------------------------------------------------------------
 
-OverwriteAnswer CConvertStep3::AskOverwrite(const CConvertItem& item)
+void CConvertStep3::OnRunEnded()
 {
-    const QString name = GetFileNamePart(item.outputPath);
-    const int answer = AskOnPageThread(
-        [this, name] {
-            if (IsStopRequested())
-                return int(COverwriteDlg::IDC_NO_TO_ALL);
-            return COverwriteDlg::Ask(name, this);
-        },
-        COverwriteDlg::IDC_NO_TO_ALL);
-    switch (answer) {
-    case COverwriteDlg::IDC_YES:
-        return OverwriteAnswer::Yes;
-    case COverwriteDlg::IDC_YES_TO_ALL:
-        return OverwriteAnswer::YesToAll;
-    case COverwriteDlg::IDC_NO:
-        return OverwriteAnswer::No;
-    default:
-        return OverwriteAnswer::NoToAll;
-    }
-}
-
-void CConvertStep3::OnItemStarted(int row, CConvertItem&)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, row] {
-            m_nCurrentRow = row;
-            m_pList->SetItemStateImage(row, STATEIMAGE_CONVERTING);
-            m_pList->SetItemText(row, COLUMN_STATE, tr("Converting"));
-            SetRowBold(row, true);
-            m_pList->EnsureVisible(row);
-        },
-        Qt::QueuedConnection);
-}
-
-void CConvertStep3::OnItemFinished(int row, CConvertItem& item, const QString&)
-{
-    const int state = item.state;
-    {
-        std::lock_guard lock(m_rowProgressLock);
-        m_rowProgress.remove(row);
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, row, state] {
-            SetRowFinished(row, state);
-            ShowBatch();
-        },
-        Qt::QueuedConnection);
-}
-
-int CConvertStep3::AskOnPageThread(std::function<int()> ask, int fallback)
-{
-    struct Pending
-    {
-        QSemaphore answered;
-        std::atomic<int> answer{0};
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->answer = fallback;
-    QMetaObject::invokeMethod(
-        this,
-        [pending, ask] {
-            pending->answer = ask();
-            pending->answered.release();
-        },
-        Qt::QueuedConnection);
-    // the page's thread may be waiting for this one to stop: never wait for it blindly
-    while (!pending->answered.tryAcquire(1, kAnswerPollMs)) {
-        if (IsStopRequested())
-            return fallback;
-    }
-    return pending->answer;
-}
-
-// --- the end of a run: page thread -----------------------------------------------------
-
-void CConvertStep3::WaitForWorker()
-{
-    if (!m_pThread)
-        return;
-    if (!m_pThread->isFinished()) {
-        // the worker may still need the page's thread (a queued question): serve it
-        QEventLoop loop;
-        connect(m_pThread, &QThread::finished, &loop, &QEventLoop::quit);
-        if (!m_pThread->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    // the run's end may have been handled while the loop ran
-    if (!m_pThread)
-        return;
-    m_pThread->wait();
-    delete m_pThread;
-    m_pThread = nullptr;
-}
-
-void CConvertStep3::OnConvertDone()
-{
-    if (!m_bRunPending)
-        return;
-    WaitForWorker();
-    m_bRunPending = false;
-    // the rows' last updates were queued before the end: show them before going on
-    QCoreApplication::sendPostedEvents(this);
     m_nCurrentRow = -1;
     // rows a stop kept from starting say so
-    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
-        const auto* item = reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
-        if (item && item->state == ITEMSTATE_WAITING)
-            m_pList->SetItemText(row, COLUMN_STATE, GetResultText(*item));
+    const std::vector<CConvertItem>& results = m_session.GetResults();
+    for (int row = 0; row < m_pList->GetItemCount() && row < static_cast<int>(results.size());
+         ++row) {
+        if (results[row].state == ITEMSTATE_WAITING)
+            m_pList->SetItemText(row, COLUMN_STATE, GetResultText(results[row]));
     }
-
     if (m_pSettings) {
-        m_job.StoreOutputSettings(*m_pSettings);
         m_pSettings->AutoClose = m_bCloseWizard;
         m_pSettings->AutoShutdown = m_bShutdown;
         m_pSettings->OpenFolder = m_bOpenFolder;
@@ -644,7 +415,7 @@ void CConvertStep3::NotifyEnd()
 {
     // someone looking at the wizard sees the end already
     const QWidget* window = GetSheet() ? GetSheet() : this->window();
-    if (!m_run || m_run->GetRowCount() == 0 || (window && window->isActiveWindow()))
+    if (m_controller->GetRowCount() == 0 || (window && window->isActiveWindow()))
         return;
     if (!m_pNotifier) {
         if (!m_ownNotifier)
@@ -653,8 +424,8 @@ void CConvertStep3::NotifyEnd()
             });
         m_pNotifier = m_ownNotifier.get();
     }
-    const QString folder = m_run->GetOpenFolder();
-    m_pNotifier->Notify(CBatchNotifier::SummaryText(m_run->GetSummary()),
+    const QString folder = m_controller->GetOpenFolder();
+    m_pNotifier->Notify(CBatchNotifier::SummaryText(m_controller->GetSummary()),
                         QFileInfo(folder).isDir() ? folder : QString());
 }
 
@@ -674,8 +445,8 @@ void CConvertStep3::DoWhenDone()
             return;
         }
     }
-    if (m_bOpenFolder && m_run) {
-        const QString folder = m_run->GetOpenFolder();
+    if (m_bOpenFolder) {
+        const QString folder = m_controller->GetOpenFolder();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             desktop_open::Open(QUrl::fromLocalFile(folder), this, [this, folder] {
                 QMessageBox::information(
@@ -694,30 +465,25 @@ void CConvertStep3::DoWhenDone()
 
 void CConvertStep3::hideEvent(QHideEvent* event)
 {
-    // the wizard is going away some other way than Close: the run must end before the
-    // items it converts do
-    if (m_pThread && !event->spontaneous()) {
+    // the wizard is going away some other way than Close: the run ends with the page
+    if (m_controller->IsRunning() && !event->spontaneous()) {
         m_bClosing = true;
-        RequestStop();
-        WaitForWorker();
-        OnConvertDone();
+        m_controller->StopAndWait();
     }
     CPropertyPageEx2::hideEvent(event);
 }
 
 bool CConvertStep3::OnQueryCancel()
 {
-    if (!m_pThread)
+    if (!m_controller->IsRunning())
         return true;
     const int answer =
         QMessageBox::question(this, GetApplicationTitle(), tr("Stop converting and close?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes || !m_pThread)
+    if (answer != QMessageBox::Yes || !m_controller->IsRunning())
         return answer == QMessageBox::Yes;
     // the engine drops the file it was writing when it is stopped
     m_bClosing = true;
-    RequestStop();
-    WaitForWorker();
-    OnConvertDone();
+    m_controller->StopAndWait();
     return true;
 }

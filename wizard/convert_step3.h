@@ -1,59 +1,49 @@
 #pragma once
-// CConvertStep3: the wizard's third step. Showing it converts a job (the input list into
-// the folder and format of the second step) on a worker thread, one file after another or
-// several at once ("Convert up to N files at once"), with the list of files and their
-// outcome (each converting row with its own percentage), the status line with the batch's
-// time left and speed, the percentage and a progress bar (of the file, or of the batch
-// when several convert at once). The worker never touches a widget: what it reports reaches the page as
-// queued calls, and the questions it must have answered (replace a file? the engine's
-// error box) wait for the user on the page's thread. When the run ends the page stores
-// the choices and does what "When done:" asks (open the folder, close the wizard, power
-// the computer off), or shows the last step.
-#include <atomic>
+// CConvertStep3: the wizard's third step, the view of a CConvertController. Showing it
+// converts the session's files (the input list into the folder and format of the second
+// step), one file after another or several at once ("Convert up to N files at once"),
+// with the list of files and their outcome (each converting row with its own percentage),
+// the status line with the batch's time left and speed, the percentage and a progress bar
+// (of the file, or of the batch when several convert at once). The controller's questions
+// (replace a file? the engine's error box) are asked here. When the run ends the page
+// stores its choices and does what "When done:" asks (open the folder, close the wizard,
+// power the computer off), or shows the last step.
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include <QList>
-#include <QMap>
 
 #include "controls/image_list.h"
-#include "engine/convert_job.h"
-#include "engine/convert_listener.h"
-#include "engine/sleep_inhibitor.h"
+#include "engine/convert_controller.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
-class QThread;
 class CAppSettings;
 class CBatchNotifier;
-class CConvertRun;
 class CEncoderEngine;
 class CItemListCtrl;
+class CSleepInhibitor;
+class CWizardSession;
 
-class CConvertStep3 : public CPropertyPageEx2, public CConvertListener
+class CConvertStep3 : public CPropertyPageEx2
 {
     Q_OBJECT
 public:
     // Columns of the list.
     enum Column : int { COLUMN_INPUT = 0, COLUMN_OUTPUT = 1, COLUMN_STATE = 2 };
 
-    // Gives the job each time the page is shown (the wizard builds it from its steps).
-    using JobSource = std::function<CConvertJob()>;
-
-    // settings and engine are not owned; without an engine nothing is converted.
-    CConvertStep3(CAppSettings* settings, CEncoderEngine* engine);
+    // session is the wizard's and outlives the page; settings and engine are not owned,
+    // and without an engine nothing is converted.
+    CConvertStep3(CWizardSession& session, CAppSettings* settings, CEncoderEngine* engine);
     ~CConvertStep3() override;
 
-    void SetJobSource(JobSource source) { m_jobSource = std::move(source); }
-    // Prepares the run of job and starts the worker; nothing while a run is going on.
-    void StartRun(const CConvertJob& job);
-    bool IsRunning() const { return m_pThread != nullptr; }
+    CConvertController& GetController() { return *m_controller; }
+    bool IsRunning() const { return m_controller->IsRunning(); }
     // Asks the run to stop (the Stop button).
-    void RequestStop();
-    bool IsStopRequested() const;
+    void RequestStop() { m_controller->RequestStop(); }
+    bool IsStopRequested() const { return m_controller->IsStopRequested(); }
     // The row being converted, -1 when none (as the page shows it).
     int GetCurrentRow() const { return m_nCurrentRow; }
 
@@ -65,7 +55,10 @@ public:
     // and the sleep lock held while files convert (the desktop's by default; tests give
     // their own). Not owned.
     void SetNotifier(CBatchNotifier* notifier) { m_pNotifier = notifier; }
-    void SetSleepInhibitor(CSleepInhibitor* inhibitor) { m_pInhibitor = inhibitor; }
+    void SetSleepInhibitor(CSleepInhibitor* inhibitor)
+    {
+        m_controller->SetSleepInhibitor(inhibitor);
+    }
 
     // Column widths for a list whose client area is clientWidth wide.
     static QList<int> ColumnWidths(int clientWidth, int scrollBarWidth);
@@ -85,16 +78,6 @@ public:
     int OnWizardNext() override;
     bool OnQueryCancel() override;
 
-    // The run's listener (the worker thread calls these).
-    int OnBegin() override;
-    int OnEnd() override;
-    int OnProgress(int code, int64_t value) override;
-    int OnStatus(int code, const QString& text) override;
-    void OnRowProgress(int row, int64_t position, int64_t total) override;
-    OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
-    void OnItemStarted(int row, CConvertItem& item) override;
-    void OnItemFinished(int row, CConvertItem& item, const QString& errorText) override;
-
 protected:
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,30 +87,24 @@ signals:
     void runFinished();
 
 private:
-    void PrepareRun(const CConvertJob& job);
-    void OnConvertDone();
-    void WaitForWorker();
+    void ConnectController();
+    // Lists the controller's rows for the run that starts.
+    void ShowNewRun();
+    void OnRowStarted(int row);
+    void OnRunEnded();
     void DoWhenDone();
-    // Runs ask on the page's thread and waits for its answer; fallback when the run is
-    // stopped or the page goes away meanwhile.
-    int AskOnPageThread(std::function<int()> ask, int fallback);
     void ShowPosition();
     // The batch's time left and speed, and each converting row's percentage.
     void ShowBatch();
     void NotifyEnd();
-    void SetRowFinished(int row, int state);
+    void SetRowFinished(int row, const CRowOutcome& outcome);
     void SetRowBold(int row, bool bold);
     void SizeColumns();
     QString GetApplicationTitle() const;
 
+    CWizardSession& m_session;
     CAppSettings* m_pSettings;
-    CEncoderEngine* m_pEngine;
-    JobSource m_jobSource;
-    CConvertJob m_job; // of the last run, whose output choices are stored when it ends
-    std::unique_ptr<CConvertRun> m_run;
-    QThread* m_pThread = nullptr;
-    int m_nRunSerial = 0;
-    bool m_bRunPending = false; // started, its end not handled yet
+    std::unique_ptr<CConvertController> m_controller;
     bool m_bClosing = false;
     int m_nCurrentRow = -1;
     bool m_bOpenFolder = false;
@@ -135,20 +112,8 @@ private:
     bool m_bShutdown = false;
     std::function<bool()> m_powerOff;
     int m_nShutdownSeconds;
-
-    // progress from the worker: the latest values, shown by one queued call at a time
-    std::atomic<int64_t> m_progressTotal{0};
-    std::atomic<int64_t> m_progressPosition{0};
-    std::atomic<bool> m_bPositionPending{false};
-
-    // several files convert at once: the bar and percentage are the batch's
-    bool m_bParallel = false;
-    std::mutex m_rowProgressLock;
-    QMap<int, QPair<int64_t, int64_t>> m_rowProgress; // row -> position, total (converting)
     CBatchNotifier* m_pNotifier = nullptr;
     std::unique_ptr<CBatchNotifier> m_ownNotifier;
-    CSleepInhibitor m_noSleep;
-    CSleepInhibitor* m_pInhibitor = &m_noSleep;
 
     CItemListCtrl* m_pList = nullptr;
     QLabel* m_pStatus = nullptr;

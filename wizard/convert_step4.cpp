@@ -19,28 +19,28 @@
 
 #include "controls/sort_list_ctrl.h"
 #include "controls/system_image_list.h"
-#include "engine/dialog_folders.h"
 #include "engine/convert_item.h"
+#include "engine/dialog_folders.h"
 #include "engine/encoder_engine.h"
 #include "engine/file_system.h"
 #include "engine/playlist.h"
 #include "engine/shared_functions.h"
-#include "item_ui/output_sheet.h"
-#include "player/player_wnd.h"
-#include "resources/resource_images.h"
+#include "engine/wizard_session.h"
 #include "frame/accelerator_table.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
-#include "wizard/convert_wizard.h"
+#include "frame/idle_updater.h"
+#include "frame/menu_resource.h"
+#include "frame/property_sheet_ex2.h"
+#include "frame/ui_resources.h"
+#include "item_ui/output_sheet.h"
+#include "player/player_wnd.h"
+#include "resources/resource_images.h"
 #include "wizard/file_transfer.h"
 #include "wizard/folder_browser.h"
-#include "frame/idle_updater.h"
-#include "wizard/input_items_source.h"
-#include "frame/menu_resource.h"
 #include "wizard/product_info.h"
 #include "wizard/result_text.h"
-#include "frame/ui_resources.h"
 
 namespace {
 
@@ -71,9 +71,10 @@ QToolBar* MakeToolBar(QWidget* parent)
 
 } // namespace
 
-CConvertStep4::CConvertStep4(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player)
-    : CListPlayerPage(tr("Converted"), tr("You may rename output files")), m_pSettings(settings),
-      m_pEncoder(encoder), m_pPlayerEngine(player)
+CConvertStep4::CConvertStep4(CWizardSession& session, CAppSettings* settings,
+                             CEncoderEngine* encoder, CPlayerEngine* player)
+    : CListPlayerPage(tr("Converted"), tr("You may rename output files")), m_session(session),
+      m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
 {
     setObjectName(QStringLiteral("convertStep4"));
 }
@@ -83,6 +84,9 @@ CConvertStep4::~CConvertStep4()
     // the player goes first: its playback thread reports to this page
     delete m_pPlayer;
     m_pPlayer = nullptr;
+    // the rows point into m_rows, which goes before the list does
+    if (m_pList)
+        m_pList->DeleteAllItems();
 }
 
 CConvertItem* CConvertStep4::GetRowItem(int row) const
@@ -208,10 +212,10 @@ bool CConvertStep4::OnInitDialog()
     m_pList->SetCompareFunction([](quintptr a, quintptr b, const CSortListCtrl::SORTPARAM& sort) {
         const auto* first = reinterpret_cast<const CConvertItem*>(a);
         const auto* second = reinterpret_cast<const CConvertItem*>(b);
-        return first && second ? CompareRows(first->outputPath, first->outputInfo.record.duration,
-                                             second->outputPath,
-                                             second->outputInfo.record.duration, sort)
-                               : 0;
+        return first && second
+                   ? CompareRows(first->outputPath, first->outputInfo.record.duration,
+                                 second->outputPath, second->outputInfo.record.duration, sort)
+                   : 0;
     });
 
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
@@ -294,13 +298,13 @@ void CConvertStep4::Fill()
     m_pList->DeleteAllItems();
     m_nDoneCount = 0;
     m_nErrorCount = 0;
-    auto* wizard = qobject_cast<CConvertWizard*>(GetSheet());
-    auto* source = wizard ? dynamic_cast<CInputItemsSource*>(wizard->GetStep(0)) : nullptr;
-    const QList<CConvertItem*> items = source ? source->GetInputItems() : QList<CConvertItem*>();
+    // the page's own copies of the results: renaming and probing change them, not the session
+    m_rows.clear();
+    for (const CConvertItem& result : m_session.GetResults())
+        m_rows.push_back(std::make_unique<CConvertItem>(result));
     const QColor grey = palette().color(QPalette::Dark);
-    for (CConvertItem* item : items) {
-        if (!item)
-            continue;
+    for (const std::unique_ptr<CConvertItem>& copy : m_rows) {
+        CConvertItem* item = copy.get();
         if (m_pEncoder)
             item->ProbeOutput(*m_pEncoder);
         const int row = m_pList->InsertItem(-1, GetFileNamePart(item->outputPath),
@@ -320,9 +324,8 @@ void CConvertStep4::Fill()
         const QString result = GetResultText(*item);
         m_pList->SetItemText(row, kResultColumn, result);
         QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
-        const QString toolTip = item->state == ITEMSTATE_DONE
-                                    ? QDir::toNativeSeparators(item->outputPath)
-                                    : result;
+        const QString toolTip =
+            item->state == ITEMSTATE_DONE ? QDir::toNativeSeparators(item->outputPath) : result;
         for (int column = 0; column < m_pList->columnCount(); ++column) {
             rowItem->setToolTip(column, toolTip);
             if (item->state < 0)

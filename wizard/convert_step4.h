@@ -1,8 +1,11 @@
 #pragma once
 // CConvertStep4: the wizard's last step. It lists the outputs of the run just finished
-// (one row per input, in the input list's order), plays them in the player pane, renames,
-// deletes, copies and moves them, shows their properties and saves them as a playlist.
-// Back returns to the output settings, "Restart" to the input list.
+// (the session's results: one row per input, in the input list's order), plays them in the player
+// pane, renames, deletes, copies and moves them, shows their properties and saves them as a
+// playlist. Back returns to the output settings, "Restart" to the input list.
+#include <memory>
+#include <vector>
+
 #include <QList>
 
 #include "controls/image_list.h"
@@ -18,17 +21,19 @@ class CEncoderEngine;
 class CPlayerEngine;
 class CPlayerWnd;
 class CSortListCtrl;
+class CWizardSession;
 
 class CConvertStep4 : public CListPlayerPage, public CPlayerObserver
 {
     Q_OBJECT
 public:
-    // Not owned, each may be null: without an encoder the outputs are not probed, without
-    // a player engine nothing plays.
-    CConvertStep4(CAppSettings* settings, CEncoderEngine* encoder, CPlayerEngine* player);
+    // session is the wizard's and outlives the page. Not owned, each may be null: without
+    // an encoder the outputs are not probed, without a player engine nothing plays.
+    CConvertStep4(CWizardSession& session, CAppSettings* settings, CEncoderEngine* encoder,
+                  CPlayerEngine* player);
     ~CConvertStep4() override;
 
-    // Lists the outputs of the input list's items anew.
+    // Lists the outputs of the session's last run anew.
     void Fill();
     int GetDoneCount() const { return m_nDoneCount; }
     int GetErrorCount() const { return m_nErrorCount; }
@@ -84,10 +89,12 @@ private:
     QList<int> GetActionableRows() const;
     bool HasSelection() const;
 
+    CWizardSession& m_session;
     CAppSettings* m_pSettings;
     CEncoderEngine* m_pEncoder;
     CPlayerEngine* m_pPlayerEngine;
 
+    std::vector<std::unique_ptr<CConvertItem>> m_rows; // what the list's rows point to
     int m_nDoneCount = 0;
     int m_nErrorCount = 0;
     QToolBar* m_pToolBar = nullptr;

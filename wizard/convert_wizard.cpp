@@ -4,12 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,17 +21,15 @@
 #include "controls/hyperlink_button.h"
 #include "engine/app_paths.h"
 #include "engine/app_settings.h"
-#include "engine/convert_item.h"
 #include "engine/wizard_command_line.h"
-#include "resources/resource_images.h"
-#include "wizard/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/menu_resource.h"
+#include "frame/ui_resources.h"
 #include "options/options_sheet.h"
-#include "wizard/input_items_source.h"
+#include "resources/resource_images.h"
+#include "wizard/about_dlg.h"
 #include "wizard/placeholder_page.h"
 #include "wizard/product_info.h"
-#include "frame/ui_resources.h"
 
 Q_LOGGING_CATEGORY(lcWizard, "morvane.wizard", QtInfoMsg)
 
@@ -107,7 +105,7 @@ CConvertWizard::CConvertWizard(CAppSettings* settings, CWizardCommandLine* comma
 
     for (int index = 0; index < kStepCount; ++index) {
         if (m_components.createStep)
-            m_steps[index] = m_components.createStep(index);
+            m_steps[index] = m_components.createStep(index, m_session);
         if (!m_steps[index])
             m_steps[index] =
                 std::make_unique<CPlaceholderPage>(CPlaceholderPage::WizardStep(index));
@@ -122,8 +120,8 @@ CConvertWizard::~CConvertWizard()
         if (windowHandle()) // it has been shown
             m_pSettings->WindowGeometry = saveGeometry();
     }
-    // the pages go before the sheet they sit on, the last first: later steps point into
-    // the items the first step owns
+    // the pages go before the sheet they sit on, the last first: a run on the third step
+    // reads the items the first step owns
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
         step->reset();
 }
@@ -203,15 +201,8 @@ void CConvertWizard::keyPressEvent(QKeyEvent* event)
 
 int CConvertWizard::GetUnconvertedListSize() const
 {
-    const auto* source = dynamic_cast<const CInputItemsSource*>(m_steps[0].get());
-    if (!source)
-        return 0;
-    const QList<CConvertItem*> items = source->GetInputItems();
-    // an item that has been through a run has its output set
-    const bool unconverted = std::any_of(items.begin(), items.end(), [](const CConvertItem* item) {
-        return item && item->outputPath.isEmpty();
-    });
-    return unconverted ? static_cast<int>(items.size()) : 0;
+    return m_session.GetUnconvertedCount() > 0 ? static_cast<int>(m_session.GetInputItems().size())
+                                               : 0;
 }
 
 void CConvertWizard::reject()
@@ -222,9 +213,8 @@ void CConvertWizard::reject()
         const QString text =
             count == 1 ? tr("Close %1? The list of 1 file will be lost.").arg(product)
                        : tr("Close %1? The list of %2 files will be lost.").arg(product).arg(count);
-        const auto answer = QMessageBox::question(this, product, text,
-                                                  QMessageBox::Yes | QMessageBox::No,
-                                                  QMessageBox::No);
+        const auto answer = QMessageBox::question(
+            this, product, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
     }
@@ -308,6 +298,13 @@ void CConvertWizard::OnOptions()
 
 void CConvertWizard::OnPresets()
 {
+    // OK replaces preset objects that a running conversion still reads
+    if (m_session.IsRunning()) {
+        QMessageBox::information(
+            this, QString::fromUtf8(kProductName),
+            tr("The presets cannot be changed while files are being converted."));
+        return;
+    }
     RunSheet(m_components.runPresetsSheet);
 }
 

@@ -4,12 +4,13 @@
 // "Presets" and "Support", the main menu on a right-click, the "Keep this dialog on top"
 // box (remembered in the settings), the options sheet and the About box. The application
 // plugs the steps and the presets sheet in through CWizardComponents; what is missing shows
-// as "not available yet".
+// as "not available yet". The wizard owns the session its steps share.
 #include <array>
 #include <functional>
 #include <memory>
 #include <QStringList>
 
+#include "engine/wizard_session.h"
 #include "frame/property_sheet_ex2.h"
 
 class QAbstractButton;
@@ -21,13 +22,14 @@ class CWizardCommandLine;
 
 struct CWizardComponents
 {
-    // Builds step 0 to 3; a step it does not give (or a null result) is a placeholder page.
-    std::function<std::unique_ptr<CPropertyPageEx2>(int index)> createStep;
+    // Builds step 0 to 3 on the wizard's session; a step it does not give (or a null
+    // result) is a placeholder page.
+    std::function<std::unique_ptr<CPropertyPageEx2>(int index, CWizardSession& session)> createStep;
     // Hands the command line's paths to step 0 once, when the wizard opens.
     std::function<void(CPropertyPageEx2& firstStep, const QStringList& paths,
                        bool includeSubfolders)>
         addPaths;
-    // Runs the presets sheet modally; IDOK or IDCANCEL.
+    // Runs the presets sheet modally; IDOK or IDCANCEL. Never while files convert.
     std::function<int(QWidget* parent)> runPresetsSheet;
 };
 
@@ -43,6 +45,7 @@ public:
     ~CConvertWizard() override;
 
     CPropertyPageEx2* GetStep(int index) const;
+    CWizardSession& GetSession() { return m_session; }
     bool IsKeepOnTop() const { return m_bKeepOnTop; }
     CHyperlinkButton* GetLink(int id) const;
     QCheckBox* GetKeepOnTopBox() const { return m_pKeepOnTop; }
@@ -80,6 +83,8 @@ private:
     void LayoutHeaderLinks();
     void OpenMainMenu(bool fromKeyboard, const QPoint& globalPoint);
 
+    // before the steps, which keep a reference to it
+    CWizardSession m_session;
     std::array<CHyperlinkButton*, 3> m_links{}; // Options, Presets, Support
     QCheckBox* m_pKeepOnTop;
     bool m_bKeepOnTop = false;

@@ -57,7 +57,7 @@ public:
         answers.erase(answers.begin());
         return answer;
     }
-    void OnItemFinished(int row, CConvertItem& item, const QString&) override
+    void OnItemFinished(int row, const CConvertItem& item, const QString&) override
     {
         std::lock_guard guard(lock);
         finished.emplace_back(row, item.state);
@@ -94,7 +94,8 @@ protected:
         engine.onConvert = [this](const CEncodeArgs& args, CConvertListener* listener) {
             const int now = ++running;
             int seen = maxRunning.load();
-            while (now > seen && !maxRunning.compare_exchange_weak(seen, now)) {}
+            while (now > seen && !maxRunning.compare_exchange_weak(seen, now)) {
+            }
             listener->OnProgress(PROGRESS_TOTAL, 1000);
             int result = 0;
             // a "slow" file converts until it is cancelled
@@ -138,11 +139,12 @@ protected:
         return list;
     }
 
-    std::vector<int> States() const
+    // The outcomes of the run's rows.
+    static std::vector<int> States(const CConvertRun& run)
     {
         std::vector<int> states;
-        for (const auto& item : items)
-            states.push_back(item->state);
+        for (int row = 0; row < run.GetRowCount(); ++row)
+            states.push_back(run.GetOutcome(row).state);
         return states;
     }
 
@@ -163,9 +165,15 @@ TEST(ParallelPlan, JobsAndThreadsFromTheMachine)
         int asked, rows, cores, jobs, threads;
     };
     const Case cases[] = {
-        {PARALLEL_AUTO, 8, 2, 2, 1}, {PARALLEL_AUTO, 8, 8, 8, 1}, {PARALLEL_AUTO, 1, 8, 1, 0},
-        {PARALLEL_AUTO, 8, 1, 1, 0}, {PARALLEL_AUTO, 8, 0, 1, 0}, {1, 8, 8, 1, 0},
-        {2, 8, 8, 2, 4},             {3, 2, 8, 2, 4},             {99, 99, 4, PARALLEL_MAX, 1},
+        {PARALLEL_AUTO, 8, 2, 2, 1},
+        {PARALLEL_AUTO, 8, 8, 8, 1},
+        {PARALLEL_AUTO, 1, 8, 1, 0},
+        {PARALLEL_AUTO, 8, 1, 1, 0},
+        {PARALLEL_AUTO, 8, 0, 1, 0},
+        {1, 8, 8, 1, 0},
+        {2, 8, 8, 2, 4},
+        {3, 2, 8, 2, 4},
+        {99, 99, 4, PARALLEL_MAX, 1},
     };
     for (const Case& c : cases) {
         const PARALLELPLAN plan = CConvertRun::PlanParallel(c.asked, c.rows, c.cores);
@@ -201,7 +209,7 @@ TEST_F(ParallelRunTest, OutcomesAndQuestionsAsOneAtATime)
         EXPECT_EQ(run.GetParallelPlan().jobs, jobs);
         run.ConvertAll();
 
-        EXPECT_EQ(States(), std::vector<int>({D, S, E, D, D, D}));
+        EXPECT_EQ(States(run), std::vector<int>({D, S, E, D, D, D}));
         EXPECT_EQ(listener.asked, QStringList({"b.avi", "e.avi"}));
         EXPECT_EQ(ReadFile(outputs + "/b.avi"), "earlier b");
         EXPECT_EQ(ReadFile(outputs + "/e.avi"), "converted");
@@ -244,8 +252,8 @@ TEST_F(ParallelRunTest, StopCancelsEveryRunningFile)
     // the engine heard the cancel at its next poll, not at the end of its file
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
 
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_ERROR, ITEMSTATE_ERROR,
-                                          ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_ERROR, ITEMSTATE_ERROR,
+                                             ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
     EXPECT_EQ(run.GetErrorText(1), "Cancelled.");
     EXPECT_EQ(run.GetErrorText(2), "Cancelled.");
     EXPECT_EQ(QDir(outputs).entryList(QDir::Files), QStringList({"a.avi"}));

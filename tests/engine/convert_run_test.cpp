@@ -69,8 +69,8 @@ public:
             positions.push_back(value);
         return 0;
     }
-    void OnItemStarted(int row, CConvertItem&) override { started.push_back(row); }
-    void OnItemFinished(int row, CConvertItem& item, const QString& reason) override
+    void OnItemStarted(int row, const CConvertItem&) override { started.push_back(row); }
+    void OnItemFinished(int row, const CConvertItem& item, const QString& reason) override
     {
         finished.emplace_back(row, item.state);
         finishReasons.append(reason);
@@ -127,11 +127,12 @@ protected:
         return list;
     }
 
-    std::vector<int> States() const
+    // The outcomes of the run's rows.
+    static std::vector<int> States(const CConvertRun& run)
     {
         std::vector<int> states;
-        for (const auto& item : items)
-            states.push_back(item->state);
+        for (int row = 0; row < run.GetRowCount(); ++row)
+            states.push_back(run.GetOutcome(row).state);
         return states;
     }
 
@@ -190,11 +191,11 @@ TEST_F(ConvertRunTest, OverwritePolicies)
                         .overwritePolicy = c.policy,
                         .preset = avi});
         EXPECT_EQ(run.GetOverwritePolicy(), c.policy);
-        EXPECT_EQ(States(), std::vector<int>(c.states.size(), ITEMSTATE_WAITING)) << c.name;
+        EXPECT_EQ(States(run), std::vector<int>(c.states.size(), ITEMSTATE_WAITING)) << c.name;
         run.ConvertAll();
 
         EXPECT_EQ(listener.asked.size(), c.questions) << c.name;
-        EXPECT_EQ(States(), c.states) << c.name;
+        EXPECT_EQ(States(run), c.states) << c.name;
         size_t converted = 0;
         for (size_t i = 0; i < c.states.size(); ++i) {
             const QString output = outputs + "/" + QChar('a' + int(i)) + ".avi";
@@ -226,12 +227,12 @@ TEST_F(ConvertRunTest, SameNamedInputsGetFreeOutputNamesAndBothSurvive)
                     .outputFolder = outputs,
                     .overwritePolicy = OVERWRITE_ALL,
                     .preset = avi});
-    EXPECT_EQ(items[0]->outputPath, outputs + "/a.avi");
-    EXPECT_EQ(items[1]->outputPath, outputs + "/a (3).avi");
-    EXPECT_EQ(items[2]->outputPath, outputs + "/a (4).avi");
+    EXPECT_EQ(run.GetItem(0)->outputPath, outputs + "/a.avi");
+    EXPECT_EQ(run.GetItem(1)->outputPath, outputs + "/a (3).avi");
+    EXPECT_EQ(run.GetItem(2)->outputPath, outputs + "/a (4).avi");
     run.ConvertAll();
     EXPECT_TRUE(listener.asked.isEmpty());
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE, ITEMSTATE_DONE}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE, ITEMSTATE_DONE}));
     EXPECT_EQ(ReadFile(outputs + "/a.avi"), "converted");
     EXPECT_EQ(ReadFile(outputs + "/a (2).avi"), "earlier output");
     EXPECT_EQ(ReadFile(outputs + "/a (3).avi"), "converted");
@@ -265,7 +266,7 @@ TEST_F(ConvertRunTest, InvertedClipIsRefusedNotConvertedToTheEnd)
     CConvertRun run(engine);
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_DONE}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_DONE}));
     EXPECT_TRUE(run.GetErrorText(0).contains("ends before it starts"))
         << run.GetErrorText(0).toStdString();
     ASSERT_EQ(engine.conversions.size(), 1u);
@@ -299,7 +300,8 @@ TEST_F(ConvertRunTest, StopCancelsTheCurrentFileAndStartsNoOther)
     run.RequestStop();
     worker.join();
 
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
+    EXPECT_EQ(States(run),
+              std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
     EXPECT_EQ(engine.conversions.size(), 1u);
     EXPECT_EQ(run.GetErrorText(0), "Cancelled.");
     EXPECT_EQ(run.GetCurrentRow(), -1);
@@ -323,7 +325,7 @@ TEST_F(ConvertRunTest, ListenerCanCancelTheCurrentFile)
     run.SetListener(&listener);
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_EQ(run.GetErrorText(1), "Cancelled.");
 }
 
@@ -334,7 +336,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     CConvertRun run(engine);
     run.PrepareRun({.items = Items(), .outputFolder = nested, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE}));
     EXPECT_EQ(ReadFile(nested + "/b.avi"), "converted");
 
     WriteFile(outputs + "/blocker", "a file where a folder should be");
@@ -344,7 +346,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     run.SetListener(&listener);
     run.PrepareRun({.items = Items(), .outputFolder = impossible, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_TRUE(engine.conversions.empty());
     ASSERT_EQ(listener.errors.size(), 1);
     EXPECT_TRUE(listener.errors[0].contains(impossible)) << listener.errors[0].toStdString();
@@ -355,7 +357,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     // No folder at all is no place to write to.
     run.PrepareRun({.items = Items(), .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_TRUE(engine.conversions.empty());
 }
 
@@ -366,9 +368,9 @@ TEST_F(ConvertRunTest, AnOutputThatWouldBeItsOwnInputGetsAFreeName)
     CConvertRun run(engine);
     run.PrepareRun(
         {.items = Items(), .sameAsInput = true, .overwritePolicy = OVERWRITE_ALL, .preset = flv});
-    EXPECT_EQ(items[0]->outputPath, inputs + "/a (2).flv");
+    EXPECT_EQ(run.GetItem(0)->outputPath, inputs + "/a (2).flv");
     run.ConvertAll();
-    EXPECT_EQ(items[0]->state, ITEMSTATE_DONE);
+    EXPECT_EQ(run.GetItem(0)->state, ITEMSTATE_DONE);
     EXPECT_EQ(ReadFile(items[0]->inputPath), "input");
     EXPECT_EQ(ReadFile(inputs + "/a (2).flv"), "converted");
 }
@@ -393,10 +395,10 @@ TEST_F(ConvertRunTest, AnotherRowsInputIsNeverReplaced)
         CConvertRun run(engine);
         run.PrepareRun(
             {.items = rows, .sameAsInput = true, .overwritePolicy = OVERWRITE_ALL, .preset = avi});
-        EXPECT_EQ(rows[0]->outputPath, inputs + "/a (2).avi");
-        EXPECT_EQ(rows[1]->outputPath, inputs + "/a (3).avi");
+        EXPECT_EQ(run.GetItem(0)->outputPath, inputs + "/a (2).avi");
+        EXPECT_EQ(run.GetItem(1)->outputPath, inputs + "/a (3).avi");
         run.ConvertAll();
-        EXPECT_EQ(States(), (std::vector<int>{ITEMSTATE_DONE, ITEMSTATE_DONE}));
+        EXPECT_EQ(States(run), (std::vector<int>{ITEMSTATE_DONE, ITEMSTATE_DONE}));
         EXPECT_EQ(engine.conversions.size(), 2u);
         EXPECT_EQ(ReadFile(otherInput), "other input");
         QFile::remove(inputs + "/a (2).avi");
@@ -428,7 +430,14 @@ TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
 
-    EXPECT_EQ(States(), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR, ITEMSTATE_DONE}));
+    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR, ITEMSTATE_DONE}));
+    // the outcomes are the run's own: the user's items stay as they were
+    for (const auto& item : items) {
+        EXPECT_TRUE(item->outputPath.isEmpty());
+        EXPECT_EQ(item->preset, nullptr);
+        EXPECT_EQ(item->state, CConvertItem().state);
+        EXPECT_TRUE(item->errorText.isEmpty());
+    }
     EXPECT_TRUE(run.GetErrorText(0).contains(items[0]->inputPath));
     EXPECT_EQ(run.GetErrorText(1), "Cannot decode b.flv: invalid data");
     EXPECT_EQ(run.GetErrorText(2), "");
@@ -440,10 +449,10 @@ TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
 
     engine.available = false;
     engine.onConvert = nullptr;
-    QFile::remove(items[2]->outputPath);
+    QFile::remove(run.GetItem(2)->outputPath);
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(items[2]->state, ITEMSTATE_ERROR);
+    EXPECT_EQ(run.GetItem(2)->state, ITEMSTATE_ERROR);
     EXPECT_EQ(run.GetErrorText(2), "The encoder engine is not available.");
 }
 

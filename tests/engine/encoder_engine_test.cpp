@@ -173,8 +173,7 @@ TEST_F(EncoderEngineTest, ResultsPassThroughUnchanged)
 // Both wrappers run the handshake of engine_info.h, and release an engine they refuse.
 TEST(EngineHandshake, RefusedEngineIsReleasedBeforeUnloading)
 {
-    const std::filesystem::path folder =
-        std::filesystem::canonical("/proc/self/exe").parent_path();
+    const std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path();
     const QString recorder = QString::fromStdString((folder / "HandshakeRecorder.so").string());
     if (!QFileInfo::exists(recorder))
         GTEST_SKIP() << "the handshake recorder is not built yet";
@@ -236,20 +235,22 @@ TEST_F(EncoderEngineTest, ConvertsWithClipCropMetadataAndAHostileName)
                     .outputFolder = work + "/out",
                     .preset = catalog->FindFormat("FLV")->GetPreset(2)});
     run.ConvertAll();
-    ASSERT_EQ(item->state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
+    // the run's copy of the row, with its output and clamped crop
+    CConvertItem converted = *run.GetItem(0);
+    ASSERT_EQ(converted.state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
     const QString output = work + QString::fromUtf8("/out/a\" -y \"b ü.flv");
-    EXPECT_EQ(item->outputPath, output);
+    EXPECT_EQ(converted.outputPath, output);
     const std::string out = S(output);
     EXPECT_NEAR(Seconds(FfprobeValue(out, "format=duration")), 1.0, 0.2);
     // The margins are cut; the preset's "Auto" size is the picture that is left.
-    EXPECT_EQ(item->cropRect, (CROPRECT{8, 0, 8, 0}));
+    EXPECT_EQ(converted.cropRect, (CROPRECT{8, 0, 8, 0}));
     EXPECT_EQ(FfprobeValue(out, "stream=width", "v:0"), "304");
     EXPECT_EQ(FfprobeValue(out, "format_tags=title"), "Title with \"quotes\" -y");
     // Nothing else was written: the quotes in the name added no option.
     EXPECT_EQ(QDir(work + "/out").entryList(QDir::Files).size(), 1);
 
-    EXPECT_EQ(item->ProbeOutput(engine), 1);
-    EXPECT_NEAR(item->outputInfo.GetDurationMs(), 1000, 200);
+    EXPECT_EQ(converted.ProbeOutput(engine), 1);
+    EXPECT_NEAR(converted.outputInfo.GetDurationMs(), 1000, 200);
 }
 
 TEST_F(EncoderEngineTest, ReplacementAudioNeverLengthensTheOutput)
@@ -265,8 +266,8 @@ TEST_F(EncoderEngineTest, ReplacementAudioNeverLengthensTheOutput)
                     .overwritePolicy = OVERWRITE_ALL,
                     .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
-    ASSERT_EQ(item->state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
-    const std::string out = S(item->outputPath);
+    ASSERT_EQ(run.GetOutcome(0).state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
+    const std::string out = S(run.GetOutcome(0).outputPath);
     EXPECT_NEAR(Seconds(FfprobeValue(out, "format=duration")), 2.0, 0.25);
     EXPECT_EQ(FfprobeValue(out, "stream=codec_type", "a:0"), "audio");
 }
@@ -298,7 +299,7 @@ TEST_F(EncoderEngineTest, CancelLeavesTheEarlierOutputUntouched)
                     .outputFolder = work,
                     .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
-    EXPECT_EQ(list.GetItem(0)->state, ITEMSTATE_ERROR);
+    EXPECT_EQ(run.GetOutcome(0).state, ITEMSTATE_ERROR);
     EXPECT_EQ(run.GetErrorText(0), "Cancelled.");
     QFile earlier(output);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
@@ -323,7 +324,7 @@ TEST_F(EncoderEngineTest, OutputThatAppearsWhileConvertingIsKeptAndTheRowSaysSo)
             return 0;
         }
         QString finishedText;
-        void OnItemFinished(int, CConvertItem&, const QString& text) override
+        void OnItemFinished(int, const CConvertItem&, const QString& text) override
         {
             finishedText = text;
         }
@@ -336,7 +337,7 @@ TEST_F(EncoderEngineTest, OutputThatAppearsWhileConvertingIsKeptAndTheRowSaysSo)
                     .overwritePolicy = OVERWRITE_NONE,
                     .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
-    const CConvertItem* item = list.GetItem(0);
+    const CConvertItem* item = run.GetItem(0);
     EXPECT_EQ(item->state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
     EXPECT_EQ(item->outputPath, work + "/clip (2).avi");
     EXPECT_EQ(run.GetErrorText(0),
@@ -360,7 +361,7 @@ TEST_F(EncoderEngineTest, UnwritableOutputFolderFailsWithTheEnginesText)
                     .outputFolder = locked,
                     .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
-    EXPECT_EQ(list.GetItem(0)->state, ITEMSTATE_ERROR);
+    EXPECT_EQ(run.GetOutcome(0).state, ITEMSTATE_ERROR);
     EXPECT_TRUE(run.GetErrorText(0).contains("/proc")) << S(run.GetErrorText(0));
 }
 

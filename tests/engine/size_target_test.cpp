@@ -108,6 +108,7 @@ protected:
         CConvertRun run(engine);
         run.PrepareRun(job);
         run.ConvertAll();
+        converted = *run.GetItem(0);
         return run.GetErrorText(0);
     }
 
@@ -116,11 +117,13 @@ protected:
     static inline CAppCatalog* catalog = nullptr;
     CEncoderEngine engine;
     CConvertItem item;
+    CConvertItem converted; // the run's row: output and outcome
     QString output;
 };
 
 class SizeLimitTest : public SizeTargetTest, public ::testing::WithParamInterface<Target>
-{};
+{
+};
 
 // A 20 s clip limited to 1,000 KB keeps its whole length, stays within the limit and is
 // converted (not cut), whatever the container and codecs.
@@ -129,11 +132,11 @@ TEST_P(SizeLimitTest, WholeClipFitsTheLimit)
     item.flags = ITEM_SIZELIMIT;
     item.sizeLimit = 1000 * 1024;
     const QString text = Convert(Preset(GetParam()));
-    ASSERT_EQ(item.state, ITEMSTATE_DONE) << text.toStdString();
-    EXPECT_EQ(item.cutSize, 0) << text.toStdString();
-    const int64_t size = QFileInfo(item.outputPath).size();
+    ASSERT_EQ(converted.state, ITEMSTATE_DONE) << text.toStdString();
+    EXPECT_EQ(converted.cutSize, 0) << text.toStdString();
+    const int64_t size = QFileInfo(converted.outputPath).size();
     EXPECT_LE(size, 1000 * 1024);
-    const double duration = Duration(item.outputPath);
+    const double duration = Duration(converted.outputPath);
     EXPECT_GE(duration, 19.5);
     EXPECT_LE(duration, 20.5);
 }
@@ -150,24 +153,24 @@ TEST_F(SizeTargetTest, TooSmallLimitIsRefusedWithTheSmallestSize)
     item.sizeLimit = 100 * 1024;
     CPreset* preset = Preset({"FLV", ""});
     const QString text = Convert(preset);
-    EXPECT_EQ(item.state, ITEMSTATE_ERROR);
-    EXPECT_FALSE(QFileInfo::exists(item.outputPath));
+    EXPECT_EQ(converted.state, ITEMSTATE_ERROR);
+    EXPECT_FALSE(QFileInfo::exists(converted.outputPath));
     // The program works out the same smallest size the engine names.
-    CConvertItem copy(item);
+    CConvertItem copy(converted); // with the preset and output the run gave it
     CEncodeArgs args;
     ASSERT_TRUE(copy.FillArgs(args));
     const vexocommon::SizeBudget budget = PlanSize(args, 20000);
     ASSERT_TRUE(budget.refused);
     EXPECT_TRUE(text.contains("is too small")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("need at least %1 KB")
-                                  .arg(budget.smallestSize / 1024)))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("need at least %1 KB").arg(budget.smallestSize / 1024)))
         << text.toStdString() << " " << budget.smallestSize;
 
     // Just at the smallest size the whole clip is converted.
     item.sizeLimit = budget.smallestSize;
     const QString done = Convert(preset);
-    EXPECT_EQ(item.state, ITEMSTATE_DONE) << done.toStdString();
-    EXPECT_LE(QFileInfo(item.outputPath).size(), budget.smallestSize);
+    EXPECT_EQ(converted.state, ITEMSTATE_DONE) << done.toStdString();
+    EXPECT_LE(QFileInfo(converted.outputPath).size(), budget.smallestSize);
 }
 
 TEST_F(SizeTargetTest, GuardCutIsReportedAsCut)
@@ -176,15 +179,16 @@ TEST_F(SizeTargetTest, GuardCutIsReportedAsCut)
     item.flags = ITEM_SIZELIMIT;
     item.sizeLimit = 100 * 1024;
     const QString text = Convert(Preset({"GIF", ""}));
-    ASSERT_EQ(item.state, ITEMSTATE_DONE) << text.toStdString();
-    EXPECT_GT(item.cutSize, 0);
-    EXPECT_LE(item.cutSize, 100 * 1024);
+    ASSERT_EQ(converted.state, ITEMSTATE_DONE) << text.toStdString();
+    EXPECT_GT(converted.cutSize, 0);
+    EXPECT_LE(converted.cutSize, 100 * 1024);
     EXPECT_TRUE(text.startsWith("Cut at the size limit")) << text.toStdString();
-    EXPECT_LT(Duration(item.outputPath), 19.0);
+    EXPECT_LT(Duration(converted.outputPath), 19.0);
 }
 
 class PredictionTest : public SizeTargetTest, public ::testing::WithParamInterface<Target>
-{};
+{
+};
 
 // The predicted size of a bit-rate preset is within 10 % of what the conversion gives.
 TEST_P(PredictionTest, WithinTenPercentOfTheOutput)
@@ -196,8 +200,8 @@ TEST_P(PredictionTest, WithinTenPercentOfTheOutput)
     int64_t predicted = 0;
     ASSERT_TRUE(PredictItemSize(item, preset, predicted));
     const QString text = Convert(preset);
-    ASSERT_EQ(item.state, ITEMSTATE_DONE) << text.toStdString();
-    const int64_t size = QFileInfo(item.outputPath).size();
+    ASSERT_EQ(converted.state, ITEMSTATE_DONE) << text.toStdString();
+    const int64_t size = QFileInfo(converted.outputPath).size();
     EXPECT_NEAR(double(predicted), double(size), double(size) * 0.10)
         << "predicted " << predicted << ", got " << size;
 }

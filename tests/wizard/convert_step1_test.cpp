@@ -4,6 +4,7 @@
 // splitter with the player pane, and the player following the selection.
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,43 +18,49 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QPlainTextEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
-#include "engine/dialog_folders.h"
 #include "catalog/value_text.h"
 #include "controls/icon_combo_box.h"
 #include "controls/system_image_list.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/convert_run.h"
+#include "engine/dialog_folders.h"
 #include "engine/engine_host.h"
-#include "player/player_engine.h"
-#include "player/player_wnd.h"
+#include "engine/wizard_session.h"
+#include "frame/command_ids.h"
+#include "frame/ui_resources.h"
+#include "gui_test_util.h"
+#include "item_ui/input_sheet.h"
+#include "item_ui/mask_edit.h"
 #include "options/folder_dialog.h"
 #include "options/folder_tree_ctrl.h"
+#include "player/crop_dlg.h"
+#include "player/player_engine.h"
+#include "player/player_wnd.h"
 #include "process.h"
 #include "test_env.h"
 #include "wizard/app.h"
 #include "wizard/app_services.h"
-#include "frame/command_ids.h"
-#include "controls/icon_combo_box.h"
-#include "item_ui/input_sheet.h"
-#include "item_ui/mask_edit.h"
-#include "player/crop_dlg.h"
 #include "wizard/convert_step1.h"
 #include "wizard/convert_wizard.h"
-#include "frame/ui_resources.h"
-#include "gui_test_util.h"
 
 using morvane::test::GenerateMedia;
+
+// The input list is built on the wizard's session, never without one.
+static_assert(
+    !std::is_constructible_v<CConvertStep1, CAppSettings*, CEncoderEngine*, CPlayerEngine*>);
+static_assert(std::is_constructible_v<CConvertStep1, CWizardSession&, CAppSettings*,
+                                      CEncoderEngine*, CPlayerEngine*>);
 
 namespace {
 
@@ -262,7 +269,7 @@ void ConvertStep1Test::addingPaths_data()
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<int>("how"); // 0 AddPaths, 1 AddPaths with subfolders, 2 drop, 3 Ctrl+drop
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<bool>("ordered"); // false: any order
+    QTest::addColumn<bool>("ordered");        // false: any order
     QTest::addColumn<QStringList>("refused"); // named in the one message after the adding
 
     const QStringList directFlv{"a_clip.flv", "B_clip.flv", "c_silent.flv"}; // name order
@@ -327,10 +334,11 @@ void ConvertStep1Test::addingPaths()
     RunEventLoop(30);
     QCOMPARE(messages, refused.isEmpty() ? 0 : 1);
     if (!refused.isEmpty()) {
-        QVERIFY2(message.startsWith(refused.size() == 1
-                                        ? QString("1 file could not be added:")
-                                        : QString("%1 files could not be added:").arg(refused.size())),
-                 qPrintable(message));
+        QVERIFY2(
+            message.startsWith(refused.size() == 1
+                                   ? QString("1 file could not be added:")
+                                   : QString("%1 files could not be added:").arg(refused.size())),
+            qPrintable(message));
         QCOMPARE(message.count('\n'), refused.size());
         for (const QString& name : refused)
             QVERIFY2(message.contains(QDir::separator() + name + ": "), qPrintable(message));
@@ -428,8 +436,7 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FILES));
     QCOMPARE(opensIn, m_media.absolutePath());
     QSettings settings(GetSettingsOrganization(), GetSettingsApplication());
-    QCOMPARE(settings.value("Recent/DialogFolders/AddFiles").toString(),
-             m_media.absolutePath());
+    QCOMPARE(settings.value("Recent/DialogFolders/AddFiles").toString(), m_media.absolutePath());
     QCOMPARE(dialog_folders::Get(dialog_folders::kReplacementAudio), QDir::homePath());
     QCOMPARE(dialog_folders::Get(dialog_folders::kSavePlaylist, m_media.absolutePath()),
              m_media.absolutePath());
@@ -682,10 +689,13 @@ void ConvertStep1Test::settingsSheetEditsReachTheConvertedOutput()
     // a film with a silent first audio track and a tone as its second
     const QString film = Media("film.mkv");
     QVERIFY(GenerateMedia(film.toStdString(),
-                          {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4", "-f",
-                           "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-f", "lavfi", "-i",
-                           "sine=frequency=1000:sample_rate=44100", "-map", "0", "-map", "1",
-                           "-map", "2", "-t", "4", "-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac"}));
+                          {"-f",   "lavfi", "-i",   "testsrc=size=320x240:rate=25:duration=4",
+                           "-f",   "lavfi", "-i",   "anullsrc=r=44100:cl=stereo",
+                           "-f",   "lavfi", "-i",   "sine=frequency=1000:sample_rate=44100",
+                           "-map", "0",     "-map", "1",
+                           "-map", "2",     "-t",   "4",
+                           "-c:v", "mpeg4", "-q:v", "3",
+                           "-c:a", "aac"}));
     QCOMPARE(m_step->AddPath(film), 1);
     m_step->GetList()->SelectItem(0, true, true);
     CConvertItem* item = m_step->GetRowItem(0);
@@ -745,20 +755,22 @@ void ConvertStep1Test::settingsSheetEditsReachTheConvertedOutput()
     job.preset = m_engines.GetCatalog()->FindFormat("AVI")->GetPreset(0);
     run.PrepareRun(job);
     run.ConvertAll();
-    QCOMPARE(item->state, ITEMSTATE_DONE);
+    QCOMPARE(run.GetOutcome(0).state, ITEMSTATE_DONE);
     const std::string output = (out + "/film.avi").toStdString();
     QCOMPARE(morvane::test::FfprobeValue(output, "stream=width", "v:0"), std::string("288"));
     QCOMPARE(morvane::test::FfprobeValue(output, "stream=height", "v:0"), std::string("224"));
     const double duration = std::stod(morvane::test::FfprobeValue(output, "format=duration"));
     QVERIFY2(std::abs(duration - 2.0) < 0.3, std::to_string(duration).c_str());
-    QCOMPARE(morvane::test::FfprobeValue(output, "format_tags=title"), std::string("Second tongue"));
-    QCOMPARE(morvane::test::FfprobeValue(output, "format_tags=comment"), std::string("Tests, vol. 2"));
+    QCOMPARE(morvane::test::FfprobeValue(output, "format_tags=title"),
+             std::string("Second tongue"));
+    QCOMPARE(morvane::test::FfprobeValue(output, "format_tags=comment"),
+             std::string("Tests, vol. 2"));
     // the tone of the second track, not the silence of the first
-    const auto volume = morvane::test::RunProgram(
-        {"ffmpeg", "-hide_banner", "-i", output, "-map", "0:a:0", "-af", "volumedetect", "-f",
-         "null", "-"});
-    const QRegularExpressionMatch mean =
-        QRegularExpression("mean_volume: (-?[0-9.]+) dB").match(QString::fromStdString(volume.errors));
+    const auto volume =
+        morvane::test::RunProgram({"ffmpeg", "-hide_banner", "-i", output, "-map", "0:a:0", "-af",
+                                   "volumedetect", "-f", "null", "-"});
+    const QRegularExpressionMatch mean = QRegularExpression("mean_volume: (-?[0-9.]+) dB")
+                                             .match(QString::fromStdString(volume.errors));
     QVERIFY2(mean.hasMatch(), volume.errors.c_str());
     QVERIFY2(mean.captured(1).toDouble() > -40, qPrintable(mean.captured(0)));
 }

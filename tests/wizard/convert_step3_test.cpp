@@ -12,11 +12,12 @@
 
 #include "controls/folder_combo_box.h"
 #include "controls/item_list_ctrl.h"
+#include "controls/sort_list_ctrl.h"
+#include "engine/batch_notifier.h"
+#include "gui_test_util.h"
 #include "steps_test_support.h"
 #include "wizard/overwrite_dlg.h"
 #include "wizard/shutdown_dlg.h"
-#include "engine/batch_notifier.h"
-#include "gui_test_util.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ class CCountingNotifier : public CBatchNotifier
 {
 public:
     CCountingNotifier() : CBatchNotifier(nullptr, QStringLiteral("unix:path=/nonexistent")) {}
-    void Notify(const QString& text, const QString& folder) override { shown << text + "|" + folder; }
+    void Notify(const QString& text, const QString& folder) override
+    {
+        shown << text + "|" + folder;
+    }
     QStringList shown;
 };
 
@@ -73,6 +77,7 @@ private slots:
     void initTestCase();
     void init();
     void convertsEveryFileWithProgress();
+    void stepFourShowsTheRunsResultsAndTheInputsStayAsTheyWere();
     void overwriteQuestionFollowsTheAnswer_data();
     void overwriteQuestionFollowsTheAnswer();
     void stopMarksTheFileAndRunsTheWhenDoneAction();
@@ -208,6 +213,51 @@ void ConvertStep3Test::convertsEveryFileWithProgress()
     QCOMPARE(wizard->GetActiveIndex(), 3);
 }
 
+void ConvertStep3Test::stepFourShowsTheRunsResultsAndTheInputsStayAsTheyWere()
+{
+    // one file converts, one fails: its input is gone before its turn
+    const QString media = TempFolder("results-media");
+    const QString kept = MakeClip(media, "kept.flv");
+    const QString gone = MakeClip(media, "gone.flv");
+    QVERIFY(!kept.isEmpty() && !gone.isEmpty());
+    const QString output = TempFolder("results");
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    QVERIFY(AddInput(*m_input, kept, m_env.Encoder()));
+    QVERIFY(AddInput(*m_input, gone, m_env.Encoder()));
+    QVERIFY(QFile::remove(gone));
+    std::vector<CConvertItem> before;
+    for (const auto& item : m_input->items)
+        before.push_back(*item);
+
+    QVERIFY(ConvertAndWait(*wizard));
+    QCOMPARE(wizard->GetActiveIndex(), 3);
+
+    // the run's outcomes never reached the user's items
+    for (size_t row = 0; row < before.size(); ++row) {
+        const CConvertItem& item = *m_input->items[row];
+        QVERIFY(item.IsEqual(before[row]));
+        QCOMPARE(item.outputPath, before[row].outputPath);
+        QCOMPARE(item.state, before[row].state);
+        QCOMPARE(item.errorText, before[row].errorText);
+        QCOMPARE(item.preset, before[row].preset);
+    }
+    // the last step shows them, from the session's results
+    auto* step4 = Step<CConvertStep4>(*wizard, 3);
+    CSortListCtrl* list = step4->GetList();
+    QCOMPARE(list->GetItemCount(), 2);
+    QCOMPARE(step4->GetDoneCount(), 1);
+    QCOMPARE(step4->GetErrorCount(), 1);
+    QCOMPARE(list->GetItemText(0, CConvertStep4::COLUMN_FILE), QString("kept.mp4"));
+    QCOMPARE(step4->GetRowItem(0)->outputPath, output + "/kept.mp4");
+    QCOMPARE(list->GetItemText(0, CConvertStep4::COLUMN_FOLDER), output);
+    QCOMPARE(list->GetItemText(0, CConvertStep4::COLUMN_FOLDER + 1), QString("OK"));
+    QVERIFY(QFileInfo(step4->GetRowItem(0)->outputPath).isFile());
+    QCOMPARE(step4->GetRowItem(1)->state, ITEMSTATE_ERROR);
+    QCOMPARE(list->GetItemText(1, CConvertStep4::COLUMN_FOLDER + 1),
+             QString("The input file '%1' no longer exists.").arg(gone));
+}
+
 void ConvertStep3Test::overwriteQuestionFollowsTheAnswer_data()
 {
     QTest::addColumn<QList<int>>("answers"); // to the questions, in order
@@ -301,8 +351,8 @@ void ConvertStep3Test::stopMarksTheFileAndRunsTheWhenDoneAction()
     // the file ends cancelled and leaves nothing behind; the next row says it was not started
     QCOMPARE(StateTexts(step3->GetList()), QStringList({"Cancelled.", "Not converted"}));
     QCOMPARE(step3->GetList()->topLevelItem(0)->toolTip(0), QString("Cancelled."));
-    QCOMPARE(m_input->items[0]->state, ITEMSTATE_ERROR);
-    QCOMPARE(m_input->items[1]->state, ITEMSTATE_WAITING);
+    QCOMPARE(wizard->GetSession().GetResults()[0].state, ITEMSTATE_ERROR);
+    QCOMPARE(wizard->GetSession().GetResults()[1].state, ITEMSTATE_WAITING);
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
     // the when-done actions still run
     QCOMPARE(catcher.m_urls, QList<QUrl>{QUrl::fromLocalFile(output)});
@@ -338,7 +388,7 @@ void ConvertStep3Test::closingDuringARunAsksAndStops()
     wizard->close();
     QVERIFY(!wizard->isVisible());
     QVERIFY(!step3->IsRunning());
-    QCOMPARE(m_input->items[0]->state, ITEMSTATE_ERROR);
+    QCOMPARE(wizard->GetSession().GetResults()[0].state, ITEMSTATE_ERROR);
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -420,9 +470,11 @@ void ConvertStep3Test::percentageAndColumns()
         {1000, 999, "99%"},
         {0, 5, ""}, // no total: nothing to show, no division by zero
     };
+    // the controller hears the engine as the run's worker would
+    CConvertListener& worker = step3->GetController();
     for (const auto& c : cases) {
-        step3->OnProgress(PROGRESS_TOTAL, c.total);
-        step3->OnProgress(PROGRESS_POSITION, c.position);
+        worker.OnProgress(PROGRESS_TOTAL, c.total);
+        worker.OnProgress(PROGRESS_POSITION, c.position);
         QCoreApplication::processEvents();
         QCOMPARE(step3->GetPercentLabel()->text(), QString(c.shown));
     }
@@ -478,8 +530,8 @@ void ConvertStep3Test::parallelRunShowsEveryFileAndStops()
 
     QCOMPARE(StateTexts(step3->GetList()), QStringList({"OK", "Cancelled.", "Cancelled."}));
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.mp4"}));
-    QCOMPARE(morvane::test::FfprobeValue((output + "/alpha.mp4").toStdString(),
-                                         "stream=codec_name", "v:0"),
+    QCOMPARE(morvane::test::FfprobeValue((output + "/alpha.mp4").toStdString(), "stream=codec_name",
+                                         "v:0"),
              std::string("mpeg4"));
     if (inactive)
         QCOMPARE(notifier.shown, QStringList({"1 file converted, 2 failed|" + output}));

@@ -1,6 +1,8 @@
 // Step 4 over outputs made beforehand: the rows and counts, rename (in place and refused),
 // delete to the trash, copy and move with the replace question, the output properties,
 // and playlists saved and read back as input.
+#include <type_traits>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,11 +14,23 @@
 #include "controls/sort_list_ctrl.h"
 #include "engine/input_list.h"
 #include "engine/playlist.h"
+#include "gui_test_util.h"
 #include "item_ui/output_sheet.h"
 #include "player/player_wnd.h"
 #include "steps_test_support.h"
 #include "wizard/file_transfer.h"
-#include "gui_test_util.h"
+
+// A page is built on the wizard's session, never without one.
+static_assert(!std::is_constructible_v<CConvertStep2, CAppSettings*, CMediaCatalog*>);
+static_assert(
+    std::is_constructible_v<CConvertStep2, CWizardSession&, CAppSettings*, CMediaCatalog*>);
+static_assert(!std::is_constructible_v<CConvertStep3, CAppSettings*, CEncoderEngine*>);
+static_assert(
+    std::is_constructible_v<CConvertStep3, CWizardSession&, CAppSettings*, CEncoderEngine*>);
+static_assert(
+    !std::is_constructible_v<CConvertStep4, CAppSettings*, CEncoderEngine*, CPlayerEngine*>);
+static_assert(std::is_constructible_v<CConvertStep4, CWizardSession&, CAppSettings*,
+                                      CEncoderEngine*, CPlayerEngine*>);
 
 namespace {
 
@@ -72,12 +86,13 @@ private:
         m_wizard->activateWindow();
         return QTest::qWaitForWindowActive(m_wizard.get());
     }
-    CConvertItem* AddItem(const QString& name, int state);
+    bool AddResult(std::vector<CConvertItem>& results, const QString& name, int state);
 
     CStepsEnvironment m_env;
     std::unique_ptr<CConvertWizard> m_wizard;
     CTestInputStep* m_input = nullptr;
     CConvertStep4* m_step = nullptr;
+    QList<CConvertItem*> m_outputs; // the page's rows as it showed them first
     QString m_folder;
     int m_nCase = 0;
 };
@@ -87,39 +102,42 @@ void ConvertStep4Test::initTestCase()
     QVERIFY(m_env.Load());
 }
 
-CConvertItem* ConvertStep4Test::AddItem(const QString& name, int state)
+bool ConvertStep4Test::AddResult(std::vector<CConvertItem>& results, const QString& name, int state)
 {
-    auto item = std::make_unique<CConvertItem>();
-    item->inputPath = m_folder + "/input/" + name + ".flv";
-    item->outputPath = m_folder + "/" + name + ".mp4";
-    item->state = state;
-    if (state == ITEMSTATE_DONE && !MakeOutput(item->outputPath))
-        return nullptr;
-    m_input->items.push_back(std::move(item));
-    return m_input->items.back().get();
+    CConvertItem item;
+    item.inputPath = m_folder + "/input/" + name + ".flv";
+    item.outputPath = m_folder + "/" + name + ".mp4";
+    item.state = state;
+    if (state == ITEMSTATE_DONE && !MakeOutput(item.outputPath))
+        return false;
+    results.push_back(item);
+    return true;
 }
 
-// Four rows: two converted, one failed, one skipped.
+// Four rows of a run: two converted, one failed, one skipped.
 void ConvertStep4Test::init()
 {
     m_folder = TempFolder("outputs-" + std::to_string(++m_nCase));
     m_wizard = MakeStepsWizard(m_input, &m_env.settings);
-    QVERIFY(AddItem("first", ITEMSTATE_DONE));
-    CConvertItem* failed = AddItem("failed", ITEMSTATE_ERROR);
-    QVERIFY(failed);
-    failed->errorText = "Cannot write: no space left on device";
-    CConvertItem* second = AddItem("second", ITEMSTATE_DONE);
-    QVERIFY(second);
+    std::vector<CConvertItem> results;
+    QVERIFY(AddResult(results, "first", ITEMSTATE_DONE));
+    QVERIFY(AddResult(results, "failed", ITEMSTATE_ERROR));
+    results.back().errorText = "Cannot write: no space left on device";
+    QVERIFY(AddResult(results, "second", ITEMSTATE_DONE));
     // its name was taken while it converted: the run's note says where it went
-    second->errorText =
+    results.back().errorText =
         "Saved as 'second.mp4': 'x.mp4' appeared during the conversion and was kept.";
-    QVERIFY(AddItem("skipped", ITEMSTATE_SKIPPED));
+    QVERIFY(AddResult(results, "skipped", ITEMSTATE_SKIPPED));
+    m_wizard->GetSession().SetResults(results);
     m_wizard->SetStartPage(3);
     m_wizard->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
     QVERIFY(Activate());
     m_step = Step<CConvertStep4>(*m_wizard, 3);
     QVERIFY(m_step && m_step->IsCreated());
+    m_outputs.clear();
+    for (int row = 0; row < m_step->GetList()->GetItemCount(); ++row)
+        m_outputs << m_step->GetRowItem(row);
 }
 
 void ConvertStep4Test::cleanup()
@@ -167,7 +185,7 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
     for (const int id : {ID_OUTPUT_RENAME, ID_OUTPUT_DELETE, ID_ITEM_SETTINGS, ID_OUTPUT_COPY_TO,
                          ID_OUTPUT_MOVE_TO})
         QVERIFY(ToolBarAction(m_step, id)->isEnabled());
-    QCOMPARE(m_step->GetPlayer()->GetItem(), m_input->items[2].get());
+    QCOMPARE(m_step->GetPlayer()->GetItem(), m_outputs[2]);
 
     // sorting by name, descending on the second click
     list->OnHeaderItemClick(0);
@@ -184,7 +202,7 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
 void ConvertStep4Test::renameInPlace()
 {
     CSortListCtrl* list = m_step->GetList();
-    CConvertItem* first = m_input->items[0].get();
+    CConvertItem* first = m_outputs[0];
     const QString original = first->outputPath;
 
     // the same name in other letter case changes nothing
@@ -227,7 +245,7 @@ void ConvertStep4Test::renameInPlace()
 void ConvertStep4Test::deleteMovesToTheTrash()
 {
     CSortListCtrl* list = m_step->GetList();
-    const QString second = m_input->items[2]->outputPath;
+    const QString second = m_outputs[2]->outputPath;
     // a converted and a failed row: only the converted one goes
     list->SelectItem(1, true, true);
     list->SelectItem(2, true, false);
@@ -250,7 +268,7 @@ void ConvertStep4Test::deleteMovesToTheTrash()
     AnswerNextQuestion(QMessageBox::No, &question);
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
     QVERIFY(question.contains("permanently"));
-    QVERIFY(QFileInfo::exists(m_input->items[0]->outputPath));
+    QVERIFY(QFileInfo::exists(m_outputs[0]->outputPath));
     QCOMPARE(list->GetItemCount(), 3);
 }
 
@@ -329,7 +347,7 @@ void ConvertStep4Test::propertiesShowTheOutput()
 void ConvertStep4Test::playlistsAreSavedAndReadBack()
 {
     QStringList expected;
-    for (const auto& item : m_input->items)
+    for (const CConvertItem* item : std::as_const(m_outputs))
         expected << item->outputPath;
     const struct
     {
@@ -358,7 +376,7 @@ void ConvertStep4Test::playlistsAreSavedAndReadBack()
         // read back as input, the outputs that exist come back
         CInputList input(m_env.Encoder());
         QCOMPARE(input.AddPath(written), 2);
-        QCOMPARE(input.GetItem(1)->inputPath, m_input->items[2]->outputPath);
+        QCOMPARE(input.GetItem(1)->inputPath, m_outputs[2]->outputPath);
     }
 }
 

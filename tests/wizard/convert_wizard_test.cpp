@@ -3,9 +3,9 @@
 // and the paths of the command line handed to the first step.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,16 +20,17 @@
 #include "controls/hyperlink_button.h"
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
+#include "engine/convert_run.h"
+#include "engine/encoder_engine.h"
 #include "engine/wizard_command_line.h"
-#include "wizard/about_dlg.h"
 #include "frame/command_ids.h"
-#include "wizard/convert_wizard.h"
-#include "wizard/input_items_source.h"
-#include "wizard/placeholder_page.h"
 #include "frame/property_page_ex2.h"
 #include "frame/ui_resources.h"
 #include "gui_test_util.h"
 #include "options/options_sheet.h"
+#include "wizard/about_dlg.h"
+#include "wizard/convert_wizard.h"
+#include "wizard/placeholder_page.h"
 
 namespace {
 
@@ -82,10 +83,15 @@ QStringList ItemTexts(const QMenu* menu)
 }
 
 // A first step with a list of items and a drop-down, as the real one has.
-class CListStep : public CPlaceholderPage, public CInputItemsSource
+class CListStep : public CPlaceholderPage
 {
 public:
-    CListStep() : CPlaceholderPage(CPlaceholderPage::WizardStep(0)) {}
+    explicit CListStep(CWizardSession& session)
+        : CPlaceholderPage(CPlaceholderPage::WizardStep(0)), m_session(session)
+    {
+        m_session.SetInputSource([this] { return items; });
+    }
+    ~CListStep() override { m_session.SetInputSource({}); }
     int OnCreate() override
     {
         const int result = CPlaceholderPage::OnCreate();
@@ -94,10 +100,11 @@ public:
         combo->move(10, 60);
         return result;
     }
-    QList<CConvertItem*> GetInputItems() const override { return items; }
-
     QList<CConvertItem*> items;
     QComboBox* combo = nullptr;
+
+private:
+    CWizardSession& m_session;
 };
 
 } // namespace
@@ -445,10 +452,11 @@ void ConvertWizardTest::closingAsksBeforeAnUnconvertedListIsLost()
     CConvertItem second;
     CListStep* step = nullptr;
     CWizardComponents components;
-    components.createStep = [&](int index) -> std::unique_ptr<CPropertyPageEx2> {
+    components.createStep = [&](int index,
+                                CWizardSession& session) -> std::unique_ptr<CPropertyPageEx2> {
         if (index != 0)
             return nullptr;
-        auto page = std::make_unique<CListStep>();
+        auto page = std::make_unique<CListStep>(session);
         step = page.get();
         return page;
     };
@@ -493,11 +501,18 @@ void ConvertWizardTest::closingAsksBeforeAnUnconvertedListIsLost()
     QVERIFY(!wizard.isVisible());
     QCOMPARE(wizard.result(), int(IDCANCEL));
 
-    // after a run (every item has its output) or with an empty list it closes at once
-    first.outputPath = "/out/a.avi";
-    second.outputPath = "/out/b.avi";
-    for (const QList<CConvertItem*>& items : {QList<CConvertItem*>{&first, &second},
-                                              QList<CConvertItem*>{}}) {
+    // after a run of every item (the items themselves unchanged) or with an empty list it
+    // closes at once
+    {
+        CEncoderEngine noEngine;
+        CConvertRun run(noEngine);
+        const CConvertJob job{.items = {&first, &second}, .outputFolder = "/out"};
+        run.PrepareRun(job);
+        wizard.GetSession().BeginRun(job);
+        wizard.GetSession().EndRun(run);
+    }
+    for (const QList<CConvertItem*>& items :
+         {QList<CConvertItem*>{&first, &second}, QList<CConvertItem*>{}}) {
         step->items = items;
         QCOMPARE(wizard.GetUnconvertedListSize(), 0);
         wizard.show();

@@ -13,26 +13,31 @@
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/engine_host.h"
+#include "engine/wizard_session.h"
+#include "frame/command_ids.h"
+#include "frame/property_page_ex2.h"
+#include "frame/property_sheet_ex2.h"
 #include "process.h"
 #include "test_env.h"
 #include "wizard/app_services.h"
-#include "frame/command_ids.h"
 #include "wizard/convert_step2.h"
 #include "wizard/convert_step3.h"
 #include "wizard/convert_step4.h"
 #include "wizard/convert_wizard.h"
-#include "wizard/input_items_source.h"
 #include "wizard/later_steps.h"
-#include "frame/property_page_ex2.h"
-#include "frame/property_sheet_ex2.h"
 
-// The first step as the later steps see it: the items in list order.
-class CTestInputStep : public CPropertyPageEx2, public CInputItemsSource
+// The first step as the later steps see it: it gives the session its items, in list order.
+class CTestInputStep : public CPropertyPageEx2
 {
 public:
-    CTestInputStep() : CPropertyPageEx2(QStringLiteral("Input Settings"), QString()) {}
+    explicit CTestInputStep(CWizardSession& session)
+        : CPropertyPageEx2(QStringLiteral("Input Settings"), QString()), m_session(session)
+    {
+        m_session.SetInputSource([this] { return GetInputItems(); });
+    }
+    ~CTestInputStep() override { m_session.SetInputSource({}); }
 
-    QList<CConvertItem*> GetInputItems() const override
+    QList<CConvertItem*> GetInputItems() const
     {
         QList<CConvertItem*> list;
         for (const auto& item : items)
@@ -49,6 +54,9 @@ public:
     }
 
     std::vector<std::unique_ptr<CConvertItem>> items;
+
+private:
+    CWizardSession& m_session;
 };
 
 // The engines and settings of one test program, reached through AppServices().
@@ -83,16 +91,17 @@ MakeStepsWizard(CTestInputStep*& input, CAppSettings* settings, CMediaCatalog* c
 {
     CWizardComponents components;
     CTestInputStep** slot = &input;
-    components.createStep = [slot, settings,
-                             catalog](int index) -> std::unique_ptr<CPropertyPageEx2> {
+    components.createStep =
+        [slot, settings, catalog](int index,
+                                  CWizardSession& session) -> std::unique_ptr<CPropertyPageEx2> {
         if (index == 0) {
-            auto step = std::make_unique<CTestInputStep>();
+            auto step = std::make_unique<CTestInputStep>(session);
             *slot = step.get();
             return step;
         }
         if (index == 1 && catalog)
-            return std::make_unique<CConvertStep2>(settings, catalog);
-        return CreateLaterStep(index, AppServices());
+            return std::make_unique<CConvertStep2>(session, settings, catalog);
+        return CreateLaterStep(index, AppServices(), session);
     };
     return std::make_unique<CConvertWizard>(settings, nullptr, std::move(components));
 }
