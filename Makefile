@@ -3,6 +3,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CTEST_JOBS ?= 2
+# CI sets WERROR=ON: a compiler warning fails the build.
+WERROR ?= OFF
 # Compiler-cache entries do not depend on where the tree was cloned (nor on the build
 # folder's path, which debug information would otherwise add to every entry).
 export CCACHE_BASEDIR ?= $(CURDIR)
@@ -17,7 +19,8 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	    cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
+	    cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	        -DMORVANE_WERROR=$(WERROR); \
 	fi
 
 build: configure
@@ -39,7 +42,7 @@ SANITIZE_DIR ?= build-sanitize
 test-sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
 	    cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	        -DMORVANE_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+	        -DMORVANE_SANITIZE=ON -DMORVANE_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
 	        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"; \
 	fi
 	cmake --build $(SANITIZE_DIR)

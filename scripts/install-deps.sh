@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     # build tools
     build-essential cmake ninja-build pkg-config ccache
-    # static checks of changed files (scripts/tidy-changed.sh)
-    clang-tidy
+    # static checks of changed files (scripts/tidy-changed.sh, scripts/format-changed.sh)
+    clang-tidy clang-format
     # GUI, settings, D-Bus, tests
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the artwork is SVG, drawn at the exact pixel sizes the controls need

@@ -18,18 +18,8 @@ if [[ -z "$tidy" ]]; then
     exit 1
 fi
 
-if base=$(git merge-base HEAD origin/main 2>/dev/null); then
-    what="changed since $(git rev-parse --short "$base") (merge base with origin/main)"
-elif git rev-parse -q --verify HEAD~1 >/dev/null; then
-    base=HEAD~1
-    what="changed in the last commit"
-else
-    base=$(git hash-object -t tree /dev/null)
-    what="of the first commit"
-fi
-# the working tree against the base: uncommitted edits and new files count too
-mapfile -t changed < <(git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
-    git ls-files --others --exclude-standard -- '*.cpp' '*.h')
+# shellcheck source=changed-files.sh
+source scripts/changed-files.sh
 
 # Only sources the build compiles have a command line; a changed header is checked through
 # one compiled source that includes it (its own folder's first) unless a changed source

@@ -1,0 +1,2 @@
+#include "engine/run.h"
+#include "item_ui/page.h"

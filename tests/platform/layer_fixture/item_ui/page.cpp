@@ -1,0 +1,2 @@
+#include "controls/slider.h"
+#include "options/options_sheet.h"
