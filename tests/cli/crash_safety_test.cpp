@@ -3,16 +3,19 @@
 // unnamed files and with the named partial files of file systems that have none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -91,13 +94,34 @@ bool WritesInto(pid_t pid, const fs::path& folder)
     return false;
 }
 
+// Bytes the process has written so far into files it holds open in folder: the output
+// being made, named or unnamed (an unnamed file shows as "folder/#inode (deleted)").
+std::uintmax_t BytesBeingWritten(pid_t pid, const fs::path& folder)
+{
+    const std::string prefix = folder.string() + "/";
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (error || target.string().rfind(prefix, 0) != 0)
+            continue;
+        struct stat file
+        {
+        };
+        if (stat(entry.path().c_str(), &file) == 0)
+            largest = std::max(largest, std::uintmax_t(file.st_size));
+    }
+    return largest;
+}
+
 class CrashSafetyTest : public ::testing::TestWithParam<bool>
 {
 protected:
     static void SetUpTestSuite()
     {
         s_media = new fs::path(MakeTempFolder("crash-media"));
-        // H.264 at this size takes a while to write, so the kills land mid-file.
+        // H.264 at this size makes an output of many writes, so the kills land mid-file.
         ASSERT_TRUE(GenerateMedia((*s_media / "clip.mp4").string(),
                                   {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=6",
                                    "-f", "lavfi", "-i", "sine=frequency=440:duration=6", "-c:v",
@@ -121,8 +145,13 @@ protected:
 
     static std::vector<std::string> Arguments(const fs::path& out)
     {
-        return {(BinDir() / "morvane-cli").string(), "-f", "PS3.h264", "--overwrite", "-o",
-                out.string(), (*s_media / "clip.mp4").string()};
+        return {(BinDir() / "morvane-cli").string(),
+                "-f",
+                "PS3.h264",
+                "--overwrite",
+                "-o",
+                out.string(),
+                (*s_media / "clip.mp4").string()};
     }
 
     static fs::path* s_media;
@@ -132,34 +161,43 @@ fs::path* CrashSafetyTest::s_media = nullptr;
 
 TEST_P(CrashSafetyTest, KilledConversionsLeaveTheOldOutputAndNoPartialFile)
 {
-    // A whole conversion first, to place the kills at fractions of its length.
-    const fs::path timing = MakeTempFolder(GetParam() ? "crash-time-named" : "crash-time");
-    const auto started = std::chrono::steady_clock::now();
-    const auto whole = RunProgram(Arguments(timing));
-    ASSERT_EQ(whole.exitCode, 0) << whole.output << whole.errors;
-    const auto length = std::chrono::steady_clock::now() - started;
+    // A whole conversion first: the kills land when the output being written has reached
+    // fractions of its size.
+    const fs::path whole = MakeTempFolder(GetParam() ? "crash-whole-named" : "crash-whole");
+    const auto first = RunProgram(Arguments(whole));
+    ASSERT_EQ(first.exitCode, 0) << first.output << first.errors;
+    const std::uintmax_t wholeSize = fs::file_size(whole / "clip.mp4");
+    ASSERT_GT(wholeSize, 0u);
 
     const fs::path out = MakeTempFolder(GetParam() ? "crash-named" : "crash-unnamed");
     int killed = 0;
     for (const double fraction : {0.0, 0.2, 0.4, 0.6, 0.8, 0.95}) {
-        SCOPED_TRACE("killed at " + std::to_string(fraction) + " of the conversion");
+        SCOPED_TRACE("killed at " + std::to_string(fraction) + " of the output");
         WriteText(out / "clip.mp4", kOldOutput);
         const pid_t pid = Start(Arguments(out));
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(
-            std::chrono::duration_cast<std::chrono::microseconds>(length * fraction));
-        kill(pid, SIGKILL);
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool ended = false;
+        while (fraction > 0 && BytesBeingWritten(pid, out) < fraction * double(wholeSize)) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         if (!WIFSIGNALED(status))
-            continue; // it finished first (the machine was quicker this time)
+            continue; // it finished between two looks at the output
         ++killed;
         // Killed before the new file was complete: the old one. Killed after it was linked
         // into place (while the program was ending): the whole new one. Never anything else.
         if (ReadText(out / "clip.mp4") != kOldOutput) {
-            EXPECT_NEAR(std::atof(FfprobeValue((out / "clip.mp4").string(), "format=duration")
-                                      .c_str()),
-                        6.0, 0.3);
+            EXPECT_NEAR(
+                std::atof(FfprobeValue((out / "clip.mp4").string(), "format=duration").c_str()),
+                6.0, 0.3);
         }
         if (!GetParam()) {
             EXPECT_EQ(Entries(out), std::vector<std::string>{"clip.mp4"});
@@ -250,14 +288,15 @@ TEST(FullDiskTest, AFullDiskIsAClearErrorAndLeavesTheOldOutput)
     const fs::path out = MakeTempFolder("full-disk");
     if (mount("morvane-test", out.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root in a system that allows it)";
-    struct Unmount {
+    struct Unmount
+    {
         fs::path path;
         ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
     } unmount{out};
     WriteText(out / "clip.avi", kOldOutput);
 
-    const auto result = RunProgram({(BinDir() / "morvane-cli").string(), "-f", "AVI",
-                                    "--overwrite", "-o", out.string(), (media / "clip.mp4").string()});
+    const auto result = RunProgram({(BinDir() / "morvane-cli").string(), "-f", "AVI", "--overwrite",
+                                    "-o", out.string(), (media / "clip.mp4").string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE((result.output + result.errors).find("No space left on device"), std::string::npos)
         << result.output << result.errors;

@@ -4,19 +4,21 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "controls/folder_combo_box.h"
-#include "controls/name_icon_provider.h"
 #include "controls/image_list.h"
+#include "controls/name_icon_provider.h"
 #include "controls/size_combo_box.h"
 #include "controls/tabbed_combo_box.h"
 #include "test_env.h"
@@ -195,19 +197,45 @@ private slots:
         combo.resize(400, 24);
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        QVERIFY(combo.lineEdit()->completer());
+        auto* model = qobject_cast<QFileSystemModel*>(combo.lineEdit()->completer()->model());
+        QVERIFY(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        const auto loadedFolder = [&](const QString& folder) {
+            for (const QList<QVariant>& arguments : std::as_const(loaded)) {
+                if (QDir::cleanPath(arguments.first().toString()) == folder)
+                    return true;
+            }
+            return false;
+        };
         combo.lineEdit()->setFocus();
         QTest::keyClicks(combo.lineEdit(), root + "/p");
-        QVERIFY(combo.lineEdit()->completer());
-        // the model lists on its own thread while the text is typed; icons and types come
-        // from the name-only provider, asked here directly as the model's thread asks it
-        QTest::qWait(1500);
+        // The model lists on its own thread, FIFO included. Typing asks for the folders of
+        // the text one level at a time, each once the one above has arrived; the folder
+        // holding the FIFO is asked for here as the completer asks for it.
+        model->fetchMore(model->index(root));
+        QTRY_VERIFY_WITH_TIMEOUT(loadedFolder(root), 30000);
+        // what the popup shows asks for icons and types on this thread
+        QCompleter* completer = combo.lineEdit()->completer();
+        completer->setCompletionPrefix(root + "/p");
+        QTRY_VERIFY_WITH_TIMEOUT(completer->completionCount() > 0, 30000);
+        for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
+            completer->completionModel()->index(row, 0).data(Qt::DecorationRole);
+        for (const QString& name : {QString("pipe.mp4"), QString("play.mp4"), QString("pfolder")})
+            model->index(root + "/" + name, 2).data();
+        // icons and types come from the name-only provider, asked here directly as the
+        // model's thread asks it
         CNameIconProvider provider;
         const QFileInfo pipe(QFile::decodeName(fifo));
         QVERIFY(!provider.icon(pipe).isNull());
-        QCOMPARE(provider.type(pipe), QMimeDatabase().mimeTypeForFile(
-                                          "pipe.mp4", QMimeDatabase::MatchExtension).comment());
+        QCOMPARE(
+            provider.type(pipe),
+            QMimeDatabase().mimeTypeForFile("pipe.mp4", QMimeDatabase::MatchExtension).comment());
         QCOMPARE(provider.type(QFileInfo(root + "/pfolder")), QString("Folder"));
-        QTest::qWait(300);
+        // a folder asked for after all that: once the model's thread has listed it, it has
+        // handled everything asked of it before
+        model->fetchMore(model->index(root + "/pfolder"));
+        QTRY_VERIFY_WITH_TIMEOUT(loadedFolder(root + "/pfolder"), 30000);
         // a writer opening without blocking finds a reader only if something opened the FIFO
         const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
         const int reason = errno;

@@ -1,19 +1,40 @@
 // The controls' links to the desktop: opening with the desktop's handler and hearing when
 // none opened it, the file-type icons with our own for desktops without an icon theme, and
 // text boxes that select their text when they get the focus.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "controls/desktop_open.h"
 #include "controls/select_on_focus.h"
 #include "controls/system_image_list.h"
 #include "resources/resource_images.h"
+
+// Counts the opener processes done with: the process deletes itself once it has said what
+// it had to say, so its deletion is the last thing an opening does.
+class CProcessEnds : public QObject
+{
+public:
+    CProcessEnds() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CProcessEnds() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int ended = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete && qobject_cast<QProcess*>(watched))
+            ++ended;
+        return false;
+    }
+};
 
 class DesktopTest : public QObject
 {
@@ -68,18 +89,23 @@ private slots:
 
         QObject context;
         int failures = 0;
+        CProcessEnds processes;
         desktop_open::Open(QUrl::fromLocalFile(folder), &context, [&] { ++failures; });
         QCOMPARE(failures, 0); // never from inside the call: the caller may not be ready
-        if (failed)
-            QTRY_COMPARE(failures, 1);
         if (exitCode >= 0) {
+            // the answer comes once the handler has ended
+            QTRY_COMPARE_WITH_TIMEOUT(processes.ended, 1, 60000);
             // the local path reaches the handler as a path, spaces and all
-            QTRY_VERIFY(QFile::exists(m_bin.filePath(QStringLiteral("opened"))));
             QFile opened(m_bin.filePath(QStringLiteral("opened")));
             QVERIFY(opened.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), folder);
+        } else {
+            // without xdg-open the answer is queued at once; a timer queued after it runs
+            // after it
+            bool later = false;
+            QTimer::singleShot(0, &context, [&] { later = true; });
+            QTRY_VERIFY(later);
         }
-        QTest::qWait(100);
         QCOMPARE(failures, failed ? 1 : 0);
     }
 
@@ -87,12 +113,14 @@ private slots:
     {
         UseOpener(3);
         int failures = 0;
+        CProcessEnds processes;
         {
             QObject context;
             desktop_open::Open(QUrl(QStringLiteral("mailto:someone@example.org")), &context,
                                [&] { ++failures; });
         }
-        QTest::qWait(500);
+        // the handler ended with "no tool", and the process is done with
+        QTRY_COMPARE_WITH_TIMEOUT(processes.ended, 1, 60000);
         QCOMPARE(failures, 0);
     }
 

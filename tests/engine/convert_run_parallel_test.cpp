@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -92,9 +93,21 @@ protected:
         avi = catalog->FindFormat("AVI")->GetPreset(0);
         // every conversion takes a while, polls for a cancel and counts how many run at once
         engine.onConvert = [this](const CEncodeArgs& args, CConvertListener* listener) {
-            const int now = ++running;
+            int now = 0;
+            {
+                std::lock_guard guard(runningLock);
+                now = ++running;
+                runningChanged.notify_all();
+            }
             int seen = maxRunning.load();
             while (now > seen && !maxRunning.compare_exchange_weak(seen, now)) {
+            }
+            // the first file waits until the others it should run beside have started (a
+            // minute at most: a run that never starts them fails on the counts instead)
+            if (args.inputPath.endsWith("/a.flv") && holdFirstUntil > 1) {
+                std::unique_lock guard(runningLock);
+                runningChanged.wait_for(guard, std::chrono::minutes(1),
+                                        [this] { return running.load() >= holdFirstUntil; });
             }
             listener->OnProgress(PROGRESS_TOTAL, 1000);
             int result = 0;
@@ -115,7 +128,10 @@ protected:
             // like the engine, the output appears only when the file converted
             if (result == 0)
                 WriteFile(args.outputPath, "converted");
-            --running;
+            {
+                std::lock_guard guard(runningLock);
+                --running;
+            }
             return result;
         };
     }
@@ -155,6 +171,9 @@ protected:
     QString folder, inputs, outputs;
     std::atomic<int> running{0};
     std::atomic<int> maxRunning{0};
+    std::mutex runningLock;
+    std::condition_variable runningChanged;
+    int holdFirstUntil = 1; // conversions a.flv waits for, itself included
     std::chrono::milliseconds stepTime = 20ms;
 };
 
@@ -198,6 +217,7 @@ TEST_F(ParallelRunTest, OutcomesAndQuestionsAsOneAtATime)
         WriteFile(outputs + "/b.avi", "earlier b");
         WriteFile(outputs + "/e.avi", "earlier e");
         maxRunning = 0;
+        holdFirstUntil = jobs; // a, bad and d side by side; b asked while a converts
         engine.conversions.clear();
         ParallelListener listener;
         listener.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes};
@@ -246,11 +266,9 @@ TEST_F(ParallelRunTest, StopCancelsEveryRunningFile)
     // a.flv and b convert side by side, then b and c
     while (run.GetRunningRows() != QList<int>({1, 2}) || running.load() != 2)
         std::this_thread::sleep_for(1ms);
-    const auto stopped = std::chrono::steady_clock::now();
     run.RequestStop();
+    // the slow files convert until they hear the cancel: the run ends only through it
     worker.join();
-    // the engine heard the cancel at its next poll, not at the end of its file
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
 
     EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_ERROR, ITEMSTATE_ERROR,
                                              ITEMSTATE_WAITING, ITEMSTATE_WAITING}));

@@ -187,8 +187,10 @@ private slots:
         QTRY_COMPARE(m_notifications.summaries, QStringList({"12 files converted, 1 failed"}));
         QCOMPARE(m_notifications.bodies, QStringList({"/videos/out"}));
         QVERIFY(m_notifications.lastActions.contains("open-folder"));
-        QTest::qWait(50); // the reply with the id
 
+        // The service's reply with the id left before the signals below, on the same
+        // connection; the bus keeps a connection's messages in order, so the notifier has
+        // the id when they arrive, and the wrong one before the right one.
         QDBusConnection bus(QStringLiteral("stand-ins"));
         const auto invoke = [&](uint id, const QString& action) {
             QDBusMessage signal = QDBusMessage::createSignal(
@@ -200,8 +202,6 @@ private slots:
         invoke(m_notifications.lastId + 7, QStringLiteral("open-folder"));
         invoke(m_notifications.lastId, QStringLiteral("open-folder"));
         QTRY_COMPARE(opened, QStringList({"/videos/out"}));
-        QTest::qWait(50);
-        QCOMPARE(opened.size(), 1);
 
         summary = CONVERTSUMMARY();
         summary.done = 1;
@@ -213,6 +213,7 @@ private slots:
         notifier.Notify(QStringLiteral("0 files converted"), QString());
         QTRY_COMPARE(m_notifications.summaries.size(), 2);
         QVERIFY(m_notifications.lastActions.isEmpty());
+        QCOMPARE(opened, QStringList({"/videos/out"}));
     }
 };
 

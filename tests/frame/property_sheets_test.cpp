@@ -377,27 +377,26 @@ void PropertySheetTest::idleUpdateEnablesAndDisablesActions()
     CCommandPage page;
     sheet.AddPage(&page);
     sheet.show();
-    RunEventLoop(20);
-    QVERIFY(page.m_idleUpdates > 0);
+    QVERIFY(RunEventLoopUntil([&] { return page.m_idleUpdates > 0; }));
     QVERIFY(!page.m_delete->isEnabled()); // its handler says so
     QVERIFY(page.m_add->isEnabled());     // handled, no update handler
     QVERIFY(!page.m_crop->isEnabled());   // nobody handles it
 
     page.m_bSelection = true;
     QTest::mouseMove(page.m_list); // any event: the loop goes idle again afterwards
-    RunEventLoop(20);
-    QVERIFY(page.m_delete->isEnabled());
+    QVERIFY(RunEventLoopUntil([&] { return page.m_delete->isEnabled(); }));
 
     page.m_bSelection = false;
     QTest::mouseMove(page.m_list, QPoint(3, 3));
-    RunEventLoop(20);
-    QVERIFY(!page.m_delete->isEnabled());
+    QVERIFY(RunEventLoopUntil([&] { return !page.m_delete->isEnabled(); }));
 
-    // a closed sheet is no longer updated
+    // a closed sheet is no longer updated: the loop has gone idle and updated since
     sheet.hide();
     const int updates = page.m_idleUpdates;
+    const int idleMoments = CIdleUpdater::Instance().GetUpdateCount();
     QTest::mouseMove(page.m_list, QPoint(4, 4));
-    RunEventLoop(20);
+    QVERIFY(
+        RunEventLoopUntil([&] { return CIdleUpdater::Instance().GetUpdateCount() > idleMoments; }));
     QCOMPARE(page.m_idleUpdates, updates);
 }
 

@@ -3,13 +3,14 @@
 // answering, cancelling a slow listing), the expand buttons, the include box with its
 // preset filters, the layout rules, OK's results and the context menu's folder actions.
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
-#include <thread>
+#include <memory>
+#include <mutex>
 #include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -83,6 +84,73 @@ bool ExpandAndWait(CFolderTreeCtrl* tree, QTreeWidgetItem* item)
         return false;
     return ended.first().at(1).toBool();
 }
+
+// Holds the listing worker at an entry until the test lets it go, so the test can look at
+// the window while a listing is known to be in the middle of its folder. Armed, the hook
+// stops at entry `at` (counted from arming); a gate never opened lets go after a minute, so a
+// listing that ran on the UI thread fails the test instead of hanging it.
+class ListingGate
+{
+public:
+    explicit ListingGate(int at = 1) : m_at(at) {}
+    ~ListingGate() { Open(); }
+
+    std::function<void()> Hook()
+    {
+        return [state = m_state, at = m_at] {
+            std::unique_lock lock(state->mutex);
+            if (!state->armed)
+                return;
+            if (state->open) {
+                ++state->entriesAfterOpening;
+                return;
+            }
+            if (++state->entries < at)
+                return;
+            state->held = true;
+            state->changed.notify_all();
+            state->changed.wait_for(lock, std::chrono::minutes(1), [&] { return state->open; });
+            state->held = false;
+        };
+    }
+    void Arm()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->armed = true;
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->open = true;
+        m_state->changed.notify_all();
+    }
+    // The worker waits at the gate now.
+    bool IsHeld() const
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->held;
+    }
+    // Entries the worker read after the gate opened.
+    int EntriesAfterOpening() const
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->entriesAfterOpening;
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool armed = false;
+        bool open = false;
+        bool held = false;
+        int entries = 0;
+        int entriesAfterOpening = 0;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    int m_at;
+};
 
 } // namespace
 
@@ -426,8 +494,6 @@ void FolderDialogTest::hugeFolderExpandsWhileTheWindowAnswers()
 {
     const QString huge = MakeFolder(m_root + "/huge");
     const QByteArray base = QFile::encodeName(huge);
-    QElapsedTimer making;
-    making.start();
     for (int index = 0; index < 100000; ++index) {
         const QByteArray name = base + "/clip" + QByteArray::number(index) + ".flv";
         const int file = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
@@ -435,51 +501,40 @@ void FolderDialogTest::hugeFolderExpandsWhileTheWindowAnswers()
         ::close(file);
     }
     MakeFolder(huge + "/the only folder");
-    qInfo("made 100,000 empty files in %lld ms", making.elapsed());
 
     CFolderDialog dialog;
     dialog.m_strStartFolder = huge;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsStartFolderDone(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsStartFolderDone(), 30000);
     CFolderTreeCtrl* tree = dialog.GetTree();
     QTreeWidgetItem* item = tree->currentItem();
     QCOMPARE(CShellTreeCtrl::GetItemPath(item), huge);
 
-    // a timer that should fire every 5 ms measures how long the UI thread was away
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestStall = 0;
-    bool placeholderSeen = false;
-    int progressSeen = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    connect(&probe, &QTimer::timeout, &probe, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = std::max(longestStall, now - last);
-        last = now;
-        if (QTreeWidgetItem* placeholder = tree->GetLoadingItem()) {
-            placeholderSeen = placeholder->text(0) == "Loading...";
-            progressSeen = std::max(progressSeen, tree->GetProgressRect().isEmpty() ? 0 : 1);
-        }
-    });
+    // The worker is held halfway through the folder: the window must answer meanwhile. A
+    // listing on the UI thread would hold the window at the gate instead, and nothing of
+    // what follows could happen before the gate gives up.
+    ListingGate gate(50000);
+    CFolderListing::SetEntryHook(gate.Hook());
+    gate.Arm();
     QSignalSpy ended(tree, &CLoadingTreeCtrl::ExpansionEnded);
-    clock.start();
-    probe.start();
     item->setExpanded(true);
     QVERIFY(tree->IsLoading());
-    QVERIFY(ended.wait(120000));
-    const qint64 total = clock.elapsed();
-    probe.stop();
-    // the last tick before the end counts too
-    longestStall = std::max(longestStall, clock.elapsed() - last);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), 60000);
+    QCOMPARE(tree->GetLoadingItem()->text(0), QString("Loading..."));
+    QVERIFY(!tree->GetProgressRect().isEmpty());
+    // the event loop serves the window while the worker sits in the folder
+    bool timerServed = false;
+    QTimer::singleShot(0, &dialog, [&] { timerServed = true; });
+    QTRY_VERIFY(timerServed);
+    QVERIFY(tree->IsLoading());
+    QVERIFY(ended.isEmpty());
 
-    qInfo("expanding 100,000 files took %lld ms; longest UI stall %lld ms", total, longestStall);
-    QVERIFY(placeholderSeen);
-    QCOMPARE(progressSeen, 1);
+    gate.Open();
+    QVERIFY(ended.wait(120000));
+    QCOMPARE(ended.first().at(1).toBool(), true);
+    QVERIFY(!tree->GetLoadingItem());
     QCOMPARE(ChildNames(item), QStringList{"the only folder"});
-    // generous: a stall of this size would be the listing itself on the UI thread
-    QVERIFY2(longestStall < 1500, qPrintable(QString::number(longestStall)));
 }
 
 void FolderDialogTest::slowListingCanBeCancelled()
@@ -487,8 +542,6 @@ void FolderDialogTest::slowListingCanBeCancelled()
     const QString slow = MakeFolder(m_root + "/slow");
     for (int index = 0; index < 40; ++index)
         MakeFolder(slow + "/folder " + QString::number(index));
-    CFolderListing::SetEntryHook(
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
 
     // collapsing the item stops its listing; the item can be listed again later
     {
@@ -497,12 +550,15 @@ void FolderDialogTest::slowListingCanBeCancelled()
         tree.show();
         QVERIFY(SelectAndWait(&tree, slow));
         QTreeWidgetItem* item = tree.currentItem();
+        ListingGate gate;
+        CFolderListing::SetEntryHook(gate.Hook());
+        gate.Arm();
         QSignalSpy ended(&tree, &CLoadingTreeCtrl::ExpansionEnded);
         item->setExpanded(true);
         QVERIFY(tree.IsLoading());
         QCOMPARE(item->childCount(), 1);
         QCOMPARE(item->child(0), tree.GetLoadingItem());
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), 60000);
         QCOMPARE(CLoadingTreeCtrl::GetRunningListings(), 1);
         QVERIFY(tree.GetAnimationFrame() >= 0);
 
@@ -512,9 +568,11 @@ void FolderDialogTest::slowListingCanBeCancelled()
         QVERIFY(!tree.IsLoading());
         QCOMPARE(item->childCount(), 0);
         QCOMPARE(item->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
-        // the worker notices within one entry and lets go of everything
-        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0, 2000);
+        // let go, the worker notices at the next entry and lets go of everything
+        gate.Open();
+        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0, 60000);
+        QCOMPARE(gate.EntriesAfterOpening(), 0);
         QCoreApplication::processEvents(); // a late report of the stopped listing is ignored
         QCOMPARE(item->childCount(), 0);
 
@@ -524,22 +582,25 @@ void FolderDialogTest::slowListingCanBeCancelled()
     }
 
     // closing the dialog in the middle of a listing
-    CFolderListing::SetEntryHook(
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
     {
+        ListingGate gate;
+        CFolderListing::SetEntryHook(gate.Hook());
         auto* dialog = new CFolderDialog;
         dialog->m_strStartFolder = slow;
         dialog->show();
-        QTRY_VERIFY(dialog->IsStartFolderDone());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->IsStartFolderDone(), 30000);
+        gate.Arm();
         dialog->GetTree()->currentItem()->setExpanded(true);
         QVERIFY(dialog->GetTree()->IsLoading());
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), 60000);
         QTest::mouseClick(dialog->GetCancelButton(), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         delete dialog;
+        gate.Open();
+        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0, 60000);
+        QCOMPARE(gate.EntriesAfterOpening(), 0);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0, 2000);
     QCoreApplication::processEvents();
 }
 

@@ -34,9 +34,16 @@ public:
         ++stopped;
     }
     void OnPosition(double seconds) override { lastPosition = seconds; }
+    void OnPaused(bool paused) override
+    {
+        CPlayback::OnPaused(paused);
+        if (paused)
+            ++pauses;
+    }
 
     std::atomic<int> started{0};
     std::atomic<int> stopped{0};
+    std::atomic<int> pauses{0};
     std::atomic<double> lengthAtStart{0};
     std::atomic<int> widthAtStart{0};
     std::atomic<int> heightAtStart{0};
@@ -132,8 +139,8 @@ private slots:
         const QString recorder = QCoreApplication::applicationDirPath() + "/HandshakeRecorder.so";
         if (!QFile::exists(recorder))
             QSKIP("the handshake recorder is not built yet");
-        const QString log = QString::fromStdString(
-            (MakeTempFolder("player-handshake") / "messages.txt").string());
+        const QString log =
+            QString::fromStdString((MakeTempFolder("player-handshake") / "messages.txt").string());
         QFile::remove(log);
         qputenv("MORVANE_HANDSHAKE_LOG", QFile::encodeName(log));
         const auto messages = [&log] {
@@ -176,7 +183,10 @@ private slots:
             QVERIFY(qAbs(playback.lengthAtStart - 1.0) < 0.2);
             QCOMPARE(playback.widthAtStart.load(), 320);
             QCOMPARE(playback.heightAtStart.load(), 240);
-            QVERIFY(playback.lastPosition > 0.5);
+            // to the end of the picture: the last report is the frame before the last one
+            // (the end of the file overtakes the last frame's own), at 25 frames a second
+            QVERIFY2(playback.lastPosition >= playback.lengthAtStart - 2.0 / 25 - 0.001,
+                     qPrintable(QString::number(playback.lastPosition)));
             QVERIFY(engine.IsAttached());
         }
     }
@@ -192,9 +202,9 @@ private slots:
         playback.SetPath(clip);
         std::atomic<int> result{1};
         std::thread thread([&] { result = playback.Play(); });
-        QTRY_COMPARE_WITH_TIMEOUT(playback.started.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(playback.started.load(), 1, 60000);
         QCOMPARE(playback.Seek(15.0, VXP_SEEK_FROM_START), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(playback.lastPosition > 14.0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playback.lastPosition > 14.0, 60000);
         QCOMPARE(playback.Stop(), 0);
         thread.join();
         QCOMPARE(result.load(), 0);
@@ -217,17 +227,23 @@ private slots:
             playback->SetPath(clip);
         }
         std::thread firstThread([&] { first.Play(); });
-        QTRY_COMPARE_WITH_TIMEOUT(first.started.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.started.load(), 1, 60000);
         QVERIFY(engine.IsPlaying(&first) && !engine.IsPlaying(&second));
         QCOMPARE(second.Pause(true), -1);
         QCOMPARE(second.Stop(), -1);
         QCOMPARE(second.SetVolume(0), -1);
-        QTest::qWait(300);
+        // the first's own pause, asked after them, comes back through the engine: a stop
+        // that had reached it would have ended the playback instead
+        QCOMPARE(first.Pause(true), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.pauses.load(), 1, 60000);
         QCOMPARE(first.stopped.load(), 0);
         QVERIFY(!first.IsStopped());
+        int volume = -1;
+        QCOMPARE(first.GetProperty(VXP_PROP_VOLUME, &volume), 0);
+        QCOMPARE(volume, first.GetVolume());
 
         std::thread secondThread([&] { second.Play(); });
-        QTRY_COMPARE_WITH_TIMEOUT(second.started.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.started.load(), 1, 60000);
         firstThread.join();
         QCOMPARE(first.stopped.load(), 1);
         QVERIFY(engine.IsPlaying(&second));

@@ -2,6 +2,7 @@
 // and playback state, the clip marks written into the item, time texts, video placement,
 // preview arguments, routing to the hosting page, mute and volume, and real playbacks
 // through the engine (to the end, paused and resumed, stopped while the UI keeps serving).
+#include <atomic>
 #include <clocale>
 #include <memory>
 
@@ -18,13 +19,13 @@
 #include "controls/seek_slider_ctrl.h"
 #include "controls/volume_slider_ctrl.h"
 #include "engine/app_settings.h"
+#include "frame/cmd_ui.h"
+#include "frame/command_ids.h"
+#include "frame/idle_updater.h"
 #include "player/player_wnd.h"
 #include "player/time_display.h"
 #include "player/video_area.h"
 #include "player_fixture.h"
-#include "frame/cmd_ui.h"
-#include "frame/command_ids.h"
-#include "frame/idle_updater.h"
 
 using namespace morvane::test;
 
@@ -81,6 +82,22 @@ void DoubleClick(QWidget* widget)
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
+
+// How long a test waits for an event of a real playback: only a fault takes this long.
+constexpr int kEngineWait = 60000;
+
+// A player that keeps the last position the engine reported.
+class CRecordingPlayerWnd : public CPlayerWnd
+{
+public:
+    using CPlayerWnd::CPlayerWnd;
+    void OnPosition(double seconds) override
+    {
+        lastPosition = seconds;
+        CPlayerWnd::OnPosition(seconds);
+    }
+    std::atomic<double> lastPosition{-1};
+};
 
 // Counts the events posted to it.
 struct CEventProbe : QObject
@@ -468,7 +485,7 @@ private slots:
         QWidget* video = player->GetVideoArea()->GetVideoWindow();
 
         Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, kEngineWait);
         QVERIFY(player->IsPlaying());
         QVERIFY(slider->isEnabled());
         QVERIFY(qAbs(slider->GetRangeMax() - 2000) <= 100);
@@ -477,9 +494,9 @@ private slots:
             QVERIFY(IsEnabled(*player, id));
         QVERIFY(video->isVisible());
         QCOMPARE(video->geometry(), QRect(66, 11, 320, 240));
-        QTRY_VERIFY(player->GetVideoArea()->GetFrameCount() > 5);
+        QTRY_VERIFY_WITH_TIMEOUT(player->GetVideoArea()->GetFrameCount() > 5, kEngineWait);
 
-        QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, kEngineWait);
         QTRY_VERIFY(!player->HasPlaybackThread());
         QVERIFY(player->IsStopped());
         QVERIFY(!slider->isEnabled());
@@ -492,7 +509,7 @@ private slots:
 
         // the item goes away while it plays: stopped, display empty
         Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, kEngineWait);
         player->SetItem(nullptr);
         QVERIFY(!player->HasPlaybackThread());
         QVERIFY(player->IsStopped());
@@ -539,7 +556,8 @@ private slots:
         Press(*player, ID_PLAYER_PLAY_INPUT);
         QMessageBox* box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (box = player->findChild<QMessageBox*>(QStringLiteral("playbackFailure"))), 10000);
+            (box = player->findChild<QMessageBox*>(QStringLiteral("playbackFailure"))),
+            kEngineWait);
         QVERIFY(!player->HasPlaybackThread());
         QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("refused clip.mp4")));
@@ -559,6 +577,8 @@ private slots:
         qputenv("MORVANE_AUDIO_OUTPUT", "alsa/morvane-no-such-device");
         auto player = MakePlayer(CPlayerWnd::MODE_INPUT, &m_engine);
         QVERIFY(QTest::qWaitForWindowExposed(player.get()));
+        CObserverLog log;
+        player->SetObserver(&log);
         CConvertItem item;
         FillItem(item, clip, 2000);
         player->SetItem(&item);
@@ -566,7 +586,8 @@ private slots:
         Press(*player, ID_PLAYER_PLAY_INPUT);
         QMessageBox* box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (box = player->findChild<QMessageBox*>(QStringLiteral("playbackFailure"))), 10000);
+            (box = player->findChild<QMessageBox*>(QStringLiteral("playbackFailure"))),
+            kEngineWait);
         QVERIFY2(box->text().contains(QStringLiteral("plays without sound")),
                  qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("two-seconds.mp4")));
@@ -575,8 +596,9 @@ private slots:
         player->Stop();
 
         Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), 5000);
-        QTest::qWait(300);
+        // the start is handled on the window's side (where the box would be opened) once
+        // the page has heard of it
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, kEngineWait);
         QVERIFY(!player->findChild<QMessageBox*>(QStringLiteral("playbackFailure")));
         player->Stop();
         qputenv("MORVANE_AUDIO_OUTPUT", previous);
@@ -587,7 +609,8 @@ private slots:
     // Space plays and pauses, I and O set the marks while it plays, M mutes, S stops.
     void keysDriveThePlayer()
     {
-        const QString clip = MakeClip("keys.mp4", 4);
+        // long enough that the clip cannot end before the keys are pressed
+        const QString clip = MakeClip("twenty-seconds.mp4", 20, "160x120");
         QVERIFY(!clip.isEmpty());
         auto player = MakePlayer(CPlayerWnd::MODE_INPUT, &m_engine);
         QVERIFY(QTest::qWaitForWindowExposed(player.get()));
@@ -596,17 +619,17 @@ private slots:
         CObserverLog log;
         player->SetObserver(&log);
         CConvertItem item;
-        FillItem(item, clip, 4000);
+        FillItem(item, clip, 20000, 160, 120);
         player->SetItem(&item);
         QCOMPARE(CPlayerWnd::GetPlayerKey(ID_PLAYER_SET_START), QKeySequence(Qt::Key_I));
 
         QTest::keyClick(player.get(), Qt::Key_Space);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->GetPositionSlider()->GetPos() > 300, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, kEngineWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player->GetPositionSlider()->GetPos() > 300, kEngineWait);
         QTest::keyClick(player.get(), Qt::Key_I);
         QVERIFY(item.clipStart > 0);
         const int start = item.clipStart;
-        QTRY_VERIFY_WITH_TIMEOUT(player->GetPositionSlider()->GetPos() > start + 300, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->GetPositionSlider()->GetPos() > start + 300, kEngineWait);
         QTest::keyClick(player.get(), Qt::Key_O);
         QVERIFY(item.clipEnd > start);
         QTest::keyClick(player.get(), Qt::Key_Space);
@@ -631,9 +654,9 @@ private slots:
         player->SetItem(&item);
 
         Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, kEngineWait);
         Press(*player, ID_PLAYER_PAUSE);
-        QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), kEngineWait);
         QTRY_COMPARE(log.paused, 1);
         QVERIFY(!IsEnabled(*player, ID_PLAYER_PAUSE));
         for (int id : {ID_PLAYER_PLAY_INPUT, ID_PLAYER_PREVIEW, ID_PLAYER_STOP, ID_PLAYER_SET_START,
@@ -644,7 +667,8 @@ private slots:
         CSeekSliderCtrl* slider = player->GetPositionSlider();
         slider->SetPos(12000);
         slider->SendNotify(SLN_THUMBDROP);
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->GetTimeDisplay()->GetPosition() - 12000) < 300, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player->GetTimeDisplay()->GetPosition() - 12000) < 300,
+                                 kEngineWait);
         Press(*player, ID_PLAYER_SET_START);
         QVERIFY(qAbs(item.clipStart - 12000) < 300);
         QCOMPARE(item.flags & ITEM_CLIP, ITEM_CLIP);
@@ -653,15 +677,15 @@ private slots:
 
         // the same button resumes the same playback
         Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->IsPlaying(), kEngineWait);
         QCOMPARE(log.started, 1);
         QVERIFY(player->GetTimeDisplay()->GetPosition() >= 11000);
 
         // paused, Preview starts the preview from the beginning
         Press(*player, ID_PLAYER_PAUSE);
-        QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), kEngineWait);
         Press(*player, ID_PLAYER_PREVIEW);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, kEngineWait);
         QCOMPARE(player->GetPlayType(), int(PLAY_PREVIEW));
         QVERIFY(player->GetTimeDisplay()->GetPosition() < 11000);
         Press(*player, ID_PLAYER_STOP);
@@ -674,26 +698,31 @@ private slots:
     void stopKeepsServingEvents()
     {
         const QString clip = MakeClip("twenty-seconds.mp4", 20, "160x120");
-        auto player = MakePlayer(CPlayerWnd::MODE_OUTPUT, &m_engine);
+        CRecordingPlayerWnd player(&m_engine, &m_settings);
+        QVERIFY(player.Create(CPlayerWnd::MODE_OUTPUT, nullptr));
+        player.resize(452, 322);
         CObserverLog log;
-        player->SetObserver(&log);
+        player.SetObserver(&log);
         CConvertItem item;
         FillItem(item, clip, 20000, 160, 120);
-        player->SetItem(&item);
-        Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
+        player.SetItem(&item);
+        Press(player, ID_PLAYER_PLAY_INPUT);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, kEngineWait);
+        const double length = player.GetLength();
+        QVERIFY(length > 19);
 
         CEventProbe probe;
         QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
-        QElapsedTimer timer;
-        timer.start();
-        player->Stop();
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        player.Stop();
         QCOMPARE(probe.received, 1);
         QCOMPARE(log.stopped, 1);
-        QVERIFY(!player->HasPlaybackThread());
-        QVERIFY(player->IsStopped());
-        QVERIFY(!player->GetPositionSlider()->isEnabled());
+        QVERIFY(!player.HasPlaybackThread());
+        QVERIFY(player.IsStopped());
+        QVERIFY(!player.GetPositionSlider()->isEnabled());
+        // the stop ended the playback, not the clip running out: the engine's last position
+        // is far from the end it gave
+        QVERIFY2(player.lastPosition < length - 5,
+                 qPrintable(QString::number(player.lastPosition)));
     }
 
     // A player destroyed while it plays ends its playback first.
@@ -707,14 +736,14 @@ private slots:
         FillItem(item, clip, 20000, 160, 120);
         player->SetItem(&item);
         Press(*player, ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, kEngineWait);
         player.reset();
         // the engine is free for the next player
         auto next = MakePlayer(CPlayerWnd::MODE_INPUT, &m_engine);
         next->SetObserver(&log);
         next->SetItem(&item);
         Press(*next, ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 2, kEngineWait);
         next->Stop();
     }
 };

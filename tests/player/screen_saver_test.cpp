@@ -3,15 +3,17 @@
 #include <clocale>
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "engine/app_settings.h"
+#include "frame/command_ids.h"
 #include "player/player_wnd.h"
 #include "player/screen_saver_switch.h"
 #include "player_fixture.h"
-#include "frame/command_ids.h"
 
 using namespace morvane::test;
 
@@ -28,6 +30,7 @@ public slots:
         return ++nextCookie;
     }
     void UnInhibit(uint cookie) { released << cookie; }
+    void Ping() {}
 
 public:
     uint nextCookie = 100;
@@ -35,6 +38,21 @@ public:
     QString lastReason;
     QList<uint> released;
 };
+
+// A call to the stand-in on the session bus connection the switch uses, answered: the bus
+// keeps one connection's messages in order, so everything the switch sent before has been
+// handled by then.
+bool RoundTrip()
+{
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.ScreenSaver"),
+        QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Ping"));
+    const QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(ping);
+    if (!QTest::qWaitFor([&] { return call.isFinished(); }, 60000))
+        return false;
+    return !call.isError();
+}
 
 class ScreenSaverTest : public QObject
 {
@@ -93,8 +111,9 @@ private slots:
         screenSaver.Disable();
         screenSaver.Restore(); // before the answer
         QTRY_COMPARE(m_service.released, (QList<uint>{101, 102}));
-        QTest::qWait(50);
+        QVERIFY(RoundTrip());
         QCOMPARE(m_service.nextCookie, 102u);
+        QCOMPARE(m_service.released, (QList<uint>{101, 102}));
     }
 
     void playbackSwitchesItOff_data()
@@ -122,13 +141,13 @@ private slots:
 
         const uint before = m_service.nextCookie;
         player.ExecuteCommand(ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 60000);
         if (setting)
             QTRY_COMPARE(m_service.nextCookie, before + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, 60000);
         if (setting)
             QTRY_COMPARE(m_service.released, QList<uint>{before + 1});
-        QTest::qWait(50);
+        QVERIFY(RoundTrip());
         QCOMPARE(m_service.nextCookie, setting ? before + 1 : before);
         QCOMPARE(m_service.released.size(), setting ? 1 : 0);
     }

@@ -4,12 +4,15 @@
 // records the arguments it gets, and every path must arrive whole.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -211,22 +214,43 @@ TEST_F(KelvaroTest, BackgroundMenuGetsNothing)
     g_object_unref(folder);
 }
 
+// Whether the activation just made started a process. The extension starts the program
+// before the activation returns, detached from its parent; with this process as the
+// subreaper, a detached program becomes its child, so no child at all means nothing
+// started. Waits for (and reaps) a child that did start.
+bool StartedAProcess()
+{
+    int status = 0;
+    pid_t child = waitpid(-1, &status, WNOHANG);
+    if (child < 0 && errno == ECHILD)
+        return false;
+    while (waitpid(-1, &status, 0) > 0) {
+    }
+    return true;
+}
+
 TEST_F(KelvaroTest, WithoutInstallDirNothingStarts)
 {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ASSERT_FALSE(StartedAProcess()); // none from before
     for (const QString& folder : {QString(), QString("")}) {
         WriteInstallDir(folder);
-        RemoveRecord();
         ASSERT_TRUE(Activate({{"/clips/a.flv"}}, false));
-        bool started = true;
-        WaitForArguments(started, std::chrono::milliseconds(1500));
-        EXPECT_FALSE(started);
+        EXPECT_FALSE(StartedAProcess());
     }
     // no settings file at all
     fs::remove(morvane::test::TestRoot() / "config" / "Zembrin" / "Morvane.conf");
     ASSERT_TRUE(Activate({{"/clips/a.flv"}}, false));
-    bool started = true;
-    WaitForArguments(started, std::chrono::milliseconds(1500));
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(StartedAProcess());
+
+    // with the folder back, the same activation starts the program, seen the same way
+    WriteInstallDir(QString::fromStdString(m_installDir.string()));
+    RemoveRecord();
+    ASSERT_TRUE(Activate({{"/clips/a.flv"}}, false));
+    EXPECT_TRUE(StartedAProcess());
+    bool started = false;
+    EXPECT_EQ(WaitForArguments(started), Strings({"--", "/clips/a.flv"}));
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
 }
 
 // A relative InstallDir would be taken from the file manager's current folder: it is

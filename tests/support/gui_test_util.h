@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "frame/idle_updater.h"
+
 // Runs an event loop for a while: unlike QTest::qWait it blocks for input, so the loop
 // goes idle as it does in the program.
 inline void RunEventLoop(int milliseconds)
@@ -14,6 +16,35 @@ inline void RunEventLoop(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop as RunEventLoop does until condition holds, a minute at most (only a
+// fault takes that long); returns whether it holds. A timer looks every 10 ms, and its
+// events are news to the idle update like any other.
+inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    look.start();
+    loop.exec();
+    return condition();
+}
+
+// Runs the event loop until the idle update has run twice from now: the second one comes
+// after everything that was queued when the first ran.
+inline bool RunIdleUpdate()
+{
+    const int before = CIdleUpdater::Instance().GetUpdateCount();
+    return RunEventLoopUntil(
+        [before] { return CIdleUpdater::Instance().GetUpdateCount() >= before + 2; });
 }
 
 // Once a modal window is open, hands it to inspect (which closes it) and returns.

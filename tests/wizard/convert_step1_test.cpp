@@ -233,7 +233,7 @@ void ConvertStep1Test::pageContractOnTheWayToStepTwoAndBack()
 {
     QPushButton* back = m_wizard->GetButton(ID_WIZBACK);
     QPushButton* next = m_wizard->GetButton(ID_WIZNEXT);
-    RunEventLoop(20);
+    QVERIFY(RunIdleUpdate());
     QCOMPARE(m_wizard->GetActiveIndex(), 0);
     QCOMPARE(m_step->m_strHeaderTitle, QString("Input Settings"));
     QCOMPARE(m_step->m_strHeaderSubTitle,
@@ -251,14 +251,14 @@ void ConvertStep1Test::pageContractOnTheWayToStepTwoAndBack()
     QVERIFY(!next->isEnabled());
     QCOMPARE(AddFiles({"a_clip.flv"}), 1);
     QTest::mouseClick(next, Qt::LeftButton);
-    RunEventLoop(20);
+    QVERIFY(RunIdleUpdate());
     QCOMPARE(m_wizard->GetActiveIndex(), 1);
     QCOMPARE(m_wizard->GetActivePage()->m_strHeaderTitle, QString("Output Settings"));
     QCOMPARE(next->text(), QString("&Convert"));
     QVERIFY(back->isEnabled());
 
     QTest::mouseClick(back, Qt::LeftButton);
-    RunEventLoop(20);
+    QVERIFY(RunIdleUpdate());
     QCOMPARE(m_wizard->GetActiveIndex(), 0);
     QCOMPARE(next->text(), QString("&Next >"));
     QVERIFY(!back->isEnabled());
@@ -603,7 +603,7 @@ void ConvertStep1Test::commandsFollowTheListsState()
     };
     // the toolbar buttons, the player's "Crop Video" and what the keys would run
     const auto check = [&](int situation) {
-        RunEventLoop(30); // the idle update runs
+        QVERIFY(RunIdleUpdate());
         for (const Expected& entry : expected) {
             const bool enabled = situation == 0   ? entry.empty
                                  : situation == 1 ? entry.rowsNoSelection
@@ -640,7 +640,7 @@ void ConvertStep1Test::contextMenuOfTheList()
     QCOMPARE(AddFiles({"a_clip.flv"}), 1);
     CSortListCtrl* list = m_step->GetList();
     list->SelectItem(0, true, true);
-    RunEventLoop(20);
+    QVERIFY(RunIdleUpdate());
 
     QStringList texts;
     QString defaultText;
@@ -856,7 +856,7 @@ void ConvertStep1Test::splitterLimitsAndHidingThePlayer()
     QVERIFY(!m_step->IsPlayerShown());
     QVERIFY(player->isHidden());
     QCOMPARE(list->geometry(), QRect(left.left, left.top, right.right - left.left, left.Height()));
-    RunEventLoop(30);
+    QVERIFY(RunIdleUpdate());
     QVERIFY(!m_step->GetCommandAction(ID_PLAYER_SHOW_HIDE)->isChecked());
 
     // showing it again gives back a usable panel at the right

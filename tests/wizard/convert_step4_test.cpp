@@ -177,11 +177,11 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
     QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
 
     // the buttons: Save as Playlist with converted rows; the rest need a selection
-    RunEventLoop(30);
+    QVERIFY(RunIdleUpdate());
     QVERIFY(ToolBarAction(m_step, ID_OUTPUT_SAVE_PLAYLIST)->isEnabled());
     QVERIFY(!ToolBarAction(m_step, ID_OUTPUT_RENAME)->isEnabled());
     list->SelectItem(2, true, true);
-    RunEventLoop(30);
+    QVERIFY(RunIdleUpdate());
     for (const int id : {ID_OUTPUT_RENAME, ID_OUTPUT_DELETE, ID_ITEM_SETTINGS, ID_OUTPUT_COPY_TO,
                          ID_OUTPUT_MOVE_TO})
         QVERIFY(ToolBarAction(m_step, id)->isEnabled());
@@ -250,7 +250,7 @@ void ConvertStep4Test::deleteMovesToTheTrash()
     list->SelectItem(1, true, true);
     list->SelectItem(2, true, false);
     list->setFocus();
-    RunEventLoop(30);
+    QVERIFY(RunIdleUpdate());
     QString question;
     AnswerNextQuestion(QMessageBox::Yes, &question);
     QTest::keyClick(list, Qt::Key_Delete);
@@ -264,7 +264,7 @@ void ConvertStep4Test::deleteMovesToTheTrash()
     // Shift+Delete: permanently, after its own question; "No" keeps the file
     QVERIFY(Activate());
     list->SelectItem(0, true, true);
-    RunEventLoop(30);
+    QVERIFY(RunIdleUpdate());
     AnswerNextQuestion(QMessageBox::No, &question);
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
     QVERIFY(question.contains("permanently"));

@@ -20,36 +20,43 @@ namespace {
 
 // Runs inside the X server: $1 program, $2 output folder, $3 log, then the input files.
 // The coordinates are those of the wizard's fixed 880 x 600 layout: the output folder box
-// near the top of step 2, the Close button at the bottom right.
+// near the top of step 2, the Close button at the bottom right. Each step waits for the
+// wizard's debug line that says the step is showing (the input events in between are
+// delivered in order, so they need no wait of their own).
 const char kDriver[] = R"(set -u
 program=$1 output=$2 log=$3
 shift 3
-QT_QPA_PLATFORM=xcb "$program" "$@" > "$log" 2>&1 &
+QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='morvane.wizard.debug=true' "$program" "$@" > "$log" 2>&1 &
 pid=$!
+fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 4; }
+# until the log has a line matching the extended expression $1, at most a minute
+wait_for() {
+    for i in $(seq 1 600); do
+        grep -Eq "$1" "$log" && return 0
+        kill -0 $pid 2>/dev/null || fail "the program ended while waiting for: $1"
+        sleep 0.1
+    done
+    fail "nothing matched $1 within a minute"
+}
 window=
-for i in $(seq 1 100); do
+for i in $(seq 1 600); do
     window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
+    kill -0 $pid 2>/dev/null || fail "the program ended before its window showed"
     sleep 0.1
 done
-[ -n "$window" ] || { echo "no window" >&2; kill $pid; exit 2; }
+[ -n "$window" ] || fail "no window"
+wait_for 'step 1'
 xdotool windowfocus --sync "$window"
-sleep 1
 xdotool key alt+n                                  # Step 1: Next
-sleep 1
+wait_for 'step 2'
 xdotool mousemove --window "$window" 300 102 click --repeat 3 1  # the output folder box
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 5 "$output"
-sleep 0.3
 xdotool key alt+c                                  # Step 2: Convert
-for i in $(seq 1 600); do
-    [ -s "$output/first clip.mp4" ] && [ -s "$output/second.mp4" ] && break
-    sleep 0.1
-done
-sleep 2                                            # Step 4 shows
+wait_for 'step 4'
 xdotool mousemove --window "$window" 820 572 click 1   # Close
-for i in $(seq 1 100); do
+for i in $(seq 1 600); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
 done
@@ -94,9 +101,10 @@ wait_position() {
     fail "the playback did not reach $1 ms"
 }
 window=
-for i in $(seq 1 100); do
+for i in $(seq 1 600); do
     window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
+    kill -0 $pid 2>/dev/null || fail "the program ended before its window showed"
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window"
@@ -122,7 +130,7 @@ xdotool type --delay 5 "$output"
 xdotool key alt+c                                  # Convert
 wait_for 'step 4'
 xdotool key Escape                                 # converted: closes without a question
-for i in $(seq 1 100); do
+for i in $(seq 1 600); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
 done
@@ -231,8 +239,9 @@ void EndToEndTest::filesToConvertedFilesWithAClipByKeysOnly()
     QVERIFY2(marked >= 1.5 && marked < 6.0, qPrintable(QString::number(marked)));
     const std::string path = (output + "/clip.mp4").toStdString();
     const double duration = std::stod(morvane::test::FfprobeValue(path, "format=duration"));
-    QVERIFY2(std::abs(duration - marked) < 0.5,
-             qPrintable(QStringLiteral("%1 s converted for %2 s marked").arg(duration).arg(marked)));
+    QVERIFY2(
+        std::abs(duration - marked) < 0.5,
+        qPrintable(QStringLiteral("%1 s converted for %2 s marked").arg(duration).arg(marked)));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -12,16 +12,14 @@ extern "C" {
 #include <libavutil/version.h>
 }
 
-#include <chrono>
-#include <dlfcn.h>
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace morvane::test {
@@ -115,8 +113,7 @@ TEST_F(EngineApi, HandshakeAndUnknownCodes)
 
     ENGINEINFO info = {};
     info.size = sizeof info;
-    EXPECT_EQ(engine.Call(VXE_MSG_INIT, intptr_t(&info), ENGINEINFO_REVISION + 1),
-              VXE_E_INVALID);
+    EXPECT_EQ(engine.Call(VXE_MSG_INIT, intptr_t(&info), ENGINEINFO_REVISION + 1), VXE_E_INVALID);
     ASSERT_EQ(engine.Call(VXE_MSG_INIT, intptr_t(&info), ENGINEINFO_REVISION), VXE_OK);
     EXPECT_EQ(info.interfaceVersion, VXE_INTERFACE_VERSION);
     EXPECT_EQ(info.engineVersion, VXE_VERSION);
@@ -545,29 +542,22 @@ TEST_F(EngineApi, CancelLeavesNoFileAndKeepsTheEarlierOne)
     const fs::path output = folder / "target.mp4";
     WriteFile(output, "earlier file");
 
-    std::atomic<bool> cancel{false};
-    std::chrono::steady_clock::time_point requested;
-    std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        requested = std::chrono::steady_clock::now();
-        cancel = true;
-    });
+    // Cancelled once a second of the 30 is converted: the engine stops at that poll, not
+    // at the end of the file.
     const ConvertReport report =
         engine.Convert(" encoder -i " + Q(longSource) +
                            " -f mp4 -vcodec libx264 -s 1280x720 -r 25/1 -b 2000000 -y " + Q(output),
-                       &cancel);
-    const auto returned = std::chrono::steady_clock::now();
-    canceller.join();
+                       [](const ConvertReport& sofar) {
+                           return !sofar.positions.empty() && sofar.positions.back() >= 1000;
+                       });
     EXPECT_EQ(report.result, VXE_E_CANCELLED);
     EXPECT_EQ(report.codes.back(), VXE_PROGRESS_END);
     EXPECT_EQ(ReadFile(output), "earlier file");
     EXPECT_EQ(FolderContents(folder), (std::vector<std::string>{"long.avi", "target.mp4"}));
-    // Half a second is the target (recorded, not judged); the bound only catches a cancel
-    // that waits for the whole conversion, and leaves room for a machine under load.
-    const auto latency =
-        std::chrono::duration_cast<std::chrono::milliseconds>(returned - requested).count();
-    RecordProperty("cancel_latency_ms", int(latency));
-    EXPECT_LT(latency, 5000);
+    ASSERT_GT(report.cancelAnswered, 0);
+    // nothing converted after the poll that was told to stop
+    EXPECT_EQ(int(report.positions.size()), report.cancelAnswered);
+    EXPECT_LT(report.positions.back(), report.total / 2);
 }
 
 TEST_F(EngineApi, BadInputsFailWithAnErrorText)

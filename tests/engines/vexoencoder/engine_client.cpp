@@ -18,13 +18,18 @@ int StoreStreamTable(MEDIAPROBE* record, int count)
     return count > 0 && !record->streams ? -1 : 0;
 }
 
+using ConvertState = std::pair<ConvertReport*, const EngineClient::CancelCondition*>;
+
 int OnProgress(int code, uint16_t subCode, intptr_t value, void* context)
 {
-    auto* state = static_cast<std::pair<ConvertReport*, const std::atomic<bool>*>*>(context);
+    auto* state = static_cast<ConvertState*>(context);
     ConvertReport& report = *state->first;
     if (code == VXE_PROGRESS_CANCEL) {
         ++report.cancelPolls;
-        return state->second && state->second->load() ? 1 : 0;
+        const bool stop = *state->second && (*state->second)(report);
+        if (stop && report.cancelAnswered < 0)
+            report.cancelAnswered = int(report.positions.size());
+        return stop ? 1 : 0;
     }
     report.codes.push_back(code);
     if (code == VXE_PROGRESS_POSITION && subCode == VXE_POSITION_TOTAL)
@@ -104,11 +109,10 @@ int EngineClient::Call(int code, intptr_t argument1, intptr_t argument2)
     return m_entry(code, argument1, argument2);
 }
 
-ConvertReport EngineClient::Convert(const std::string& commandText,
-                                    const std::atomic<bool>* cancelFlag)
+ConvertReport EngineClient::Convert(const std::string& commandText, CancelCondition cancelWhen)
 {
     ConvertReport report;
-    std::pair<ConvertReport*, const std::atomic<bool>*> state(&report, cancelFlag);
+    ConvertState state(&report, &cancelWhen);
     CONVERTREQUEST request = {commandText.c_str(), OnProgress, &state};
     report.result = Call(VXE_MSG_CONVERT, 0, intptr_t(&request));
     return report;

@@ -3,8 +3,8 @@
 // 101/102 handshake once, then 103 + unload + load before every call.
 #include "vexoencoder.h"
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ struct ConvertReport
     std::string cut;                // last 201/2
     std::string error;              // last 201/4
     int cancelPolls = 0;
+    int cancelAnswered = -1; // positions reported when a poll was first told to stop
 };
 
 // One probe result with its stream table.
@@ -42,9 +43,10 @@ public:
     // Reload (103, dlclose, dlopen) and send; -1 when the reload fails.
     int Call(int code, intptr_t argument1, intptr_t argument2);
 
-    // 201 with a progress callback; `cancelFlag` (when given) is read by every cancel poll.
-    ConvertReport Convert(const std::string& commandText,
-                          const std::atomic<bool>* cancelFlag = nullptr);
+    // 201 with a progress callback; `cancelWhen` (when given) is asked by every cancel poll,
+    // with what was reported so far, whether to stop.
+    using CancelCondition = std::function<bool(const ConvertReport&)>;
+    ConvertReport Convert(const std::string& commandText, CancelCondition cancelWhen = {});
     int Caps(const std::string& path, int* caps);
     ProbeResult Probe(const std::string& path);
 

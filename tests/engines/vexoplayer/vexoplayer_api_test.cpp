@@ -31,6 +31,17 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// One frame of the test media (25 frames a second).
+constexpr double kFrame = 1.0 / 25;
+
+// The earliest last position of a playback that reached the end of its picture. The engine
+// reports the position of the frame shown; the end of the file overtakes the report of the
+// last frame, so the last report is the frame before it.
+double LastFrameReported(double length)
+{
+    return length - 2 * kFrame - 0.001;
+}
+
 // The library as the program holds it: 101/102 once after the first load, and after every
 // play 103, unload and load again without them.
 class EngineLibrary
@@ -260,7 +271,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = morvane::test::MakeTempFolder("player");
-        // 320 x 240 shown as 16:9, 2 s with sound; 1 s without; 3 s of sound alone.
+        // 320 x 240 shown as 16:9, 2 s with sound; 1 s without; 3 s of sound alone; 20 s,
+        // long enough that no wait of a test reaches its end.
         ASSERT_TRUE(morvane::test::GenerateMedia(
             (s_folder / "clip.mkv").string(),
             {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
@@ -272,6 +284,10 @@ protected:
         ASSERT_TRUE(
             morvane::test::GenerateMedia((s_folder / "voice.wav").string(),
                                          {"-f", "lavfi", "-i", "sine=frequency=660:duration=3"}));
+        ASSERT_TRUE(morvane::test::GenerateMedia(
+            (s_folder / "long.mkv").string(),
+            {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=20", "-f", "lavfi", "-i",
+             "sine=frequency=440:duration=20", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest"}));
         std::ofstream(s_folder / "notes.txt") << "just some words, nothing to play\n";
         std::ofstream(s_folder / "list.m3u") << "#EXTM3U\n"
                                              << (s_folder / "clip.mkv").string() << "\n";
@@ -308,8 +324,8 @@ protected:
 TEST(PlayerHeader, EveryResultHasItsText)
 {
     std::set<std::string> texts;
-    for (int result : {VXP_OK, VXP_E_INVALID, VXP_E_STATE, VXP_E_BUSY, VXP_E_LOCALE,
-                       VXP_E_NOFILE, VXP_E_MEDIA, VXP_E_FAILED})
+    for (int result : {VXP_OK, VXP_E_INVALID, VXP_E_STATE, VXP_E_BUSY, VXP_E_LOCALE, VXP_E_NOFILE,
+                       VXP_E_MEDIA, VXP_E_FAILED})
         texts.insert(vxp_result_text(result));
     EXPECT_EQ(texts.size(), 8u);
     EXPECT_EQ(texts.count(vxp_result_text(-1)), 0u);
@@ -382,7 +398,7 @@ TEST_F(PlayerEngineTest, PlaysToTheEndIntoTheVideoTarget)
 
     ASSERT_GE(recorder.positions.size(), 5u);
     EXPECT_TRUE(std::is_sorted(recorder.positions.begin(), recorder.positions.end()));
-    EXPECT_GT(recorder.positions.back(), 1.5);
+    EXPECT_GE(recorder.positions.back(), LastFrameReported(recorder.lengthAtStart));
 
     // The display aspect, not the pixel ratio, once the first frame is decoded.
     EXPECT_GE(recorder.sizeMessages, 1);
@@ -397,7 +413,7 @@ TEST_F(PlayerEngineTest, PlaysToTheEndIntoTheVideoTarget)
 
 TEST_F(PlayerEngineTest, PauseSeekResumeAndOnePlaybackAtATime)
 {
-    Playback playback(m_engine, Path("clip.mkv"), {}, true);
+    Playback playback(m_engine, Path("long.mkv"), {}, true);
     ASSERT_TRUE(playback.WaitStarted());
     Recorder& recorder = playback.recorder;
     int32_t volume = 0;
@@ -416,48 +432,44 @@ TEST_F(PlayerEngineTest, PauseSeekResumeAndOnePlaybackAtATime)
     ASSERT_EQ(m_engine.Call(VXP_MSG_PAUSE, Flag(1)), VXP_OK);
     ASSERT_TRUE(recorder.WaitFor([&] { return !recorder.pauseFlags.empty(); }));
     EXPECT_EQ(recorder.pauseFlags.back(), 1);
-    size_t positionsWhenPaused = 0;
-    double positionWhenPaused = 0;
-    {
-        std::this_thread::sleep_for(100ms); // let a position already on its way arrive
-        std::lock_guard lock(recorder.lock);
-        positionsWhenPaused = recorder.positions.size();
-        positionWhenPaused = positionsWhenPaused ? recorder.positions.back() : 0;
-    }
-    std::this_thread::sleep_for(400ms);
-    {
-        std::lock_guard lock(recorder.lock);
-        const double latest = recorder.positions.empty() ? 0 : recorder.positions.back();
-        EXPECT_NEAR(latest, positionWhenPaused, 0.05) << "the position moved while paused";
-    }
 
-    // While paused, frames come only when asked for.
+    // A seek while paused reports the new position, half a second before the end. The
+    // engine reports in order, so any position from before the pause has arrived by then.
+    const double target = recorder.lengthAtStart - 0.5;
+    SEEKREQUEST seek{target, VXP_SEEK_FROM_START};
+    EXPECT_EQ(m_engine.Call(VXP_MSG_SEEK, &seek, 1), VXP_E_INVALID);
+    ASSERT_EQ(m_engine.Call(VXP_MSG_SEEK, &seek, VXP_SEEK_FROM_START), VXP_OK);
+    ASSERT_TRUE(recorder.WaitFor([&] {
+        return !recorder.positions.empty() && std::abs(recorder.positions.back() - target) < 0.1;
+    }));
+    double positionWhenPaused = 0;
     int framesWhenPaused = 0;
     {
         std::lock_guard lock(recorder.lock);
+        positionWhenPaused = recorder.positions.back();
         framesWhenPaused = recorder.frames;
     }
-    ASSERT_EQ(m_engine.Call(VXP_MSG_REDRAW), VXP_OK);
-    EXPECT_TRUE(recorder.WaitFor([&] { return recorder.frames > framesWhenPaused; }, 2s));
+    // The position stands: a moving one would show within the wait (a playing engine
+    // reports every frame, and reaches the end in half a second); a paused engine never
+    // reports one, however long the wait.
+    EXPECT_FALSE(recorder.WaitFor(
+        [&] { return std::abs(recorder.positions.back() - positionWhenPaused) > 0.05; }, 400ms))
+        << "the position moved while paused";
 
-    // A seek while paused reports the new position.
-    SEEKREQUEST seek{1.5, VXP_SEEK_FROM_START};
-    EXPECT_EQ(m_engine.Call(VXP_MSG_SEEK, &seek, 1), VXP_E_INVALID);
-    ASSERT_EQ(m_engine.Call(VXP_MSG_SEEK, &seek, VXP_SEEK_FROM_START), VXP_OK);
-    EXPECT_TRUE(recorder.WaitFor([&] {
-        return !recorder.positions.empty() && std::abs(recorder.positions.back() - 1.5) < 0.1;
-    }));
+    // While paused, frames come only when asked for.
+    ASSERT_EQ(m_engine.Call(VXP_MSG_REDRAW), VXP_OK);
+    EXPECT_TRUE(recorder.WaitFor([&] { return recorder.frames > framesWhenPaused; }));
 
     ASSERT_EQ(m_engine.Call(VXP_MSG_PAUSE, Flag(0)), VXP_OK);
     ASSERT_TRUE(recorder.WaitFor([&] { return recorder.pauseFlags.size() >= 2; }));
     EXPECT_EQ(recorder.pauseFlags.back(), 0);
 
-    // From 1.5 s the last half second plays out by itself.
-    ASSERT_TRUE(playback.WaitFinished(3s));
+    // The last half second plays out by itself, to the last frame of the clip.
+    ASSERT_TRUE(playback.WaitFinished(60s));
     playback.Join();
     EXPECT_EQ(playback.result, VXP_OK);
     EXPECT_EQ(recorder.codes.back(), VXP_NOTIFY_ENDED);
-    EXPECT_GT(recorder.positions.back(), 1.8);
+    EXPECT_GE(recorder.positions.back(), LastFrameReported(recorder.lengthAtStart));
     m_engine.Reload();
 }
 
@@ -465,22 +477,31 @@ TEST_F(PlayerEngineTest, StopEndsThePlaybackPromptly)
 {
     for (const bool withTarget : {false, true}) {
         SCOPED_TRACE(withTarget ? "video target" : "no video output");
-        Playback playback(m_engine, Path("clip.mkv"), {}, withTarget);
+        Playback playback(m_engine, Path("long.mkv"), {}, withTarget);
         ASSERT_TRUE(playback.WaitStarted());
-        std::this_thread::sleep_for(300ms);
+        Recorder& recorder = playback.recorder;
+        ASSERT_TRUE(recorder.WaitFor([&] { return !recorder.positions.empty(); }));
+        // counted and asked under the recorder's lock: no position slips in between
+        size_t positionsWhenStopped = 0;
         const auto stoppedAt = Clock::now();
-        ASSERT_EQ(m_engine.Call(VXP_MSG_STOP), VXP_OK);
-        ASSERT_TRUE(playback.WaitFinished(2s));
+        {
+            std::lock_guard lock(recorder.lock);
+            positionsWhenStopped = recorder.positions.size();
+            ASSERT_EQ(m_engine.Call(VXP_MSG_STOP), VXP_OK);
+        }
+        ASSERT_TRUE(playback.WaitFinished(60s));
         playback.Join();
-        // The clip runs for seconds more, so a stop that did not work shows here; the
-        // 300 ms target itself is left to measurement, as a busy machine may miss it.
+        // Recorded, not judged: the 300 ms target is a busy machine's to miss.
         RecordProperty(withTarget ? "stop_latency_target_ms" : "stop_latency_ms",
                        int(std::chrono::duration_cast<std::chrono::milliseconds>(
                                playback.returnedAt - stoppedAt)
                                .count()));
-        EXPECT_LT(playback.returnedAt - stoppedAt, 1500ms);
         EXPECT_EQ(playback.result, VXP_OK);
-        EXPECT_EQ(playback.recorder.codes.back(), VXP_NOTIFY_ENDED);
+        EXPECT_EQ(recorder.codes.back(), VXP_NOTIFY_ENDED);
+        // The engine heard the stop at its next event: at most the position it was handing
+        // over came after it, and the clip was far from its end.
+        EXPECT_LE(recorder.positions.size(), positionsWhenStopped + 1);
+        EXPECT_LT(recorder.positions.back(), recorder.lengthAtStart - 1.0);
         m_engine.Reload();
     }
 }
@@ -488,6 +509,7 @@ TEST_F(PlayerEngineTest, StopEndsThePlaybackPromptly)
 TEST_F(PlayerEngineTest, PreviewWithCropAndReplacementAudio)
 {
     // The silent 1 s clip with 3 s of replacement sound: playback lasts as long as the sound.
+    constexpr double kSoundLength = 3.0;
     Playback playback(m_engine, Path("silent.mkv"),
                       " -vf crop=160:120:10:20 -audiofile " + Quote(Path("voice.wav")), true);
     ASSERT_TRUE(playback.WaitFinished(8s));
@@ -501,8 +523,13 @@ TEST_F(PlayerEngineTest, PreviewWithCropAndReplacementAudio)
     EXPECT_EQ(recorder.sizeAtStart.height, 240);
     EXPECT_EQ(recorder.frameWidth, 160);
     EXPECT_EQ(recorder.frameHeight, 120);
+    // The length is the picture's; the positions go on with the sound, into its last
+    // second. (The last report of a sound comes before its end by what the audio output
+    // holds, about half a second whatever the machine's speed, so its end cannot be the
+    // mark.)
+    EXPECT_NEAR(recorder.lengthAtStart, 1.0, 0.1);
     ASSERT_FALSE(recorder.positions.empty());
-    EXPECT_GT(recorder.positions.back(), 2.5);
+    EXPECT_GT(recorder.positions.back(), kSoundLength - 1.0);
 
     // A replacement that has gone missing still plays the picture.
     Playback missing(m_engine, Path("silent.mkv"), " -audiofile " + Quote(Path("gone.wav")), false);
