@@ -9,6 +9,7 @@
 
 #include "catalog/app_catalog.h"
 #include "engine/app_paths.h"
+#include "engine/file_system.h"
 #include "presets_ui/presets_sheet.h"
 #include "wizard/app_services.h"
 #include "wizard/convert_step1.h"
@@ -22,9 +23,13 @@
 
 CWizardApp::CWizardApp(int& argc, char** argv)
 {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         m_pApplication = std::make_unique<QApplication>(argc, argv);
-    m_arguments = QCoreApplication::arguments().mid(1);
+        // argv after Qt took its own options, with the bytes of every file name
+        m_arguments = DecodeArguments(argc, argv);
+    } else {
+        m_arguments = QCoreApplication::arguments().mid(1);
+    }
     Construct();
 }
 

@@ -30,6 +30,7 @@
 #include "engine/batch_progress.h"
 #include "engine/convert_item.h"
 #include "engine/convert_run.h"
+#include "engine/file_system.h"
 #include "engine/shared_functions.h"
 #include "resources/resource_images.h"
 #include "frame/command_ids.h"
@@ -292,8 +293,9 @@ void CConvertStep3::PrepareRun(const CConvertJob& job)
     for (CConvertItem* item : job.items) {
         if (!item)
             continue;
-        const int row = m_pList->InsertItem(-1, GetFileNamePart(item->inputPath),
-                                            GetShellIconIndex(item->inputPath));
+        const int row =
+            m_pList->InsertItem(-1, GetDisplayFileName(GetFileNamePart(item->inputPath)),
+                                GetShellIconIndex(item->inputPath));
         m_pList->SetItemData(row, reinterpret_cast<quintptr>(item));
         m_pList->SetItemStateImage(row, 0);
     }
