@@ -10,11 +10,14 @@
 
 #include <QByteArray>
 
+#include "engine/file_system.h"
+
 namespace {
 
 void WriteAll(int fd, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // a file name that is not UTF-8 shows its odd bytes as \xE9
+    const QByteArray utf8 = GetDisplayFileName(text).toUtf8();
     const char* data = utf8.constData();
     qsizetype left = utf8.size();
     while (left > 0) {

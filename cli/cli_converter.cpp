@@ -15,6 +15,7 @@
 #include "engine/convert_run.h"
 #include "engine/engine_host.h"
 #include "engine/ffmpeg_command.h"
+#include "engine/file_system.h"
 #include "engine/media_info.h"
 #include "engine/size_plan.h"
 #include "engine/sleep_inhibitor.h"
@@ -73,8 +74,8 @@ QString CCliConverter::RejectionText(const QString& path, InputRejection reason)
 {
     switch (reason) {
     case InputRejection::NotFound:
-        return QFileInfo::exists(path) ? QStringLiteral("not a regular file")
-                                       : QStringLiteral("no such file");
+        return GetFileKind(path) != EFileKind::Missing ? QStringLiteral("not a regular file")
+                                                       : QStringLiteral("no such file");
     case InputRejection::EngineUnavailable:
         return QStringLiteral("the encoder engine is not available");
     case InputRejection::NoVideo:
@@ -212,7 +213,7 @@ int CCliConverter::Convert()
         const QString audioPath = AbsolutePath(m_options.m_strAudioPath);
         CMediaInfo audioInfo;
         QString problem;
-        if (!QFileInfo(audioPath).isFile())
+        if (GetFileKind(audioPath) != EFileKind::File)
             problem = QStringLiteral("no such file");
         else if (engine.Probe(audioPath, audioInfo) <= 0)
             problem = QStringLiteral("not a media file the engine can read");
@@ -238,9 +239,9 @@ int CCliConverter::Convert()
     if (preset->m_pFormat && preset->m_pFormat->HasAudio() && !preset->m_pFormat->HasVideo())
         inputs.SetAcceptAudioOnly(true);
     for (const QString& path : m_options.m_paths) {
-        m_inFolderWalk = !path.isEmpty() && QFileInfo(path).isDir();
+        m_inFolderWalk = GetFileKind(path) == EFileKind::Folder;
         const int added = inputs.AddPaths({path}, m_options.m_bSubfolders, filter);
-        if (m_inFolderWalk && added == 0 && QFileInfo(path).isReadable()) {
+        if (m_inFolderWalk && added == 0 && IsReadableFolder(path)) {
             m_console.Err(filter.isEmpty() ? QStringLiteral("morvane-cli: no video file in '%1'\n")
                                                  .arg(path)
                                            : QStringLiteral(
@@ -382,7 +383,7 @@ int CCliConverter::Probe()
 {
     const QString path = AbsolutePath(m_options.m_strProbePath);
     // Only regular files reach the engine: a pipe or a device could block it.
-    if (!QFileInfo(path).isFile()) {
+    if (GetFileKind(path) != EFileKind::File) {
         m_console.Err(
             QStringLiteral("morvane-cli: '%1': %2\n")
                 .arg(m_options.m_strProbePath, RejectionText(path, InputRejection::NotFound)));

@@ -6,6 +6,7 @@
 #include "cli/cli_console.h"
 #include "cli/cli_converter.h"
 #include "cli/cli_options.h"
+#include "engine/file_system.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ int main(int argc, char* argv[])
 
     const CCliConsole console;
     CCliOptions options;
-    if (!options.Parse(QCoreApplication::arguments().mid(1)))
+    // argv after Qt took its own options: QCoreApplication::arguments() would lose the
+    // bytes of names that are not UTF-8
+    if (!options.Parse(DecodeArguments(argc, argv)))
         return UsageError(console, options.m_strError);
 
     switch (options.m_command) {

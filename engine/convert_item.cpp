@@ -8,6 +8,7 @@
 #include "catalog/preset.h"
 #include "engine/encode_args.h"
 #include "engine/encoder_engine.h"
+#include "engine/file_system.h"
 #include "engine/shared_functions.h"
 
 namespace {
@@ -19,7 +20,7 @@ QString FixedText(const char* text, size_t size)
 
 bool IsExistingFile(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return GetFileKind(path) == EFileKind::File;
 }
 
 // The chosen stream when it is one of the kind, else the first of the kind.
@@ -276,7 +277,8 @@ void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPre
     const QString folder = sameAsInput ? GetFolderPart(inputPath) : outputFolder;
     const QString extension =
         runPreset && runPreset->m_pFormat ? runPreset->m_pFormat->m_strExt : QString();
-    outputPath = JoinPath(folder, GetBaseName(inputPath) + extension);
+    // an input name that is not UTF-8 gives an output name that is
+    outputPath = JoinPath(folder, GetValidFileName(GetBaseName(inputPath)) + extension);
     preset = runPreset;
     state = ITEMSTATE_WAITING;
     cutSize = 0;

@@ -19,7 +19,7 @@ namespace {
 
 QString CanonicalPath(const QString& path)
 {
-    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    return GetCanonicalPath(path); // by bytes: input names need not be UTF-8
 }
 
 // The media time a row converts, as far as the probe knows it (0 when unknown).
@@ -348,7 +348,7 @@ void CConvertRun::ConvertOne(int row)
         QString error;
         if (item->HasInvertedClip())
             error = QStringLiteral("The clip of '%1' ends before it starts.").arg(item->inputPath);
-        else if (item->inputPath.isEmpty() || !QFileInfo(item->inputPath).isFile())
+        else if (item->inputPath.isEmpty() || GetFileKind(item->inputPath) != EFileKind::File)
             error = QStringLiteral("The input file '%1' no longer exists.").arg(item->inputPath);
         else if (!item->preset)
             error = QStringLiteral("No output format was chosen.");

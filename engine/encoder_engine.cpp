@@ -1,10 +1,10 @@
 #include "engine/encoder_engine.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "engine/convert_listener.h"
 #include "engine/encode_args.h"
+#include "engine/file_system.h"
 #include "engine/media_info.h"
 
 namespace {
@@ -113,7 +113,8 @@ int CEncoderEngine::RunCommand(const QString& commandText, CConvertListener* lis
             return ENGINE_E_NOTLOADED;
         ++m_activeConversions;
     }
-    const QByteArray text = commandText.toUtf8();
+    // paths in the text keep the bytes of their names
+    const QByteArray text = EncodeFileName(commandText);
     CONVERTREQUEST request;
     request.commandText = text.constData();
     request.progress = listener ? &ProgressCallback : nullptr;
@@ -146,7 +147,7 @@ int CEncoderEngine::QueryFile(const QString& path, int& caps)
     caps = 0;
     if (!Reload())
         return ENGINE_E_NOTLOADED;
-    const QByteArray name = path.toUtf8(); // the engine API takes UTF-8 paths
+    const QByteArray name = EncodeFileName(path); // the file's own bytes
     return Send(VXE_MSG_FILECAPS, reinterpret_cast<intptr_t>(name.constData()),
                 reinterpret_cast<intptr_t>(&caps));
 }
@@ -165,7 +166,7 @@ int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
     const auto lock = LockIdle();
     if (!Reload())
         return ENGINE_E_NOTLOADED;
-    const QByteArray name = path.toUtf8(); // the engine API takes UTF-8 paths
+    const QByteArray name = EncodeFileName(path); // the file's own bytes
     PROBEREQUEST request;
     request.record = &record;
     request.setStreamTable = &CMediaInfo::SetStreamTable;
@@ -179,9 +180,9 @@ int CEncoderEngine::Probe(const QString& path, CMediaInfo& info)
     if (!Reload())
         return -1;
     info.Clear();
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (GetFileKind(path) == EFileKind::Missing)
         return 0;
-    const QByteArray name = path.toUtf8(); // the engine API takes UTF-8 paths
+    const QByteArray name = EncodeFileName(path); // the file's own bytes
     PROBEREQUEST request;
     request.record = &info.record;
     request.setStreamTable = &CMediaInfo::SetStreamTable;

@@ -6,6 +6,7 @@
 // from the call that failed, never from errno after a Qt call (Qt may have changed it meanwhile).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 enum class EMoveResult {
     Moved,
@@ -45,3 +46,30 @@ bool IsProcessRunning(qint64 pid);
 bool FolderNeedsWindowsNames(const QString& folder);
 // The same by the file system's type name as the mount table gives it ("vfat", "ntfs3").
 bool IsWindowsFileSystemType(const QByteArray& type);
+
+// File names are bytes, not always valid UTF-8. DecodeFileName keeps each byte that is not
+// part of a valid UTF-8 sequence as the code point U+DC80..U+DCFF of its value, and
+// EncodeFileName turns such a name back into the same bytes (QFile::decodeName would make
+// U+FFFD of them, and the file could no longer be found). Paths that may hold such names
+// reach the system through the functions below, never through QFileInfo or QDir.
+QString DecodeFileName(const QByteArray& name);
+QByteArray EncodeFileName(const QString& name);
+// The name for messages and rows: each kept byte shown as \xE9.
+QString GetDisplayFileName(const QString& name);
+// The name with each kept byte as U+FFFD: valid UTF-8 everywhere, for names we create.
+QString GetValidFileName(const QString& name);
+// The arguments after the program name (after Qt took its own), decoded as file names.
+QStringList DecodeArguments(int argc, const char* const* argv);
+
+enum class EFileKind {
+    Missing,
+    File,   // a regular file, also through links
+    Folder, // also through links
+    Other,  // a device, a pipe, a socket
+};
+EFileKind GetFileKind(const QString& path);
+bool IsReadableFolder(const QString& path);
+// The absolute path with links resolved; empty when the path does not exist.
+QString GetCanonicalPath(const QString& path);
+// The names in folder (without "." and ".."), in no order; false when it cannot be read.
+bool ListFolder(const QString& folder, QStringList& names);

@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -76,4 +79,47 @@ QString GetErrorText(int errorNumber)
 QString GetLastErrorText()
 {
     return GetErrorText(errno);
+}
+
+EFileKind GetFileKind(const QString& path)
+{
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(EncodeFileName(path).constData(), &status) != 0)
+        return EFileKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return EFileKind::File;
+    return S_ISDIR(status.st_mode) ? EFileKind::Folder : EFileKind::Other;
+}
+
+bool IsReadableFolder(const QString& path)
+{
+    return GetFileKind(path) == EFileKind::Folder &&
+           ::access(EncodeFileName(path).constData(), R_OK | X_OK) == 0;
+}
+
+QString GetCanonicalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    char* resolved = ::realpath(EncodeFileName(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QString canonical = DecodeFileName(QByteArray(resolved));
+    std::free(resolved);
+    return canonical;
+}
+
+bool ListFolder(const QString& folder, QStringList& names)
+{
+    names.clear();
+    DIR* stream = ::opendir(EncodeFileName(folder).constData());
+    if (!stream)
+        return false;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(DecodeFileName(name));
+    }
+    ::closedir(stream);
+    return true;
 }

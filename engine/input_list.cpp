@@ -1,11 +1,15 @@
 #include "engine/input_list.h"
 
+#include <algorithm>
+
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
 #include "engine/convert_item.h"
 #include "engine/encoder_engine.h"
 #include "engine/file_filter.h"
+#include "engine/file_system.h"
 #include "engine/playlist.h"
 #include "engine/shared_functions.h"
 
@@ -25,7 +29,7 @@ int CInputList::AddPaths(const QStringList& paths, bool includeSubfolders,
 {
     int added = 0;
     for (const QString& path : paths) {
-        if (!path.isEmpty() && QFileInfo(path).isDir())
+        if (GetFileKind(path) == EFileKind::Folder)
             added += AddFolder(path, defaultFilter, includeSubfolders);
         else
             added += AddPath(path);
@@ -44,13 +48,14 @@ int CInputList::AddFile(const QString& path)
 {
     // Only regular files are offered to the engine: opening a pipe or a device could
     // block for ever. Items keep absolute paths, so outputs never depend on the
-    // current folder.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
+    // current folder. Names that are not UTF-8 are checked by their bytes (see
+    // DecodeFileName), which QFileInfo cannot do.
+    if (GetFileKind(path) != EFileKind::File) {
         Reject(path, InputRejection::NotFound);
         return -1;
     }
-    const QString absolutePath = info.absoluteFilePath();
+    const QString absolutePath =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : JoinPath(QDir::currentPath(), path));
 
     const int caps = m_engine.GetFileCaps(absolutePath);
     if (caps < 0) {
@@ -98,8 +103,7 @@ int CInputList::AddPlaylist(const QString& path)
 
 int CInputList::AddFolder(const QString& folder, const QString& filterText, bool includeSubfolders)
 {
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || !info.isReadable()) {
+    if (!IsReadableFolder(folder)) {
         Reject(folder, InputRejection::UnreadableFolder);
         return 0;
     }
@@ -112,20 +116,26 @@ int CInputList::WalkFolder(const QString& folder, const CFileFilter& filter, boo
                            QSet<QString>& visited)
 {
     // A folder reached again through a link is walked once, so link loops end.
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString canonical = GetCanonicalPath(folder);
     if (canonical.isEmpty() || visited.contains(canonical))
         return 0;
     visited.insert(canonical);
 
-    int added = 0;
+    // Listed by bytes: QDir leaves out names that are not valid UTF-8.
+    QStringList names;
+    if (!ListFolder(folder, names))
+        return 0;
     // in name order, as a file manager shows them
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                       QDir::System,
-                                   QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QFileInfo& entry : entries) {
-        const QString path = JoinPath(folder, entry.fileName());
-        if (entry.isDir()) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    int added = 0;
+    for (const QString& name : names) {
+        const QString path = JoinPath(folder, name);
+        if (GetFileKind(path) == EFileKind::Folder) {
             if (includeSubfolders)
                 added += WalkFolder(path, filter, includeSubfolders, visited);
         } else if (filter.Matches(path)) {

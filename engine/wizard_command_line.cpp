@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <QFile>
 
+#include "engine/file_system.h"
+
 namespace {
 
 bool IsKnownSwitch(const QString& name)
@@ -52,6 +54,6 @@ void CWizardCommandLine::ReadPathList(QIODevice& input)
     const QByteArray list = input.readAll();
     for (const QByteArray& path : list.split('\0')) {
         if (!path.isEmpty())
-            files.append(QFile::decodeName(path));
+            files.append(DecodeFileName(path));
     }
 }

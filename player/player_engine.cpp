@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/encode_args.h"
+#include "engine/file_system.h"
 #include "player/playback.h"
 #include "morvane_file_names.h"
 
@@ -105,7 +106,7 @@ int CPlayerEngine::Call(int code, void* argument1, intptr_t argument2)
 
 int CPlayerEngine::Play(const PLAYERARGS& args, CPlayback* listener)
 {
-    const QByteArray commandLine = BuildCommandLine(args).toUtf8();
+    const QByteArray commandLine = EncodeFileName(BuildCommandLine(args)); // paths keep their bytes
     PLAYREQUEST request;
     request.commandLine = commandLine.constData();
     request.notify = listener ? &NotifyProc : nullptr;

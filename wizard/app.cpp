@@ -9,6 +9,7 @@
 
 #include "catalog/app_catalog.h"
 #include "engine/app_paths.h"
+#include "engine/file_system.h"
 #include "frame/command_ids.h"
 #include "frame/ui_resources.h"
 #include "presets_ui/presets_sheet.h"
@@ -21,9 +22,13 @@
 
 CWizardApp::CWizardApp(int& argc, char** argv)
 {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         m_pApplication = std::make_unique<QApplication>(argc, argv);
-    m_arguments = QCoreApplication::arguments().mid(1);
+        // argv after Qt took its own options, with the bytes of every file name
+        m_arguments = DecodeArguments(argc, argv);
+    } else {
+        m_arguments = QCoreApplication::arguments().mid(1);
+    }
     Construct();
 }
 

@@ -24,6 +24,7 @@
 #include "engine/app_settings.h"
 #include "engine/convert_item.h"
 #include "engine/dialog_folders.h"
+#include "engine/file_system.h"
 #include "engine/shared_functions.h"
 #include "engine/wizard_session.h"
 #include "frame/accelerator_table.h"
@@ -405,7 +406,8 @@ int CConvertStep1::AddFolder(const QString& folder, const QString& filterText,
 
 void CConvertStep1::OnItemAdded(int, CConvertItem& item)
 {
-    const QString path = item.inputPath;
+    // a name that is not UTF-8 shows its odd bytes as \xE9
+    const QString path = GetDisplayFileName(item.inputPath);
     const int row = m_pList->InsertItem(-1, GetFileNamePart(path), GetShellIconIndex(path));
     m_pList->SetItemText(row, 1, FormatDuration(item.inputInfo.record.duration, false, true, true));
     m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));
@@ -434,7 +436,7 @@ void CConvertStep1::UpdateRow(int row)
     CConvertItem* item = GetRowItem(row);
     if (!item)
         return;
-    const QString path = item->inputPath;
+    const QString path = GetDisplayFileName(item->inputPath);
     m_pList->SetItemImage(row, 0, GetShellIconIndex(path));
     m_pList->SetItemText(row, 0, GetFileNamePart(path));
     m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));

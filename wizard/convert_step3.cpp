@@ -25,6 +25,7 @@
 #include "engine/batch_notifier.h"
 #include "engine/batch_progress.h"
 #include "engine/convert_item.h"
+#include "engine/file_system.h"
 #include "engine/shared_functions.h"
 #include "engine/wizard_session.h"
 #include "frame/command_ids.h"
@@ -270,7 +271,8 @@ void CConvertStep3::ShowNewRun()
     m_pTimeLeft->clear();
     for (int row = 0; row < m_controller->GetRowCount(); ++row) {
         const QString& input = m_controller->GetRowItem(row)->inputPath;
-        m_pList->InsertItem(-1, GetFileNamePart(input), GetShellIconIndex(input));
+        m_pList->InsertItem(-1, GetDisplayFileName(GetFileNamePart(input)),
+                          GetShellIconIndex(input));
         m_pList->SetItemStateImage(row, 0);
     }
 }

@@ -364,6 +364,34 @@ TEST_F(CliConvertTest, NamesWithBlanksQuotesAndNonAsciiLetters)
               "a \"title\" -y x");
 }
 
+// A name that is not UTF-8 converts from a folder walk and as an argument; the output name
+// takes U+FFFD for the odd byte, and a missing one is named with its byte escaped.
+TEST_F(CliConvertTest, NamesThatAreNotUtf8)
+{
+    const fs::path in = m_folder / "bytes";
+    fs::create_directories(in);
+    fs::copy_file(Video(), in / "caf\xE9.flv");
+    const std::string output = "caf\xEF\xBF\xBD.mp4";
+
+    const fs::path walked = m_folder / "walked";
+    auto result = RunProgram({Cli(), "-f", "MP4", "-o", walked.string(), in.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_EQ(Entries(walked), std::vector<std::string>{output});
+    EXPECT_NEAR(Duration(walked / output), 1.0, 0.25);
+
+    const fs::path named = m_folder / "named";
+    const std::string missing = (in / "gone\xE9.flv").string();
+    result = RunProgram(
+        {Cli(), "-f", "MP4", "-o", named.string(), (in / "caf\xE9.flv").string(), missing});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Entries(named), std::vector<std::string>{output});
+    EXPECT_NE(result.output.find("1 done, 0 failed, 0 skipped, 1 not added"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find((in / "gone").string() + "\\xE9.flv: no such file"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(CliConvertTest, SameNamedInputsKeepBothOutputs)
 {
     // dup1/same.flv and dup2/same.flv into one folder with --overwrite: both outputs survive.

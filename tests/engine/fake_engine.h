@@ -13,6 +13,7 @@
 
 #include "engine/encode_args.h"
 #include "engine/encoder_engine.h"
+#include "engine/file_system.h"
 #include "engine/media_info.h"
 
 inline STREAMINFO VideoStream(const char* codec, int num, int den, int bitRate, int width,
@@ -99,7 +100,8 @@ public:
         const auto it = files.find(path);
         if (it != files.end())
             return &it->second;
-        return QFileInfo(path).isFile() ? &defaultFile : nullptr;
+        // by the bytes of the name, as the real engine opens it
+        return GetFileKind(path) == EFileKind::File ? &defaultFile : nullptr;
     }
 
     int GetFileCaps(const QString& path) override

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,3 +181,58 @@ TEST(CreateFolderPath, GivesTheSystemsReason)
 }
 
 } // namespace
+
+// Names that are not valid UTF-8 keep their bytes through decoding and encoding; only the
+// display form and the form for names we create differ.
+TEST(FileNameBytes, DecodeAndEncodeKeepEveryByte)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString display;
+        QString valid;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x8E\xAC.mp4", Q("café 🎬.mp4"), Q("café 🎬.mp4")},
+        {"caf\xE9.mp4", Q("caf\\xE9.mp4"), Q("caf\uFFFD.mp4")},
+        // a sequence cut short: each of its bytes is kept on its own
+        {"a\xE2\x82.mp4", Q("a\\xE2\\x82.mp4"), Q("a\uFFFD\uFFFD.mp4")},
+        // overlong forms and encoded surrogates are no characters
+        {"\xC0\xAF\xED\xB2\x80", Q("\\xC0\\xAF\\xED\\xB2\\x80"),
+         Q("\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")},
+        // a name that holds U+FFFD itself is valid and stays as it is
+        {"x\xEF\xBF\xBD.mp4", Q("x\uFFFD.mp4"), Q("x\uFFFD.mp4")},
+        {"\xFF\xF0\x9F\x8E\xAC\xFE", Q("\\xFF🎬\\xFE"), Q("\uFFFD🎬\uFFFD")},
+    };
+    for (const Case& c : cases) {
+        const QString name = DecodeFileName(c.bytes);
+        EXPECT_EQ(EncodeFileName(name), c.bytes) << c.bytes.toHex().constData();
+        EXPECT_EQ(GetDisplayFileName(name), c.display) << c.bytes.toHex().constData();
+        EXPECT_EQ(GetValidFileName(name), c.valid) << c.bytes.toHex().constData();
+    }
+    const char* const argv[] = {"morvane", "/v/caf\xE9.mp4", "/s"};
+    EXPECT_EQ(DecodeArguments(3, argv), QStringList({DecodeFileName("/v/caf\xE9.mp4"), "/s"}));
+}
+
+TEST(FileNameBytes, FilesAreFoundAndListedByTheirBytes)
+{
+    const QString folder = TempFolder("file-name-bytes");
+    const QByteArray base = QFile::encodeName(folder);
+    ASSERT_EQ(::mkdir((base + "/d\xE9").constData(), 0700), 0);
+    const QByteArray file = base + "/d\xE9/caf\xE9.mp4";
+    FILE* stream = std::fopen(file.constData(), "w");
+    ASSERT_NE(stream, nullptr);
+    std::fclose(stream);
+
+    const QString subfolder = DecodeFileName(base + "/d\xE9");
+    const QString path = DecodeFileName(file);
+    EXPECT_EQ(GetFileKind(subfolder), EFileKind::Folder);
+    EXPECT_TRUE(IsReadableFolder(subfolder));
+    EXPECT_EQ(GetFileKind(path), EFileKind::File);
+    EXPECT_EQ(GetFileKind(DecodeFileName(base + "/d\xE9/caf\xC3\xA9.mp4")), EFileKind::Missing);
+    EXPECT_EQ(EncodeFileName(GetCanonicalPath(path)), file);
+    QStringList names;
+    ASSERT_TRUE(ListFolder(subfolder, names));
+    EXPECT_EQ(names, QStringList{DecodeFileName("caf\xE9.mp4")});
+    EXPECT_FALSE(ListFolder(folder + "/missing", names));
+}

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include "engine/convert_item.h"
+#include "engine/file_system.h"
 #include "engine/input_list.h"
+#include "engine/wizard_command_line.h"
 #include "fake_engine.h"
 #include "test_env.h"
 
@@ -231,3 +236,38 @@ TEST_F(InputListTest, ItemsKeepAbsolutePaths)
 }
 
 } // namespace
+
+// A name that is not UTF-8 is walked, added and handed to the engine with its bytes.
+TEST_F(InputListTest, NamesThatAreNotUtf8AreAddedByTheirBytes)
+{
+    const QByteArray folder = QFile::encodeName(root);
+    for (const QByteArray& name : {QByteArray("caf\xE9.flv"), QByteArray("a\xE2\x82.flv")}) {
+        FILE* stream = std::fopen((folder + '/' + name).constData(), "w");
+        ASSERT_NE(stream, nullptr);
+        std::fclose(stream);
+    }
+    WriteFile(root + "/ok.flv");
+    EXPECT_EQ(list.AddFolder(root, "*.flv", false), 3);
+    EXPECT_EQ(AddedNames(), QSet<QString>({DecodeFileName("caf\xE9.flv"),
+                                           DecodeFileName("a\xE2\x82.flv"), "ok.flv"}));
+    EXPECT_TRUE(observer.rejected.empty());
+
+    list.Clear();
+    const QString argument = DecodeFileName(folder + "/caf\xE9.flv");
+    EXPECT_EQ(list.AddPaths({argument}, false, "*.flv"), 1);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(EncodeFileName(list.GetItem(0)->inputPath), folder + "/caf\xE9.flv");
+    // the same path from the window's /stdin list
+    list.Clear();
+    QByteArray pathList = folder + "/caf\xE9.flv" + '\0';
+    QBuffer input(&pathList);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    CWizardCommandLine commandLine;
+    commandLine.ReadPathList(input);
+    EXPECT_EQ(list.AddPaths(commandLine.files, false, "*.flv"), 1);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(EncodeFileName(list.GetItem(0)->inputPath), folder + "/caf\xE9.flv");
+    // the byte as U+FFFD names no file
+    EXPECT_EQ(list.AddPaths({root + QString::fromUtf8("/caf\uFFFD.flv")}, false, "*.flv"), 0);
+    EXPECT_EQ(observer.rejected.size(), 1u);
+}
