@@ -5,8 +5,8 @@
 
 #include "engine/encode_args.h"
 #include "engine/file_system.h"
-#include "player/playback.h"
 #include "morvane_file_names.h"
+#include "player/playback.h"
 
 namespace {
 

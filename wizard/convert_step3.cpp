@@ -272,7 +272,7 @@ void CConvertStep3::ShowNewRun()
     for (int row = 0; row < m_controller->GetRowCount(); ++row) {
         const QString& input = m_controller->GetRowItem(row)->inputPath;
         m_pList->InsertItem(-1, GetDisplayFileName(GetFileNamePart(input)),
-                          GetShellIconIndex(input));
+                            GetShellIconIndex(input));
         m_pList->SetItemStateImage(row, 0);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The output file of a conversion. It is written as an unnamed file in the target's folder
-// (where the system has them) and linked into place only when the conversion succeeded, so neither a
-// failure nor a killed process ever costs the user an earlier file of that name or leaves
-// a partial file behind. Where the file system has no unnamed files, a hidden partial file
+// (where the system has them) and linked into place only when the conversion succeeded, so neither
+// a failure nor a killed process ever costs the user an earlier file of that name or leaves a
+// partial file behind. Where the file system has no unnamed files, a hidden partial file
 // ".NAME.XXXXXXXX.part" is written instead, locked while its writer lives; the next
 // conversion to the same target removes stale ones. The data and the folder are flushed
 // to disk around the final rename, so a power cut leaves the old file or the whole new one.

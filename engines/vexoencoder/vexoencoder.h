@@ -5,8 +5,9 @@
  *
  * The program loads VexoEncoder1 (VexoEncoder1.so here, VexoEncoder1.dll on Windows: the
  * build writes the name as VXE_LIBRARY_NAME into morvane_file_names.h), looks up
- * "VexoEncoder" and sends it the message codes below. Every code returns 0 for success and a nonzero VXE_E_* value for
- * failure. All texts (paths, command text, names, tags, status and error texts) are UTF-8.
+ * "VexoEncoder" and sends it the message codes below. Every code returns 0 for success
+ * and a nonzero VXE_E_* value for failure. All texts (paths, command text, names, tags,
+ * status and error texts) are UTF-8.
  *
  * Messages
  *   101 VXE_MSG_INIT     argument1: ENGINEINFO* (engine_info.h; size = 48, rest zero),
@@ -33,8 +34,9 @@
  *                        name no demuxer has.
  *
  * Command text of 201
- *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group: blanks inside
- *   them belong to the token, and the quotes themselves are removed ("" is an empty token).
+ *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group:
+ *   blanks inside them belong to the token, and the quotes themselves are removed ("" is
+ *   an empty token).
  *   Inside double quotes a backslash before `"` or `\` escapes it: `\"` is a quote and `\\`
  *   a backslash. A backslash before any other character, and every backslash outside
  *   quotes, is an ordinary character. So a file named  a" -y "b.flv  is written
@@ -144,7 +146,7 @@ extern "C" {
 #define VXE_PROGRESS_BEGIN 101    /* sub-code 0, value 0 */
 #define VXE_PROGRESS_END 102      /* sub-code 0, value 0 */
 #define VXE_PROGRESS_POSITION 103 /* sub-code 1: total, 2: position; value in ms */
-#define VXE_PROGRESS_STATUS 201   /* sub-code 1: status text, 2: cut, 4: error text, 8: renamed; value const char* */
+#define VXE_PROGRESS_STATUS 201   /* sub-code: a VXE_STATUS_* below; value const char* */
 #define VXE_PROGRESS_CANCEL 202   /* sub-code 0, value 0; a nonzero result stops the run */
 
 #define VXE_POSITION_TOTAL 1

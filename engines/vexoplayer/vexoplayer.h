@@ -7,9 +7,10 @@
  *
  * The program loads VexoPlayer2 (VexoPlayer2.so here, VexoPlayer2.dll on Windows: the build
  * writes the name as VXP_LIBRARY_NAME into morvane_file_names.h), looks up "VexoPlayer" and
- * sends it the message codes below. Every code returns VXP_OK (0) for success or a negative VXP_E_*
- * value (vxp_result_text gives its text). All texts are UTF-8. The engine plays with libmpv (decoding, audio output and
- * drawing) and knows nothing of Qt or the program.
+ * sends it the message codes below. Every code returns VXP_OK (0) for success or a
+ * negative VXP_E_* value (vxp_result_text gives its text). All texts are UTF-8. The engine
+ * plays with libmpv (decoding, audio output and drawing) and knows nothing of Qt or the
+ * program.
  *
  * Messages
  *   101 VXP_MSG_INIT      a: ENGINEINFO* (engine_info.h; size 48, rest zero),
@@ -75,8 +76,9 @@
  *   104 VXP_NOTIFY_PAUSED    data itself is the flag: (intptr_t)data nonzero = paused.
  *
  * Command line of 201
- *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group: blanks inside
- *   them belong to the token, and the quotes themselves are removed ("" is an empty token).
+ *   Tokens are separated by blanks (spaces, tabs and line breaks). Double quotes group:
+ *   blanks inside them belong to the token, and the quotes themselves are removed ("" is
+ *   an empty token).
  *   Inside double quotes a backslash before `"` or `\` escapes it: `\"` is a quote and `\\`
  *   a backslash. A backslash before any other character, and every backslash outside
  *   quotes, is an ordinary character. So a file named  a" -wid "1.mp4  is written
