@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -18,8 +19,13 @@ namespace {
 const std::string& InputPath()
 {
     static const std::string path = [] {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return std::string(base) + "/morvane-fuzz-player-" + std::to_string(getpid()) + ".mp4";
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path(error);
+        const std::string name =
+            "morvane-fuzz-player-" + std::to_string(std::random_device{}()) + ".mp4";
+        return (base / name).string();
     }();
     return path;
 }

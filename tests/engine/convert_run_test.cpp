@@ -250,8 +250,8 @@ TEST_F(ConvertRunTest, FreeNamesKeepPercentSignsOfTheUsersName)
     }
     CConvertRun run(engine);
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
-    EXPECT_EQ(items[0]->outputPath, outputs + "/pct%1 %2.avi");
-    EXPECT_EQ(items[1]->outputPath, outputs + "/pct%1 %2 (2).avi");
+    EXPECT_EQ(run.GetItem(0)->outputPath, outputs + "/pct%1 %2.avi");
+    EXPECT_EQ(run.GetItem(1)->outputPath, outputs + "/pct%1 %2 (2).avi");
 }
 
 TEST_F(ConvertRunTest, InvertedClipIsRefusedNotConvertedToTheEnd)

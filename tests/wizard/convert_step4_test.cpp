@@ -167,7 +167,9 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
     // their tooltips
     QCOMPARE(list->headerItem()->text(3), QString("Result"));
     QCOMPARE(list->GetItemText(0, 3), QString("OK"));
-    QCOMPARE(list->GetItemText(2, 3), m_input->items[2]->errorText);
+    QCOMPARE(
+        list->GetItemText(2, 3),
+        QString("Saved as 'second.mp4': 'x.mp4' appeared during the conversion and was kept."));
     QCOMPARE(list->GetItemText(1, 3), QString("Cannot write: no space left on device"));
     QCOMPARE(list->topLevelItem(1)->toolTip(0), QString("Cannot write: no space left on device"));
     QCOMPARE(list->GetItemText(3, 3), QString("Skipped: kept the existing file"));
