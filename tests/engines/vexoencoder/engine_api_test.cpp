@@ -27,32 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Q(const fs::path& path)
-{
-    return QuoteArgument(path.string());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Names of the files in a folder (a temporary file left behind shows up here).
-std::vector<std::string> FolderContents(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The mean colour of an image file, loaded by content as the crop dialog loads it.
 QColor MeanColor(const fs::path& path, QSize* size = nullptr)
 {

@@ -141,7 +141,9 @@ ProbeResult EngineClient::Probe(const std::string& path)
 
 #include "process.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -175,6 +177,35 @@ std::string Probe(const std::string& path, const std::string& entry, const std::
     if (newline != std::string::npos)
         value.resize(newline);
     return value == "N/A" ? std::string() : value;
+}
+
+} // namespace morvane::test
+
+namespace morvane::test {
+
+std::string Q(const std::filesystem::path& path)
+{
+    return QuoteArgument(path.string());
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> FolderContents(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace morvane::test

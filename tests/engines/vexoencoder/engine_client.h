@@ -4,6 +4,7 @@
 #include "vexoencoder.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,14 @@ private:
 
 // Quotes a path or text by the engine's rule.
 std::string QuoteArgument(const std::string& text);
+// A path quoted by the engine's rule, for command texts.
+std::string Q(const std::filesystem::path& path);
+
+// Small file helpers of the engine tests.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+// Names of the files in a folder, sorted (a temporary file left behind shows up here).
+std::vector<std::string> FolderContents(const std::filesystem::path& folder);
 
 } // namespace morvane::test
 

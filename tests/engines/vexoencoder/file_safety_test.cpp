@@ -22,31 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Q(const fs::path& path)
-{
-    return QuoteArgument(path.string());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> FolderContents(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One 201 whose first reported position runs `atFirstPosition` on the engine's thread,
 // while the output is being written.
 struct Conversion

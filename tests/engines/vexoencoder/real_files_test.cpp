@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Q(const fs::path& path)
-{
-    return QuoteArgument(path.string());
-}
-
 // Copies a file's streams into an MP4 whose video carries a display matrix turned by
 // `degrees` counterclockwise (what a phone held upright writes as -90).
 bool WriteWithDisplayMatrix(const fs::path& source, const fs::path& target, double degrees)
