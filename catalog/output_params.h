@@ -1,7 +1,7 @@
 #pragma once
 // COutputParams: the part of the encoder argument record that a format writes when it
 // turns a preset into engine settings (CFileFormat::ApplyToOutput). The catalog does not
-// know the conversion side; engine/'s CEncodeArgs derives from this record, so FillArgs
+// know the conversion side; core/'s CEncodeArgs derives from this record, so FillArgs
 // hands its argument record straight to ApplyToOutput. Names, meanings and defaults are
 // those of the argument record's fields.
 #include <cstdint>

@@ -10,7 +10,7 @@
 
 #include <QByteArray>
 
-#include "engine/file_system.h"
+#include "core/file_system.h"
 
 namespace {
 

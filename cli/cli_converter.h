@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QString>
 
-#include "engine/input_list.h"
+#include "core/input_list.h"
 
 class CCliConsole;
 class CCliOptions;

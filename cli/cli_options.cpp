@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "engine/convert_job.h"
+#include "core/convert_job.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "cli/cli_console.h"
-#include "engine/batch_progress.h"
-#include "engine/convert_item.h"
-#include "engine/convert_run.h"
-#include "engine/shared_functions.h"
+#include "core/batch_progress.h"
+#include "core/convert_item.h"
+#include "core/convert_run.h"
+#include "core/shared_functions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/convert_listener.h"
+#include "core/convert_listener.h"
 
 class CCliConsole;
 class CConvertRun;

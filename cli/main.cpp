@@ -6,7 +6,7 @@
 #include "cli/cli_console.h"
 #include "cli/cli_converter.h"
 #include "cli/cli_options.h"
-#include "engine/file_system.h"
+#include "core/file_system.h"
 
 namespace {
 

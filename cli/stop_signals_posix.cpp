@@ -6,7 +6,7 @@
 #include <pthread.h>
 #include <thread>
 
-#include "engine/convert_run.h"
+#include "core/convert_run.h"
 
 namespace {
 

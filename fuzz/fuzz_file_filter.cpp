@@ -2,7 +2,7 @@
 // never crash, and the bare pattern matcher agrees with a one-pattern filter.
 #include <cstdlib>
 
-#include "engine/file_filter.h"
+#include "core/file_filter.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

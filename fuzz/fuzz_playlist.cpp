@@ -2,8 +2,8 @@
 // crashes, and a loaded list that can be saved loads again with the same entries.
 #include <cstdlib>
 
-#include "engine/m3u_playlist.h"
-#include "engine/pls_playlist.h"
+#include "core/m3u_playlist.h"
+#include "core/pls_playlist.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QBuffer>
 
-#include "engine/wizard_command_line.h"
+#include "core/wizard_command_line.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

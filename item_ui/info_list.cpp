@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 
 #include "controls/icon_combo_box.h"
-#include "engine/media_info.h"
+#include "core/media_info.h"
 #include "frame/ui_resources.h"
 
 namespace {

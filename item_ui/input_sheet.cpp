@@ -1,7 +1,7 @@
 #include "item_ui/input_sheet.h"
 
 #include "controls/item_list_ctrl.h"
-#include "engine/shared_functions.h"
+#include "core/shared_functions.h"
 
 CInputSheet::CInputSheet(int row, CItemListCtrl* list, CEncoderEngine* engine,
                          const QString& caption, QWidget* parent, int firstPage)

@@ -4,13 +4,13 @@
 // limit), "Video" (crop margins), "Audio" (a replacement audio file) and "Metadata" (tags
 // to write). It edits a copy of the row's item: on OK every page that was shown writes
 // into the copy, and the caller copies it back when it differs; on Cancel nothing is kept.
-#include "engine/convert_item.h"
+#include "core/convert_item.h"
 #include "frame/property_sheet2.h"
-#include "item_ui/input_page1.h"
-#include "item_ui/input_page2.h"
-#include "item_ui/input_page3.h"
-#include "item_ui/input_page4.h"
-#include "item_ui/input_page5.h"
+#include "item_ui/source_page.h"
+#include "item_ui/clip_page.h"
+#include "item_ui/crop_page.h"
+#include "item_ui/audio_page.h"
+#include "item_ui/metadata_page.h"
 
 class CEncoderEngine;
 class CItemListCtrl;

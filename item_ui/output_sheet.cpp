@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "controls/item_list_ctrl.h"
-#include "engine/convert_item.h"
-#include "engine/shared_functions.h"
+#include "core/convert_item.h"
+#include "core/shared_functions.h"
 #include "frame/command_ids.h"
 
 COutputSheet::COutputSheet(int row, CItemListCtrl* list, QWidget* parent)

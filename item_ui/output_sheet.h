@@ -2,7 +2,7 @@
 // COutputSheet: the output properties sheet for one row of the converted-files list: its
 // one page shows the output's name, folder and media information. The caption is the
 // output's file name. Nothing is written when it closes.
-#include "item_ui/output_page1.h"
+#include "item_ui/output_page.h"
 #include "frame/property_sheet2.h"
 
 class CConvertItem;

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "engine/shared_functions.h"
+#include "core/shared_functions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "engine/file_system.h"
+#include "core/file_system.h"
 
 namespace folder_actions {
 

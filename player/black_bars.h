@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QList>
 
-#include "engine/crop_rect.h"
+#include "core/crop_rect.h"
 
 // The black bands along the four edges of one frame, in pixels. hasPicture is false for a
 // frame that is black (or nearly) all over, which tells nothing about bars.

@@ -15,9 +15,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "engine/app_paths.h"
-#include "engine/encoder_engine.h"
-#include "engine/media_info.h"
+#include "core/app_paths.h"
+#include "core/encoder_engine.h"
+#include "core/media_info.h"
 #include "frame/command_ids.h"
 #include "player/black_bars.h"
 #include "player/crop_margin_boxes.h"

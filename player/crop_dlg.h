@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "engine/crop_rect.h"
+#include "core/crop_rect.h"
 
 class QLineEdit;
 class QPushButton;

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "engine/crop_rect.h"
+#include "core/crop_rect.h"
 
 class CImageView : public QWidget
 {

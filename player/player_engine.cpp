@@ -3,8 +3,8 @@
 #include <clocale>
 #include <mutex>
 
-#include "engine/encode_args.h"
-#include "engine/file_system.h"
+#include "core/encode_args.h"
+#include "core/file_system.h"
 #include "morvane_file_names.h"
 #include "player/playback.h"
 

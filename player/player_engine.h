@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "engine/engine_library.h"
+#include "core/engine_library.h"
 #include "engines/vexoplayer/vexoplayer.h"
 
 class CPlayback;

@@ -20,8 +20,8 @@
 
 #include "controls/seek_slider_ctrl.h"
 #include "controls/volume_slider_ctrl.h"
-#include "engine/app_settings.h"
-#include "engine/convert_item.h"
+#include "core/app_settings.h"
+#include "core/convert_item.h"
 #include "player/player_engine.h"
 #include "player/player_observer.h"
 #include "player/screen_saver_switch.h"

@@ -8,8 +8,8 @@
 #include <QSettings>
 
 #include "catalog/app_catalog.h"
-#include "engine/app_paths.h"
-#include "engine/file_system.h"
+#include "core/app_paths.h"
+#include "core/file_system.h"
 #include "frame/command_ids.h"
 #include "frame/ui_resources.h"
 #include "presets_ui/presets_sheet.h"

@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/app_settings.h"
-#include "engine/engine_host.h"
-#include "engine/wizard_command_line.h"
+#include "core/app_settings.h"
+#include "core/engine_host.h"
+#include "core/wizard_command_line.h"
 #include "player/player_engine.h"
 
 class QApplication;

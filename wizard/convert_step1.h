@@ -13,8 +13,8 @@
 
 #include "controls/image_list.h"
 #include "controls/sort_list_ctrl.h"
-#include "engine/encoder_engine.h"
-#include "engine/input_list.h"
+#include "core/encoder_engine.h"
+#include "core/input_list.h"
 #include "player/player_observer.h"
 #include "wizard/list_player_page.h"
 

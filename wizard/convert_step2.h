@@ -8,7 +8,7 @@
 
 #include <QList>
 
-#include "engine/wizard_session.h"
+#include "core/wizard_session.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;

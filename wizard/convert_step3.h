@@ -14,7 +14,7 @@
 #include <QList>
 
 #include "controls/image_list.h"
-#include "engine/convert_controller.h"
+#include "core/convert_controller.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;

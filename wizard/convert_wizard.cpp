@@ -19,9 +19,9 @@
 
 #include "controls/desktop_open.h"
 #include "controls/hyperlink_button.h"
-#include "engine/app_paths.h"
-#include "engine/app_settings.h"
-#include "engine/wizard_command_line.h"
+#include "core/app_paths.h"
+#include "core/app_settings.h"
+#include "core/wizard_command_line.h"
 #include "frame/command_ids.h"
 #include "frame/menu_resource.h"
 #include "frame/ui_resources.h"

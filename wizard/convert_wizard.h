@@ -10,7 +10,7 @@
 #include <memory>
 #include <QStringList>
 
-#include "engine/wizard_session.h"
+#include "core/wizard_session.h"
 #include "frame/property_sheet_ex2.h"
 
 class QAbstractButton;

@@ -11,8 +11,8 @@
 
 #include "catalog/durable_save.h"
 
-#include "engine/file_system.h"
-#include "engine/shared_functions.h"
+#include "core/file_system.h"
+#include "core/shared_functions.h"
 
 // The progress dialog: it appears only when the transfer takes more than a moment.
 class CFileTransfer::CProgress : public QProgressDialog

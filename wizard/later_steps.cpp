@@ -1,6 +1,6 @@
 #include "wizard/later_steps.h"
 
-#include "engine/engine_host.h"
+#include "core/engine_host.h"
 #include "wizard/app_services.h"
 #include "wizard/convert_step2.h"
 #include "wizard/convert_step3.h"

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 
-#include "engine/shared_functions.h"
+#include "core/shared_functions.h"
 #include "player/player_wnd.h"
 
 CListPlayerPage::CListPlayerPage(const QString& headerTitle, const QString& headerSubTitle)

@@ -5,7 +5,7 @@ add_library(morvane_app STATIC app.cpp)
 morvane_platform_sources(morvane_app BASE session_end)
 target_include_directories(morvane_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_app
-    PUBLIC morvane_wizard morvane_step1 morvane_steps morvane_player morvane_engine
+    PUBLIC morvane_wizard morvane_step1 morvane_steps morvane_player morvane_core
         morvane_presets_ui)
 
 add_executable(morvane main.cpp)

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "engine/convert_item.h"
-#include "engine/shared_functions.h"
+#include "core/convert_item.h"
+#include "core/shared_functions.h"
 
 QString GetResultText(const CConvertItem& item)
 {

@@ -5,5 +5,5 @@ add_library(morvane_step1 STATIC
 )
 target_include_directories(morvane_step1 PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_step1
-    PUBLIC morvane_wizard morvane_item_ui morvane_player morvane_engine morvane_controls
+    PUBLIC morvane_wizard morvane_item_ui morvane_player morvane_core morvane_controls
     PRIVATE morvane_folder_dialog morvane_resources)

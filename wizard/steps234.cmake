@@ -14,5 +14,5 @@ add_library(morvane_steps STATIC
 morvane_platform_sources(morvane_steps BASE system_power)
 target_include_directories(morvane_steps PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_steps
-    PUBLIC morvane_wizard morvane_engine morvane_controls morvane_player
+    PUBLIC morvane_wizard morvane_core morvane_controls morvane_player
     PRIVATE morvane_item_ui morvane_presets_ui ${MORVANE_DESKTOP_BUS_LIBS} morvane_resources)

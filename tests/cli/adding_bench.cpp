@@ -13,10 +13,10 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "engine/app_paths.h"
-#include "engine/encoder_engine.h"
-#include "engine/engine_host.h"
-#include "engine/input_list.h"
+#include "core/app_paths.h"
+#include "core/encoder_engine.h"
+#include "core/engine_host.h"
+#include "core/input_list.h"
 #include "test_env.h"
 
 namespace {

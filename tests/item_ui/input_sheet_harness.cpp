@@ -14,9 +14,9 @@
 
 #include "controls/icon_combo_box.h"
 #include "controls/item_list_ctrl.h"
-#include "engine/convert_item.h"
-#include "engine/encoder_engine.h"
-#include "engine/engine_host.h"
+#include "core/convert_item.h"
+#include "core/encoder_engine.h"
+#include "core/engine_host.h"
 #include "item_ui/input_sheet.h"
 #include "item_ui/mask_edit.h"
 #include "player/crop_dlg.h"

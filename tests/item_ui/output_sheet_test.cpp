@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "controls/item_list_ctrl.h"
-#include "engine/convert_item.h"
+#include "core/convert_item.h"
 #include "item_ui/output_sheet.h"
 
 class OutputSheetTest : public QObject

@@ -8,7 +8,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-#include "engine/app_settings.h"
+#include "core/app_settings.h"
 #include "frame/ui_resources.h"
 #include "options/options_sheet.h"
 

@@ -12,11 +12,11 @@
 #include <QSettings>
 #include <QTest>
 
-#include "engine/app_settings.h"
+#include "core/app_settings.h"
 #include "frame/command_ids.h"
 #include "options/extension_registration.h"
 #include "options/options_sheet.h"
-#include "engine/convert_job.h"
+#include "core/convert_job.h"
 #include "test_env.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "engine/app_paths.h"
-#include "engine/encoder_engine.h"
-#include "engine/engine_host.h"
+#include "core/app_paths.h"
+#include "core/encoder_engine.h"
+#include "core/engine_host.h"
 #include "frame/command_ids.h"
 #include "gui_test_util.h"
 #include "player/black_bars.h"

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QTest>
 
-#include "engine/convert_item.h"
+#include "core/convert_item.h"
 #include "morvane_file_names.h"
 #include "player/player_engine.h"
 #include "player/player_observer.h"

@@ -9,7 +9,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-#include "engine/app_settings.h"
+#include "core/app_settings.h"
 #include "player/player_wnd.h"
 #include "player/video_area.h"
 #include "player_fixture.h"

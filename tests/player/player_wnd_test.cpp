@@ -18,7 +18,7 @@
 
 #include "controls/seek_slider_ctrl.h"
 #include "controls/volume_slider_ctrl.h"
-#include "engine/app_settings.h"
+#include "core/app_settings.h"
 #include "frame/cmd_ui.h"
 #include "frame/command_ids.h"
 #include "frame/idle_updater.h"

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "engine/app_settings.h"
+#include "core/app_settings.h"
 #include "frame/command_ids.h"
 #include "player/player_wnd.h"
 #include "player/screen_saver_switch.h"

@@ -15,9 +15,9 @@
 #include <QTimer>
 
 #include "catalog/app_catalog.h"
-#include "engine/app_settings.h"
-#include "engine/convert_item.h"
-#include "engine/engine_host.h"
+#include "core/app_settings.h"
+#include "core/convert_item.h"
+#include "core/engine_host.h"
 #include "frame/command_ids.h"
 #include "gui_test_util.h"
 #include "player/player_engine.h"

@@ -13,7 +13,7 @@
 #include "controls/folder_combo_box.h"
 #include "controls/item_list_ctrl.h"
 #include "controls/sort_list_ctrl.h"
-#include "engine/batch_notifier.h"
+#include "core/batch_notifier.h"
 #include "gui_test_util.h"
 #include "steps_test_support.h"
 #include "wizard/overwrite_dlg.h"

@@ -12,8 +12,8 @@
 #include <QToolBar>
 
 #include "controls/sort_list_ctrl.h"
-#include "engine/input_list.h"
-#include "engine/playlist.h"
+#include "core/input_list.h"
+#include "core/playlist.h"
 #include "gui_test_util.h"
 #include "item_ui/output_sheet.h"
 #include "player/player_wnd.h"

@@ -18,11 +18,11 @@
 #include <QUrlQuery>
 
 #include "controls/hyperlink_button.h"
-#include "engine/app_settings.h"
-#include "engine/convert_item.h"
-#include "engine/convert_run.h"
-#include "engine/encoder_engine.h"
-#include "engine/wizard_command_line.h"
+#include "core/app_settings.h"
+#include "core/convert_item.h"
+#include "core/convert_run.h"
+#include "core/encoder_engine.h"
+#include "core/wizard_command_line.h"
 #include "frame/command_ids.h"
 #include "frame/property_page_ex2.h"
 #include "frame/ui_resources.h"

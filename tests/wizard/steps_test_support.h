@@ -10,10 +10,10 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "engine/app_settings.h"
-#include "engine/convert_item.h"
-#include "engine/engine_host.h"
-#include "engine/wizard_session.h"
+#include "core/app_settings.h"
+#include "core/convert_item.h"
+#include "core/engine_host.h"
+#include "core/wizard_session.h"
 #include "frame/command_ids.h"
 #include "frame/property_page_ex2.h"
 #include "frame/property_sheet_ex2.h"

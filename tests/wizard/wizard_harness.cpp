@@ -6,7 +6,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-#include "engine/app_settings.h"
+#include "core/app_settings.h"
 #include "frame/command_ids.h"
 #include "wizard/convert_wizard.h"
 #include "frame/ui_resources.h"

@@ -1,2 +1,2 @@
-#include "engine/run.h"
+#include "core/run.h"
 #include "item_ui/page.h"

@@ -1,0 +1,201 @@
+#include "core/size_plan.h"
+
+#include <algorithm>
+
+#include <QLocale>
+
+#include "core/convert_item.h"
+#include "core/encode_args.h"
+
+namespace {
+
+// The engine's assumptions where args leave a value to it.
+constexpr int64_t kUsualAudioBitRate = 128000;
+constexpr int64_t kAmrNbBitRate = 12200;
+constexpr int64_t kAmrWbBitRate = 23850;
+constexpr int kUsualSampleRate = 44100;
+constexpr int kUsualChannels = 2;
+constexpr double kUsualFrameRate = 25.0;
+
+// Bits per sample of the PCM and ADPCM codecs, 0 for the others.
+int PcmBits(const QString& codec)
+{
+    if (codec.startsWith(QLatin1String("adpcm_")))
+        return 4;
+    if (codec == QLatin1String("pcm_u8") || codec == QLatin1String("pcm_s8") ||
+        codec == QLatin1String("pcm_alaw") || codec == QLatin1String("pcm_mulaw"))
+        return 8;
+    if (codec.startsWith(QLatin1String("pcm_s16")) || codec.startsWith(QLatin1String("pcm_u16")))
+        return 16;
+    if (codec.startsWith(QLatin1String("pcm_s24")))
+        return 24;
+    if (codec.startsWith(QLatin1String("pcm_s32")) || codec.startsWith(QLatin1String("pcm_f32")))
+        return 32;
+    return 0;
+}
+
+bool IsAmrNb(const QString& codec)
+{
+    return codec == QLatin1String("libamr_nb") || codec == QLatin1String("amr_nb") ||
+           codec == QLatin1String("libopencore_amrnb");
+}
+
+bool IsAmrWb(const QString& codec)
+{
+    return codec == QLatin1String("libamr_wb") || codec == QLatin1String("amr_wb") ||
+           codec == QLatin1String("libvo_amrwbenc");
+}
+
+} // namespace
+
+int64_t GetOutputDurationMs(const CEncodeArgs& args, int64_t inputDurationMs)
+{
+    const int64_t available =
+        inputDurationMs > 0 ? std::max<int64_t>(inputDurationMs - args.start, 0) : 0;
+    if (args.duration > 0 && (available == 0 || args.duration < available))
+        return args.duration;
+    return available;
+}
+
+int64_t GetAudioBitRate(const CEncodeArgs& args)
+{
+    if (args.noAudio)
+        return 0;
+    const int64_t rate = args.sampleRate > 0 ? args.sampleRate : kUsualSampleRate;
+    const int64_t channels = args.channels > 0 ? args.channels : kUsualChannels;
+    if (const int bits = PcmBits(args.audioCodec))
+        return bits * rate * channels;
+    if (IsAmrNb(args.audioCodec))
+        return args.audioBitRate > 0 ? args.audioBitRate : kAmrNbBitRate;
+    if (IsAmrWb(args.audioCodec))
+        return args.audioBitRate > 0 ? args.audioBitRate : kAmrWbBitRate;
+    return args.audioBitRate > 0 ? args.audioBitRate : kUsualAudioBitRate;
+}
+
+QString GetMuxerName(const CEncodeArgs& args)
+{
+    const QString& format = args.format;
+    if (format == QLatin1String("wma"))
+        return QStringLiteral("asf");
+    if (format == QLatin1String("aac"))
+        return QStringLiteral("adts");
+    const bool mp4 = format == QLatin1String("mp4") || format == QLatin1String("psp") ||
+                     format == QLatin1String("ipod");
+    const bool h263 = !args.noVideo && args.videoCodec == QLatin1String("h263");
+    const bool amr = !args.noAudio && (IsAmrNb(args.audioCodec) || IsAmrWb(args.audioCodec));
+    if (mp4 && (h263 || amr))
+        return QStringLiteral("3gp");
+    return format;
+}
+
+bool KeepsToBitRate(const CEncodeArgs& args)
+{
+    const QString codec = args.videoCodec.isEmpty() ? args.format : args.videoCodec;
+    return codec != QLatin1String("gif") && codec != QLatin1String("png") &&
+           codec != QLatin1String("rawvideo") && codec != QLatin1String("bmp");
+}
+
+vexocommon::SizeBudgetInput MakeSizeBudgetInput(const CEncodeArgs& args, int64_t durationMs)
+{
+    vexocommon::SizeBudgetInput input;
+    input.maxSize = args.maxSize;
+    input.durationUs = durationMs * 1000;
+    input.container = GetMuxerName(args).toStdString();
+    input.hasVideo = !args.noVideo && KeepsToBitRate(args);
+    input.frameRate = args.frameRateNum > 0 && args.frameRateDen > 0
+                          ? double(args.frameRateNum) / args.frameRateDen
+                          : kUsualFrameRate;
+    input.hasAudio = !args.noAudio;
+    input.audioBitRate = GetAudioBitRate(args);
+    return input;
+}
+
+vexocommon::SizeBudget PlanSize(const CEncodeArgs& args, int64_t durationMs)
+{
+    vexocommon::SizeBudget budget = vexocommon::PlanSizeBudget(MakeSizeBudgetInput(args, durationMs));
+    if (budget.videoBitRate > 0 && args.videoBitRate > 0)
+        budget.videoBitRate = std::min<int64_t>(budget.videoBitRate, args.videoBitRate);
+    return budget;
+}
+
+bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes)
+{
+    if (!preset)
+        return false;
+    // FillArgs clamps the item's clip and crop: work on a copy.
+    CConvertItem copy(item);
+    copy.preset = preset;
+    CEncodeArgs args;
+    if (!copy.FillArgs(args))
+        return false;
+    const int64_t durationMs = GetOutputDurationMs(args, copy.inputInfo.GetDurationMs());
+    if (durationMs <= 0)
+        return false;
+    const vexocommon::SizeBudgetInput input = MakeSizeBudgetInput(args, durationMs);
+    // Without a rate the encoders keep a quality, and the size follows the picture.
+    const bool videoRated = args.noVideo || (input.hasVideo && args.videoBitRate > 0);
+    const bool audioRated = args.noAudio || args.audioBitRate > 0 ||
+                            PcmBits(args.audioCodec) > 0 || IsAmrNb(args.audioCodec) ||
+                            IsAmrWb(args.audioCodec);
+    if (args.maxSize > 0) {
+        const vexocommon::SizeBudget budget = PlanSize(args, durationMs);
+        if (budget.refused)
+            return false;
+        const int64_t planned = vexocommon::PredictSize(input, budget.videoBitRate);
+        bytes = videoRated && audioRated ? std::min(planned, args.maxSize) : args.maxSize;
+        return true;
+    }
+    if (!videoRated || !audioRated)
+        return false;
+    bytes = vexocommon::PredictSize(input, args.videoBitRate);
+    return true;
+}
+
+SIZEPREDICTION PredictSizes(const QList<CConvertItem*>& items, CPreset* preset)
+{
+    SIZEPREDICTION prediction;
+    for (const CConvertItem* item : items) {
+        if (!item)
+            continue;
+        int64_t bytes = 0;
+        if (PredictItemSize(*item, preset, bytes)) {
+            prediction.bytes += bytes;
+            ++prediction.files;
+        } else {
+            ++prediction.unpredictable;
+        }
+    }
+    return prediction;
+}
+
+QString FormatApproximateSize(int64_t bytes)
+{
+    const QLocale locale;
+    constexpr double kKilo = 1024.0;
+    const double kb = double(bytes) / kKilo;
+    if (kb < kKilo)
+        return QStringLiteral("%1 KB").arg(locale.toString(std::max(1.0, kb), 'f', 0));
+    const double mb = kb / kKilo;
+    if (mb < kKilo)
+        return QStringLiteral("%1 MB").arg(locale.toString(mb, 'f', mb < 10 ? 1 : 0));
+    return QStringLiteral("%1 GB").arg(locale.toString(mb / kKilo, 'f', 1));
+}
+
+QString FormatPrediction(const SIZEPREDICTION& prediction)
+{
+    const int total = prediction.files + prediction.unpredictable;
+    if (total == 0)
+        return QString();
+    if (prediction.files == 0)
+        return QStringLiteral("No size prediction: this preset keeps a quality, not a bit rate");
+    const QString size = FormatApproximateSize(prediction.bytes);
+    if (prediction.unpredictable == 0)
+        return prediction.files == 1 ? QStringLiteral("About %1 for 1 file").arg(size)
+                                     : QStringLiteral("About %1 for %2 files")
+                                           .arg(size)
+                                           .arg(prediction.files);
+    return QStringLiteral("About %1 for %2 of %3 files (no prediction for the others)")
+        .arg(size)
+        .arg(prediction.files)
+        .arg(total);
+}

@@ -1,0 +1,51 @@
+#include "core/wizard_session.h"
+
+#include "core/app_settings.h"
+#include "core/convert_run.h"
+
+QList<CConvertItem*> CWizardSession::GetInputItems() const
+{
+    QList<CConvertItem*> items = m_inputSource ? m_inputSource() : QList<CConvertItem*>();
+    items.removeAll(nullptr);
+    return items;
+}
+
+CConvertJob CWizardSession::MakeJob(const CAppSettings* settings) const
+{
+    CConvertJob job;
+    job.items = GetInputItems();
+    job.outputFolder = m_output.folder;
+    job.sameAsInput = m_output.sameAsInput;
+    job.overwritePolicy = m_output.overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
+    job.preset = m_output.preset;
+    if (settings) {
+        job.hardware = settings->UseHardwareEncoding;
+        job.parallelJobs = settings->ParallelJobs;
+    }
+    return job;
+}
+
+void CWizardSession::BeginRun(const CConvertJob& job)
+{
+    m_running = true;
+    m_results.clear();
+    for (const CConvertItem* item : job.items)
+        m_converted.insert(item);
+}
+
+void CWizardSession::EndRun(const CConvertRun& run)
+{
+    m_running = false;
+    m_results.clear();
+    m_results.reserve(run.GetRowCount());
+    for (int row = 0; row < run.GetRowCount(); ++row)
+        m_results.push_back(*run.GetItem(row));
+}
+
+int CWizardSession::GetUnconvertedCount() const
+{
+    int count = 0;
+    for (const CConvertItem* item : GetInputItems())
+        count += m_converted.contains(item) ? 0 : 1;
+    return count;
+}

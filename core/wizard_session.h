@@ -1,0 +1,69 @@
+#pragma once
+// CWizardSession: what the wizard's steps share, owned by the wizard and handed to each
+// step when it is built: the input items (read through the first step, which owns them),
+// the output choices of the second step, whether a run is under way and the rows of the
+// last run. The job a run converts is built here and nowhere else. A step reads and writes
+// the session, never another step.
+#include <functional>
+#include <vector>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "core/convert_item.h"
+#include "core/convert_job.h"
+
+class CAppSettings;
+class CConvertRun;
+class CPreset;
+
+// The output choices: where the files go, what happens to existing ones, which format.
+struct WIZARDOUTPUT
+{
+    QString folder; // as typed; unused with sameAsInput
+    bool sameAsInput = false;
+    bool overwrite = false;    // replace existing outputs without asking
+    CPreset* preset = nullptr; // not owned (the catalog's)
+};
+
+class CWizardSession
+{
+public:
+    // The input items in the order of the list's rows.
+    using InputSource = std::function<QList<CConvertItem*>()>;
+
+    // The first step gives the session its items; an empty source (also on its way out)
+    // leaves none.
+    void SetInputSource(InputSource source) { m_inputSource = std::move(source); }
+    QList<CConvertItem*> GetInputItems() const;
+    // The item is being deleted: it no longer counts as converted (its address may be
+    // reused for a new item).
+    void ForgetItem(const CConvertItem* item) { m_converted.remove(item); }
+
+    const WIZARDOUTPUT& GetOutput() const { return m_output; }
+    void SetOutput(const WIZARDOUTPUT& output) { m_output = output; }
+
+    // The job of a run: the input items with the output choices and, from settings (may
+    // be null), the hardware encoder and how many files convert at once.
+    CConvertJob MakeJob(const CAppSettings* settings) const;
+
+    // A run of job is under way: its items count as converted, the last results go.
+    void BeginRun(const CConvertJob& job);
+    // The run has ended: its rows, with their outputs and outcomes, become the results.
+    void EndRun(const CConvertRun& run);
+    bool IsRunning() const { return m_running; }
+    // The rows of the last run, in its order: each input item as the run converted it
+    // (the user's settings, the output and preset it was given) with its outcome.
+    const std::vector<CConvertItem>& GetResults() const { return m_results; }
+    void SetResults(std::vector<CConvertItem> results) { m_results = std::move(results); }
+    // The input items that have not been through a run (closing would lose them).
+    int GetUnconvertedCount() const;
+
+private:
+    InputSource m_inputSource;
+    WIZARDOUTPUT m_output;
+    bool m_running = false;
+    QSet<const CConvertItem*> m_converted; // identities only, never dereferenced
+    std::vector<CConvertItem> m_results;
+};

@@ -1,0 +1,3 @@
+#include "core/run.h"
+#include "catalog/formats.h"
+#include "controls/slider.h"

@@ -1,3 +1,0 @@
-#include "engine/run.h"
-#include "catalog/formats.h"
-#include "controls/slider.h"
