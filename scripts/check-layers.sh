@@ -40,7 +40,9 @@ for room in "${!allowed[@]}"; do
         file=${hit%%:*}
         rest=${hit#*:}
         text=${rest#*:}
-        included=$(sed -E 's/^[^"]*"([a-z_]+)\/.*/\1/' <<<"$text")
+        # bash's own match: a process per line would take minutes on a loaded machine
+        [[ $text =~ \"([a-z_]+)/ ]] || continue
+        included=${BASH_REMATCH[1]}
         # only rooms count: the room itself and folders that are no room are left alone
         [ "$included" != "$room" ] && [ -n "${allowed[$included]+set}" ] || continue
         if [[ " ${allowed[$room]} " != *" $included "* ]]; then
