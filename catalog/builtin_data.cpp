@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <QtGlobal>
+
 #include "catalog/current_formats.h"
 
 namespace {
@@ -553,7 +555,10 @@ const std::vector<VideoCodecData>& BuiltinVideoCodecs()
 
 const std::vector<const char*>& BuiltinGroupNames()
 {
-    static const std::vector<const char*> names = {"Devices", "Flash", "Videos", "Audios"};
+    // the store's keys; shown through QCoreApplication::translate("FormatGroup", name)
+    static const std::vector<const char*> names = {
+        QT_TRANSLATE_NOOP("FormatGroup", "Devices"), QT_TRANSLATE_NOOP("FormatGroup", "Flash"),
+        QT_TRANSLATE_NOOP("FormatGroup", "Videos"), QT_TRANSLATE_NOOP("FormatGroup", "Audios")};
     return names;
 }
 

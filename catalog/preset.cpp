@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 #include "catalog/file_format.h"
 #include "catalog/value_text.h"
 
@@ -82,7 +84,7 @@ QString CPreset::GetListText(bool tabbed) const
 
 void CPreset::GetDescription(QString& formatText, QString& videoText, QString& audioText) const
 {
-    const QString autoText = QStringLiteral("Auto");
+    const QString autoText = QCoreApplication::translate("CPreset", "Auto");
     formatText = m_pFormat ? m_pFormat->m_strDescription : QString();
     videoText.clear();
     audioText.clear();
@@ -97,8 +99,9 @@ void CPreset::GetDescription(QString& formatText, QString& videoText, QString& a
                 : FormatFrameRate(i.nFrameRateNum, i.nFrameRateDen, "%.3f", true, false);
         const QString bitRate =
             i.nVideoBitRate == 0 ? autoText : FormatBitRate(i.nVideoBitRate, "%.3f", true, false);
-        videoText = QStringLiteral("%1, Size=%2, Frame Rate=%3, Bit Rate=%4")
-                        .arg(m_pVideoCodec->m_strName, size, rate, bitRate);
+        videoText =
+            QCoreApplication::translate("CPreset", "%1, Size=%2, Frame Rate=%3, Bit Rate=%4")
+                .arg(m_pVideoCodec->m_strName, size, rate, bitRate);
     }
     if (m_pAudioCodec) {
         const PRESETINFO& i = m_info;
@@ -107,8 +110,9 @@ void CPreset::GetDescription(QString& formatText, QString& videoText, QString& a
             i.nSampleRate == 0 ? autoText : FormatSampleRate(i.nSampleRate, "%d", false, false);
         const QString bitRate =
             i.nAudioBitRate == 0 ? autoText : FormatBitRate(i.nAudioBitRate, "%.3f", true, false);
-        audioText = QStringLiteral("%1, Channels=%2, Sample Rate=%3, Bit Rate=%4")
-                        .arg(m_pAudioCodec->m_strName, channels, sampleRate, bitRate);
+        audioText =
+            QCoreApplication::translate("CPreset", "%1, Channels=%2, Sample Rate=%3, Bit Rate=%4")
+                .arg(m_pAudioCodec->m_strName, channels, sampleRate, bitRate);
     }
 }
 
@@ -120,10 +124,10 @@ QString CPreset::GetSummary() const
     GetDescription(formatText, videoText, audioText);
     QString summary = formatText;
     if (!videoText.isEmpty()) {
-        summary += QStringLiteral("; Video: ") + videoText;
+        summary += QCoreApplication::translate("CPreset", "; Video: ") + videoText;
     }
     if (!audioText.isEmpty()) {
-        summary += QStringLiteral("; Audio: ") + audioText;
+        summary += QCoreApplication::translate("CPreset", "; Audio: ") + audioText;
     }
     return summary;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 namespace {
 
@@ -173,7 +174,7 @@ int ParseTime(const QString& text)
 QString FormatSize(int width, int height, const char* format, bool autoOption)
 {
     if (autoOption && (width == 0 || height == 0)) {
-        return QStringLiteral("Auto");
+        return QCoreApplication::translate("ValueText", "Auto");
     }
     return QString::asprintf(format, width, height);
 }
@@ -233,13 +234,13 @@ QString FormatFrameRate(int numerator, int denominator, const char* format, bool
         }
         return text;
     }
-    return autoOption ? QStringLiteral("Auto") : QString();
+    return autoOption ? QCoreApplication::translate("ValueText", "Auto") : QString();
 }
 
 QString FormatBitRate(int bitsPerSecond, const char* format, bool withKbps, bool autoOption)
 {
     if (bitsPerSecond == 0) {
-        return autoOption ? QStringLiteral("Auto") : QString();
+        return autoOption ? QCoreApplication::translate("ValueText", "Auto") : QString();
     }
     if (bitsPerSecond < 0) {
         return QString();
@@ -254,7 +255,7 @@ QString FormatBitRate(int bitsPerSecond, const char* format, bool withKbps, bool
 QString FormatSampleRate(int hertz, const char* format, bool withHz, bool autoOption)
 {
     if (hertz == 0) {
-        return autoOption ? QStringLiteral("Auto") : QString();
+        return autoOption ? QCoreApplication::translate("ValueText", "Auto") : QString();
     }
     if (hertz < 0) {
         return QString();
@@ -270,11 +271,11 @@ QString FormatChannels(int channels, bool autoOption)
 {
     switch (channels) {
     case 0:
-        return autoOption ? QStringLiteral("Auto") : QString();
+        return autoOption ? QCoreApplication::translate("ValueText", "Auto") : QString();
     case 1:
-        return QStringLiteral("Mono");
+        return QCoreApplication::translate("ValueText", "Mono");
     case 2:
-        return QStringLiteral("Stereo");
+        return QCoreApplication::translate("ValueText", "Stereo");
     case 6:
         return QStringLiteral("5.1");
     default:

@@ -51,7 +51,8 @@ CCliConverter::CCliConverter(const CCliOptions& options, const CCliConsole& cons
 int CCliConverter::UsageError(const QString& message) const
 {
     m_console.Err(
-        QStringLiteral("morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
+        QCoreApplication::translate(
+            "CCliConverter", "morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
             .arg(message));
     return CLI_EXIT_USAGE;
 }
@@ -63,7 +64,8 @@ bool CCliConverter::LoadEngines(CEngineHost& host)
     if (host.LoadEngines(QCoreApplication::applicationDirPath(), CAppCatalog::GetStoreFolder(),
                          true))
         return true;
-    QString text = QStringLiteral("morvane-cli: cannot load the encoder engine");
+    QString text =
+        QCoreApplication::translate("CCliConverter", "morvane-cli: cannot load the encoder engine");
     if (!host.GetErrorText().isEmpty())
         text += QStringLiteral(": ") + host.GetErrorText();
     m_console.Err(text + u'\n');
@@ -74,18 +76,19 @@ QString CCliConverter::RejectionText(const QString& path, InputRejection reason)
 {
     switch (reason) {
     case InputRejection::NotFound:
-        return GetFileKind(path) != EFileKind::Missing ? QStringLiteral("not a regular file")
-                                                       : QStringLiteral("no such file");
+        return GetFileKind(path) != EFileKind::Missing
+                   ? QCoreApplication::translate("CCliConverter", "not a regular file")
+                   : QCoreApplication::translate("CCliConverter", "no such file");
     case InputRejection::EngineUnavailable:
-        return QStringLiteral("the encoder engine is not available");
+        return QCoreApplication::translate("CCliConverter", "the encoder engine is not available");
     case InputRejection::NoVideo:
-        return QStringLiteral("no video stream");
+        return QCoreApplication::translate("CCliConverter", "no video stream");
     case InputRejection::NotProbed:
-        return QStringLiteral("not a media file the engine can read");
+        return QCoreApplication::translate("CCliConverter", "not a media file the engine can read");
     case InputRejection::UnreadablePlaylist:
-        return QStringLiteral("the playlist cannot be read");
+        return QCoreApplication::translate("CCliConverter", "the playlist cannot be read");
     case InputRejection::UnreadableFolder:
-        return QStringLiteral("the folder cannot be read");
+        return QCoreApplication::translate("CCliConverter", "the folder cannot be read");
     }
     return QString();
 }
@@ -114,13 +117,15 @@ CPreset* CCliConverter::ChoosePreset(CEngineHost& host, int& exitCode)
     } else {
         format = FindFormatByUserText(catalog, m_options.m_strFormat);
         if (!format) {
-            exitCode = UsageError(QStringLiteral("unknown format '%1' (see --list-formats)")
+            exitCode = UsageError(QCoreApplication::translate(
+                                      "CCliConverter", "unknown format '%1' (see --list-formats)")
                                       .arg(m_options.m_strFormat));
             return nullptr;
         }
     }
     if (!format) {
-        m_console.Err(QStringLiteral("morvane-cli: the catalog has no default format\n"));
+        m_console.Err(QCoreApplication::translate(
+            "CCliConverter", "morvane-cli: the catalog has no default format\n"));
         exitCode = CLI_EXIT_FAILED;
         return nullptr;
     }
@@ -143,15 +148,17 @@ CPreset* CCliConverter::ChoosePreset(CEngineHost& host, int& exitCode)
         if (!preset && isNumber)
             preset = format->GetPreset(index);
         if (!preset) {
-            exitCode = UsageError(QStringLiteral("format '%1' has no preset '%2' (see "
-                                                 "--list-presets)")
+            exitCode = UsageError(QCoreApplication::translate("CCliConverter",
+                                                              "format '%1' has no preset '%2' (see "
+                                                              "--list-presets)")
                                       .arg(format->m_strName, name));
             return nullptr;
         }
     }
     if (!preset) {
-        m_console.Err(
-            QStringLiteral("morvane-cli: format '%1' has no presets\n").arg(format->m_strName));
+        m_console.Err(QCoreApplication::translate("CCliConverter",
+                                                  "morvane-cli: format '%1' has no presets\n")
+                          .arg(format->m_strName));
         exitCode = CLI_EXIT_FAILED;
     }
     return preset;
@@ -214,14 +221,16 @@ int CCliConverter::Convert()
         CMediaInfo audioInfo;
         QString problem;
         if (GetFileKind(audioPath) != EFileKind::File)
-            problem = QStringLiteral("no such file");
+            problem = QCoreApplication::translate("CCliConverter", "no such file");
         else if (engine.Probe(audioPath, audioInfo) <= 0)
-            problem = QStringLiteral("not a media file the engine can read");
+            problem = QCoreApplication::translate("CCliConverter",
+                                                  "not a media file the engine can read");
         else if (audioInfo.firstAudio < 0)
-            problem = QStringLiteral("no audio stream");
+            problem = QCoreApplication::translate("CCliConverter", "no audio stream");
         else if (m_options.m_nAudioStream >= 0 &&
                  !audioInfo.audioStreams.contains(m_options.m_nAudioStream))
-            problem = QStringLiteral("no audio stream #%1").arg(m_options.m_nAudioStream);
+            problem = QCoreApplication::translate("CCliConverter", "no audio stream #%1")
+                          .arg(m_options.m_nAudioStream);
         if (!problem.isEmpty()) {
             m_console.Err(QStringLiteral("morvane-cli: --audio '%1': %2\n")
                               .arg(m_options.m_strAudioPath, problem));
@@ -242,11 +251,14 @@ int CCliConverter::Convert()
         m_inFolderWalk = GetFileKind(path) == EFileKind::Folder;
         const int added = inputs.AddPaths({path}, m_options.m_bSubfolders, filter);
         if (m_inFolderWalk && added == 0 && IsReadableFolder(path)) {
-            m_console.Err(filter.isEmpty() ? QStringLiteral("morvane-cli: no video file in '%1'\n")
-                                                 .arg(path)
-                                           : QStringLiteral(
-                                                 "morvane-cli: no video file in '%1' matches '%2'\n")
-                                                 .arg(path, filter));
+            m_console.Err(
+                filter.isEmpty()
+                    ? QCoreApplication::translate("CCliConverter",
+                                                  "morvane-cli: no video file in '%1'\n")
+                          .arg(path)
+                    : QCoreApplication::translate(
+                          "CCliConverter", "morvane-cli: no video file in '%1' matches '%2'\n")
+                          .arg(path, filter));
         }
     }
     m_inFolderWalk = false;
@@ -254,7 +266,8 @@ int CCliConverter::Convert()
     for (int row = 0; row < inputs.GetCount(); ++row) {
         CConvertItem& item = *inputs.GetItem(row);
         if (!ApplySettings(item, engine)) {
-            m_console.Err(QStringLiteral("morvane-cli: --audio '%1' cannot be read\n")
+            m_console.Err(QCoreApplication::translate("CCliConverter",
+                                                      "morvane-cli: --audio '%1' cannot be read\n")
                               .arg(m_options.m_strAudioPath));
             return CLI_EXIT_FAILED;
         }
@@ -262,18 +275,22 @@ int CCliConverter::Convert()
         QString missing;
         if (m_options.m_nVideoStream >= 0 &&
             !item.inputInfo.videoStreams.contains(m_options.m_nVideoStream))
-            missing = QStringLiteral("video stream #%1").arg(m_options.m_nVideoStream);
+            missing = QCoreApplication::translate("CCliConverter", "video stream #%1")
+                          .arg(m_options.m_nVideoStream);
         else if (m_options.m_nAudioStream >= 0 && m_options.m_strAudioPath.isEmpty() &&
                  !item.inputInfo.audioStreams.contains(m_options.m_nAudioStream))
-            missing = QStringLiteral("audio stream #%1").arg(m_options.m_nAudioStream);
+            missing = QCoreApplication::translate("CCliConverter", "audio stream #%1")
+                          .arg(m_options.m_nAudioStream);
         if (!missing.isEmpty()) {
-            m_console.Err(QStringLiteral("morvane-cli: '%1' has no %2 (see --probe)\n")
+            m_console.Err(QCoreApplication::translate("CCliConverter",
+                                                      "morvane-cli: '%1' has no %2 (see --probe)\n")
                               .arg(QDir::toNativeSeparators(item.inputPath), missing));
             return CLI_EXIT_FAILED;
         }
     }
     if (inputs.GetCount() == 0) {
-        m_console.Err(QStringLiteral("morvane-cli: no files to convert\n"));
+        m_console.Err(
+            QCoreApplication::translate("CCliConverter", "morvane-cli: no files to convert\n"));
         return CLI_EXIT_FAILED;
     }
 
@@ -293,7 +310,8 @@ int CCliConverter::Convert()
         return PrintFfmpegCommands(job);
     const QString prediction = FormatPrediction(PredictSizes(job.items, preset));
     if (!prediction.isEmpty())
-        m_console.Out(QStringLiteral("Expected size: %1\n").arg(prediction));
+        m_console.Out(
+            QCoreApplication::translate("CCliConverter", "Expected size: %1\n").arg(prediction));
     job.parallelJobs = m_options.m_nJobs;
 
     CConvertRun run(engine);
@@ -307,33 +325,41 @@ int CCliConverter::Convert()
     const int stoppedExitCode = ConvertUntilStopped(run);
 
     const CONVERTSUMMARY summary = run.GetSummary();
-    QString text = QStringLiteral("Summary: %1 done").arg(summary.done);
+    QString text =
+        QCoreApplication::translate("CCliConverter", "Summary: %1 done").arg(summary.done);
     if (summary.cut > 0)
-        text += QStringLiteral(" (%1 cut at the size limit)").arg(summary.cut);
-    text += QStringLiteral(", %1 failed, %2 skipped").arg(summary.failed).arg(summary.skipped);
+        text += QCoreApplication::translate("CCliConverter", " (%1 cut at the size limit)")
+                    .arg(summary.cut);
+    text += QCoreApplication::translate("CCliConverter", ", %1 failed, %2 skipped")
+                .arg(summary.failed)
+                .arg(summary.skipped);
     if (summary.stopped || summary.notConverted > 0)
-        text += QStringLiteral(", %1 not converted (cancelled)").arg(summary.notConverted);
+        text += QCoreApplication::translate("CCliConverter", ", %1 not converted (cancelled)")
+                    .arg(summary.notConverted);
     if (!m_notAdded.isEmpty())
-        text += QStringLiteral(", %1 not added").arg(m_notAdded.size());
+        text +=
+            QCoreApplication::translate("CCliConverter", ", %1 not added").arg(m_notAdded.size());
     if (m_withoutVideo > 0)
-        text += m_withoutVideo == 1
-                    ? QStringLiteral(", 1 file without a video stream left out")
-                    : QStringLiteral(", %1 files without a video stream left out").arg(m_withoutVideo);
+        text += QCoreApplication::translate("CCliConverter",
+                                            ", %n file(s) without a video stream left out", nullptr,
+                                            m_withoutVideo);
     text += u'\n';
     if (summary.failed > 0) {
-        text += QStringLiteral("Failed:\n");
+        text += QCoreApplication::translate("CCliConverter", "Failed:\n");
         for (int row = 0; row < run.GetRowCount(); ++row) {
             const CConvertItem* item = run.GetItem(row);
             if (item->state != ITEMSTATE_ERROR)
                 continue;
             const QString reason = run.GetErrorText(row);
             text += QStringLiteral("  %1: %2\n")
-                        .arg(item->inputPath,
-                             reason.isEmpty() ? QStringLiteral("the conversion failed.") : reason);
+                        .arg(item->inputPath, reason.isEmpty()
+                                                  ? QCoreApplication::translate(
+                                                        "CCliConverter", "the conversion failed.")
+                                                  : reason);
         }
     }
     if (summary.cut > 0) {
-        text += QStringLiteral("Cut:\n");
+        text += QCoreApplication::translate("CCliConverter", "Cut:\n");
         for (int row = 0; row < run.GetRowCount(); ++row) {
             const CConvertItem* item = run.GetItem(row);
             if (item->state == ITEMSTATE_DONE && item->cutSize > 0)
@@ -341,14 +367,14 @@ int CCliConverter::Convert()
         }
     }
     if (summary.notConverted > 0) {
-        text += QStringLiteral("Not converted:\n");
+        text += QCoreApplication::translate("CCliConverter", "Not converted:\n");
         for (int row = 0; row < run.GetRowCount(); ++row) {
             if (run.GetItem(row)->state == ITEMSTATE_WAITING)
                 text += QStringLiteral("  %1\n").arg(run.GetItem(row)->inputPath);
         }
     }
     if (!m_notAdded.isEmpty()) {
-        text += QStringLiteral("Not added:\n");
+        text += QCoreApplication::translate("CCliConverter", "Not added:\n");
         for (const auto& [path, reason] : m_notAdded)
             text += QStringLiteral("  %1: %2\n").arg(path, reason);
     }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "core/convert_job.h"
@@ -96,7 +97,9 @@ bool CCliOptions::Fail(const QString& message)
 bool CCliOptions::SetCommand(Command command, const QString& option)
 {
     if (m_command != Command::None && m_command != command)
-        return Fail(QStringLiteral("%1 cannot be combined with another command").arg(option));
+        return Fail(
+            QCoreApplication::translate("CCliOptions", "%1 cannot be combined with another command")
+                .arg(option));
     m_command = command;
     return true;
 }
@@ -107,7 +110,7 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         if (!SetCommand(Command::Probe, name))
             return false;
         if (value.isEmpty())
-            return Fail(QStringLiteral("--probe needs a file"));
+            return Fail(QCoreApplication::translate("CCliOptions", "--probe needs a file"));
         m_strProbePath = value;
         return true;
     }
@@ -117,15 +120,15 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
 
     if (name == QLatin1String("--format")) {
         if (value.isEmpty())
-            return Fail(QStringLiteral("--format needs a format name"));
+            return Fail(QCoreApplication::translate("CCliOptions", "--format needs a format name"));
         m_strFormat = value;
     } else if (name == QLatin1String("--preset")) {
         if (value.isEmpty())
-            return Fail(QStringLiteral("--preset needs a preset name"));
+            return Fail(QCoreApplication::translate("CCliOptions", "--preset needs a preset name"));
         m_strPreset = value;
     } else if (name == QLatin1String("--output")) {
         if (value.isEmpty())
-            return Fail(QStringLiteral("--output needs a folder"));
+            return Fail(QCoreApplication::translate("CCliOptions", "--output needs a folder"));
         m_strOutputFolder = value;
     } else if (name == QLatin1String("--filter")) {
         m_filter = value;
@@ -136,7 +139,8 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         else if (ParseNonNegative(value, PARALLEL_MAX, jobs) && jobs > 0)
             m_nJobs = static_cast<int>(jobs);
         else
-            return Fail(QStringLiteral("--jobs needs 'auto' or a number from 1 to %1")
+            return Fail(QCoreApplication::translate("CCliOptions",
+                                                    "--jobs needs 'auto' or a number from 1 to %1")
                             .arg(PARALLEL_MAX));
     } else if (name == QLatin1String("--clip")) {
         // START-END; either side may be left out ("10-", "-1:30").
@@ -148,9 +152,11 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         if (dash < 0 || (start.isEmpty() && end.isEmpty()) ||
             (!start.isEmpty() && !ParseClipTime(start, startMs)) ||
             (!end.isEmpty() && !ParseClipTime(end, endMs)))
-            return Fail(QStringLiteral("--clip needs START-END, such as 10-1:30 or 0:05.5-"));
+            return Fail(QCoreApplication::translate(
+                "CCliOptions", "--clip needs START-END, such as 10-1:30 or 0:05.5-"));
         if (!end.isEmpty() && endMs <= startMs)
-            return Fail(QStringLiteral("--clip: the end must come after the start"));
+            return Fail(QCoreApplication::translate("CCliOptions",
+                                                    "--clip: the end must come after the start"));
         m_bClip = true;
         m_nClipStart = startMs;
         m_nClipEnd = endMs;
@@ -163,35 +169,39 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
             m_crop[n] = static_cast<int>(margin);
         }
         if (!valid)
-            return Fail(
-                QStringLiteral("--crop needs four margins in pixels: LEFT,TOP,RIGHT,BOTTOM"));
+            return Fail(QCoreApplication::translate(
+                "CCliOptions", "--crop needs four margins in pixels: LEFT,TOP,RIGHT,BOTTOM"));
         m_bCrop = true;
     } else if (name == QLatin1String("--audio")) {
         if (value.isEmpty())
-            return Fail(QStringLiteral("--audio needs a file"));
+            return Fail(QCoreApplication::translate("CCliOptions", "--audio needs a file"));
         m_strAudioPath = value;
     } else if (name == QLatin1String("--video-stream") ||
                name == QLatin1String("--audio-stream")) {
         int64_t index = 0;
         if (!ParseNonNegative(value, 100000, index))
-            return Fail(QStringLiteral("%1 needs a stream number as --probe lists it (0, 1, ...)")
-                            .arg(name));
+            return Fail(
+                QCoreApplication::translate(
+                    "CCliOptions", "%1 needs a stream number as --probe lists it (0, 1, ...)")
+                    .arg(name));
         (name == QLatin1String("--video-stream") ? m_nVideoStream : m_nAudioStream) =
             static_cast<int>(index);
     } else if (name == QLatin1String("--burn-subtitles")) {
         int64_t track = 0;
         if (!ParseNonNegative(value, 1000, track))
-            return Fail(QStringLiteral("--burn-subtitles needs a subtitle track number (0, 1, ...)"));
+            return Fail(QCoreApplication::translate(
+                "CCliOptions", "--burn-subtitles needs a subtitle track number (0, 1, ...)"));
         m_nBurnSubtitles = static_cast<int>(track);
     } else if (name == QLatin1String("--size-limit")) {
         int64_t kilobytes = 0;
         if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
-            return Fail(QStringLiteral("--size-limit needs a size in KB greater than 0"));
+            return Fail(QCoreApplication::translate(
+                "CCliOptions", "--size-limit needs a size in KB greater than 0"));
         m_nSizeLimitKB = kilobytes;
     } else if (name == QLatin1String("--year") || name == QLatin1String("--track")) {
         int64_t number = 0;
         if (!ParseNonNegative(value, INT_MAX, number))
-            return Fail(QStringLiteral("%1 needs a number").arg(name));
+            return Fail(QCoreApplication::translate("CCliOptions", "%1 needs a number").arg(name));
         (name == QLatin1String("--year") ? m_year : m_track) = static_cast<int>(number);
     } else if (name == QLatin1String("--title")) {
         m_title = value;
@@ -230,7 +240,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
             // The next argument is the value whatever it looks like ("--title -x-").
             if (!hasValue) {
                 if (i + 1 >= arguments.size())
-                    return Fail(QStringLiteral("%1 needs a value").arg(argument));
+                    return Fail(QCoreApplication::translate("CCliOptions", "%1 needs a value")
+                                    .arg(argument));
                 value = arguments[++i];
             }
             if (!ParseValueOption(name, value))
@@ -244,7 +255,7 @@ bool CCliOptions::Parse(const QStringList& arguments)
             name == QLatin1String("--skip-existing") || name == QLatin1String("--hw") ||
             name == QLatin1String("--print-ffmpeg");
         if (isFlag && hasValue)
-            return Fail(QStringLiteral("%1 takes no value").arg(name));
+            return Fail(QCoreApplication::translate("CCliOptions", "%1 takes no value").arg(name));
 
         if (name == QLatin1String("--help")) {
             if (!SetCommand(Command::Help, name))
@@ -262,7 +273,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
                 hasValue = true;
             }
             if (hasValue && value.isEmpty())
-                return Fail(QStringLiteral("%1 needs a format name").arg(name));
+                return Fail(
+                    QCoreApplication::translate("CCliOptions", "%1 needs a format name").arg(name));
             m_strListFormat = value;
         } else if (name == QLatin1String("--hw")) {
             if (m_strFirstConvertOption.isEmpty())
@@ -283,10 +295,12 @@ bool CCliOptions::Parse(const QStringList& arguments)
             const Existing existing =
                 name == QLatin1String("--overwrite") ? Existing::Overwrite : Existing::Skip;
             if (m_existing != Existing::Ask && m_existing != existing)
-                return Fail(QStringLiteral("--overwrite and --skip-existing exclude each other"));
+                return Fail(QCoreApplication::translate(
+                    "CCliOptions", "--overwrite and --skip-existing exclude each other"));
             m_existing = existing;
         } else {
-            return Fail(QStringLiteral("unknown option '%1'").arg(argument));
+            return Fail(
+                QCoreApplication::translate("CCliOptions", "unknown option '%1'").arg(argument));
         }
     }
     return Validate();
@@ -298,23 +312,26 @@ bool CCliOptions::Validate()
         m_command = Command::Convert;
     if (m_command != Command::Convert) {
         if (!m_paths.isEmpty())
-            return Fail(QStringLiteral("unexpected argument '%1'").arg(m_paths.first()));
+            return Fail(QCoreApplication::translate("CCliOptions", "unexpected argument '%1'")
+                            .arg(m_paths.first()));
         if (!m_strFirstConvertOption.isEmpty()) {
             return Fail(
                 m_command == Command::None
-                    ? QStringLiteral("%1 needs files to convert").arg(m_strFirstConvertOption)
-                    : QStringLiteral("%1 only applies to a conversion")
+                    ? QCoreApplication::translate("CCliOptions", "%1 needs files to convert")
+                          .arg(m_strFirstConvertOption)
+                    : QCoreApplication::translate("CCliOptions", "%1 only applies to a conversion")
                           .arg(m_strFirstConvertOption));
         }
     }
     if (m_command == Command::None)
-        return Fail(QStringLiteral("nothing to do"));
+        return Fail(QCoreApplication::translate("CCliOptions", "nothing to do"));
     return true;
 }
 
 QString CCliOptions::HelpText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CCliOptions",
         "Usage: morvane-cli [OPTION]... PATH...\n"
         "  or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]\n"
         "Converts video files with Morvane's formats and presets. PATH is a file, a folder\n"

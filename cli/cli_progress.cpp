@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 #include "cli/cli_console.h"
 #include "core/batch_progress.h"
 #include "core/convert_item.h"
@@ -48,7 +50,7 @@ QString CCliProgress::FormatBar(int row, int rowCount, const QString& name, int 
 {
     percent = std::clamp(percent, 0, 100);
     const QString head = Counter(row, rowCount) + u' ';
-    QString tail = QStringLiteral(" %1% %2 left")
+    QString tail = QCoreApplication::translate("CCliProgress", " %1% %2 left")
                        .arg(percent, 3)
                        .arg(timeLeft.isEmpty() ? QStringLiteral("-:--") : timeLeft);
     if (!speed.isEmpty())
@@ -142,7 +144,7 @@ void CCliProgress::OnItemFinished(int row, const CConvertItem& item, const QStri
     switch (item.state) {
     case ITEMSTATE_DONE:
         if (item.cutSize > 0)
-            line = QStringLiteral("%1 Cut     %2 -> %3: %4")
+            line = QCoreApplication::translate("CCliProgress", "%1 Cut     %2 -> %3: %4")
                        .arg(counter, item.inputPath, item.outputPath, errorText);
         else if (!errorText.isEmpty()) // saved under a free name
             line = QStringLiteral("%1 OK      %2 -> %3: %4")
@@ -154,13 +156,15 @@ void CCliProgress::OnItemFinished(int row, const CConvertItem& item, const QStri
             line += QStringLiteral(" (%1)").arg(encoderNote);
         break;
     case ITEMSTATE_SKIPPED:
-        line = QStringLiteral("%1 Skipped %2: '%3' exists")
+        line = QCoreApplication::translate("CCliProgress", "%1 Skipped %2: '%3' exists")
                    .arg(counter, item.inputPath, item.outputPath);
         break;
     default:
-        line = QStringLiteral("%1 Error   %2: %3")
+        line = QCoreApplication::translate("CCliProgress", "%1 Error   %2: %3")
                    .arg(counter, item.inputPath,
-                        errorText.isEmpty() ? QStringLiteral("the conversion failed.") : errorText);
+                        errorText.isEmpty()
+                            ? QCoreApplication::translate("CCliProgress", "the conversion failed.")
+                            : errorText);
         break;
     }
     if (m_asking) {
@@ -197,7 +201,8 @@ OverwriteAnswer CCliProgress::AskOverwrite(const CConvertItem& item)
     } resume{*this};
     const auto stopped = [this] { return m_run.IsStopRequested(); };
     for (;;) {
-        m_console.Err(QStringLiteral("Overwrite '%1'? [y]es, [n]o, [a]ll, [N]one, [c]ancel: ")
+        m_console.Err(QCoreApplication::translate(
+                          "CCliProgress", "Overwrite '%1'? [y]es, [n]o, [a]ll, [N]one, [c]ancel: ")
                           .arg(item.outputPath));
         QString answer;
         if (!m_console.ReadLine(answer, stopped)) {
@@ -217,6 +222,7 @@ OverwriteAnswer CCliProgress::AskOverwrite(const CConvertItem& item)
         if (answer == QLatin1String("N") || lower == QLatin1String("none") ||
             lower == QLatin1String("c") || lower == QLatin1String("cancel"))
             return OverwriteAnswer::NoToAll;
-        m_console.Err(QStringLiteral("Please answer y, n, a, N or c.\n"));
+        m_console.Err(
+            QCoreApplication::translate("CCliProgress", "Please answer y, n, a, N or c.\n"));
     }
 }

@@ -7,13 +7,16 @@
 #include "cli/cli_converter.h"
 #include "cli/cli_options.h"
 #include "core/file_system.h"
+#include "translations/app_translations.h"
 
 namespace {
 
 int UsageError(const CCliConsole& console, const QString& message)
 {
-    console.Err(QStringLiteral("morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
-                    .arg(message));
+    console.Err(
+        QCoreApplication::translate(
+            "CCliConverter", "morvane-cli: %1\nTry 'morvane-cli --help' for more information.\n")
+            .arg(message));
     return CLI_EXIT_USAGE;
 }
 
@@ -40,8 +43,10 @@ int ListCatalog(const CCliOptions& options, const CCliConsole& console)
     if (!options.m_strListFormat.isEmpty()) {
         format = FindFormatByUserText(catalog, options.m_strListFormat);
         if (!format) {
-            return UsageError(console, QStringLiteral("unknown format '%1' (see --list-formats)")
-                                           .arg(options.m_strListFormat));
+            return UsageError(
+                console, QCoreApplication::translate("CCliConverter",
+                                                     "unknown format '%1' (see --list-formats)")
+                             .arg(options.m_strListFormat));
         }
     }
     WriteLines(console, ListPresets(catalog, format));
@@ -55,6 +60,8 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zembrin"));
     QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
+    // the messages of the conversion run and of the catalog are in the system's language
+    InstallTranslations();
 
     const CCliConsole console;
     CCliOptions options;
@@ -65,7 +72,7 @@ int main(int argc, char* argv[])
 
     switch (options.m_command) {
     case CCliOptions::Command::None:
-        return UsageError(console, QStringLiteral("nothing to do"));
+        return UsageError(console, QCoreApplication::translate("CCliConverter", "nothing to do"));
     case CCliOptions::Command::Help:
         console.Out(CCliOptions::HelpText());
         return CLI_EXIT_OK;

@@ -1,6 +1,7 @@
 #include "controls/name_icon_provider.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QMutexLocker>
@@ -55,6 +56,6 @@ QIcon CNameIconProvider::icon(const QFileInfo& info) const
 QString CNameIconProvider::type(const QFileInfo& info) const
 {
     if (info.isDir())
-        return QStringLiteral("Folder");
+        return QCoreApplication::translate("CNameIconProvider", "Folder");
     return TypeByName(info).comment();
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,7 +20,7 @@ const char* const kPairFormat = "%d x %d";
 
 QString FieldText(int value)
 {
-    return value == 0 ? QStringLiteral("Auto") : QString::number(value);
+    return value == 0 ? QCoreApplication::translate("ValueText", "Auto") : QString::number(value);
 }
 
 int FieldValue(const QLineEdit* field)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -216,11 +217,13 @@ bool CConvertRun::PrepareOutputFolder()
         return true;
     QString error;
     if (m_job.outputFolder.isEmpty()) {
-        error = QStringLiteral("No output folder was chosen.");
+        error = QCoreApplication::translate("CConvertRun", "No output folder was chosen.");
     } else {
         QString reason;
         if (!CreateFolderPath(m_job.outputFolder, reason)) {
-            error = QStringLiteral("Cannot create the output folder '%1'").arg(m_job.outputFolder);
+            error =
+                QCoreApplication::translate("CConvertRun", "Cannot create the output folder '%1'")
+                    .arg(m_job.outputFolder);
             error += reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1.").arg(reason);
         }
     }
@@ -241,7 +244,8 @@ bool CConvertRun::SettleOutput(int row, const QSet<QString>& inputFiles)
         return true;
     if (inputFiles.contains(CanonicalPath(item->outputPath))) {
         FinishRow(row, ITEMSTATE_ERROR,
-                  QStringLiteral("The output file '%1' is an input of the conversion.")
+                  QCoreApplication::translate("CConvertRun",
+                                              "The output file '%1' is an input of the conversion.")
                       .arg(item->outputPath));
         return false;
     }
@@ -316,7 +320,8 @@ int CConvertRun::ConvertAll()
         if (!SettleOutput(row, inputFiles))
             continue;
         if (m_inhibitor && !m_inhibitor->IsHeld())
-            m_inhibitor->Acquire(QStringLiteral("Morvane is converting video files"));
+            m_inhibitor->Acquire(
+                QCoreApplication::translate("CConvertRun", "Morvane is converting video files"));
         if (m_plan.jobs > 1) {
             StartInSlot(row);
             continue;
@@ -347,14 +352,19 @@ void CConvertRun::ConvertOne(int row)
     if (!item->FillArgs(args)) {
         QString error;
         if (item->HasInvertedClip())
-            error = QStringLiteral("The clip of '%1' ends before it starts.").arg(item->inputPath);
+            error = QCoreApplication::translate("CConvertRun",
+                                                "The clip of '%1' ends before it starts.")
+                        .arg(item->inputPath);
         else if (item->inputPath.isEmpty() || GetFileKind(item->inputPath) != EFileKind::File)
-            error = QStringLiteral("The input file '%1' no longer exists.").arg(item->inputPath);
-        else if (!item->preset)
-            error = QStringLiteral("No output format was chosen.");
-        else
             error =
-                QStringLiteral("The output format cannot be applied to '%1'.").arg(item->inputPath);
+                QCoreApplication::translate("CConvertRun", "The input file '%1' no longer exists.")
+                    .arg(item->inputPath);
+        else if (!item->preset)
+            error = QCoreApplication::translate("CConvertRun", "No output format was chosen.");
+        else
+            error = QCoreApplication::translate("CConvertRun",
+                                                "The output format cannot be applied to '%1'.")
+                        .arg(item->inputPath);
         FinishRow(row, ITEMSTATE_ERROR, error);
         return;
     }
@@ -373,13 +383,15 @@ void CConvertRun::ConvertOne(int row)
     QString error;
     if (result != 0) {
         if (IsStopRequested() || engineListener.cancelledByListener)
-            error = QStringLiteral("Cancelled.");
+            error = QCoreApplication::translate("CConvertRun", "Cancelled.");
         else if (!engineListener.errorText.isEmpty())
             error = engineListener.errorText;
         else if (result == ENGINE_E_NOTLOADED)
-            error = QStringLiteral("The encoder engine is not available.");
+            error =
+                QCoreApplication::translate("CConvertRun", "The encoder engine is not available.");
         else
-            error = QStringLiteral("The conversion of '%1' failed.").arg(item->inputPath);
+            error = QCoreApplication::translate("CConvertRun", "The conversion of '%1' failed.")
+                        .arg(item->inputPath);
     }
     QString renamedNote;
     if (result == 0 && !engineListener.renamedPath.isEmpty()) {
@@ -388,9 +400,11 @@ void CConvertRun::ConvertOne(int row)
             std::lock_guard lock(m_rowLock);
             item->outputPath = engineListener.renamedPath;
         }
-        renamedNote = QStringLiteral("Saved as '%1': '%2' appeared during the conversion and was "
-                                     "kept.")
-                          .arg(GetFileNamePart(item->outputPath), GetFileNamePart(taken));
+        renamedNote =
+            QCoreApplication::translate(
+                "CConvertRun", "Saved as '%1': '%2' appeared during the conversion and was "
+                               "kept.")
+                .arg(GetFileNamePart(item->outputPath), GetFileNamePart(taken));
     }
     if (result == 0 && !engineListener.cutText.isEmpty()) {
         item->cutSize = std::max<int64_t>(QFileInfo(item->outputPath).size(), 1);

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 CEngineLibrary::LoadResult CEngineLibrary::Load(const QString& path, const char* entryName)
@@ -16,7 +17,8 @@ CEngineLibrary::LoadResult CEngineLibrary::Load(const QString& path, const char*
     m_module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_module) {
         const char* error = dlerror();
-        m_errorText = error ? QString::fromLocal8Bit(error) : QStringLiteral("unknown error");
+        m_errorText = error ? QString::fromLocal8Bit(error)
+                            : QCoreApplication::translate("CEngineLibrary", "unknown error");
         return LoadResult::NotLoaded;
     }
     m_entry = dlsym(m_module, entryName);

@@ -1,5 +1,6 @@
 #include "core/ffmpeg_command.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -338,12 +339,15 @@ bool MakeItemFfmpegCommand(const CConvertItem& item, QString& text, QString& rea
     CEncodeArgs args;
     if (!copy.FillArgs(args)) {
         if (copy.inputPath.isEmpty() || !QFileInfo(copy.inputPath).isFile())
-            reason = QStringLiteral("The input file '%1' no longer exists.").arg(copy.inputPath);
-        else if (!copy.preset)
-            reason = QStringLiteral("No output format was chosen.");
-        else
             reason =
-                QStringLiteral("The output format cannot be applied to '%1'.").arg(copy.inputPath);
+                QCoreApplication::translate("CConvertRun", "The input file '%1' no longer exists.")
+                    .arg(copy.inputPath);
+        else if (!copy.preset)
+            reason = QCoreApplication::translate("CConvertRun", "No output format was chosen.");
+        else
+            reason = QCoreApplication::translate("CConvertRun",
+                                                 "The output format cannot be applied to '%1'.")
+                         .arg(copy.inputPath);
         return false;
     }
     args.burnSubtitles = burnSubtitles;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include <QCoreApplication>
+
 #include "catalog/value_text.h"
 #include "core/shared_functions.h"
 
@@ -138,36 +140,42 @@ int CMediaInfo::SetStreamTable(MEDIAPROBE* target, int count)
 QList<INFOROW> CMediaInfo::GetInformationRows() const
 {
     QList<INFOROW> rows;
-    rows.append({QStringLiteral("File Size"), FormatGroupedNumber(record.fileSize)});
-    rows.append({QStringLiteral("File Format"),
+    rows.append({QCoreApplication::translate("CMediaInfo", "File Size"),
+                 FormatGroupedNumber(record.fileSize)});
+    rows.append({QCoreApplication::translate("CMediaInfo", "File Format"),
                  formatLongName.isEmpty() ? FixedText(record.formatName, sizeof record.formatName)
                                           : formatLongName});
-    rows.append(
-        {QStringLiteral("Time Length"), FormatDuration(record.duration, false, true, true)});
-    rows.append({QStringLiteral("Bit Rate"), QStringLiteral("%1 kbps").arg(record.bitRate / 1000)});
+    rows.append({QCoreApplication::translate("CMediaInfo", "Time Length"),
+                 FormatDuration(record.duration, false, true, true)});
+    rows.append({QCoreApplication::translate("CMediaInfo", "Bit Rate"),
+                 QCoreApplication::translate("CMediaInfo", "%1 kbps").arg(record.bitRate / 1000)});
 
     const int count = GetStreamCount();
     for (int n = 0; n < count; ++n) {
         const STREAMINFO& stream = record.streams[n];
         const QString codec = FixedText(stream.codecName, sizeof stream.codecName);
         if (stream.type == VXE_STREAM_VIDEO) {
-            rows.append({QStringLiteral("Stream #%1").arg(n), QStringLiteral("Video")});
-            rows.append({QStringLiteral("Format"), codec});
+            rows.append({QCoreApplication::translate("CMediaInfo", "Stream #%1").arg(n),
+                         QCoreApplication::translate("CMediaInfo", "Video")});
+            rows.append({QCoreApplication::translate("CMediaInfo", "Format"), codec});
             rows.append(
-                {QStringLiteral("Size(WxH)"),
+                {QCoreApplication::translate("CMediaInfo", "Size(WxH)"),
                  QStringLiteral("%1 x %2").arg(stream.video.width).arg(stream.video.height)});
-            rows.append({QStringLiteral("Frame Rate"),
+            rows.append({QCoreApplication::translate("CMediaInfo", "Frame Rate"),
                          FormatFrameRateNumber(stream.video.frameRateNum, stream.video.frameRateDen,
                                                "%.3f")});
-            rows.append({QStringLiteral("Bit Rate"),
+            rows.append({QCoreApplication::translate("CMediaInfo", "Bit Rate"),
                          FormatBitRate(stream.video.bitRate, "%.3f", false, false)});
         } else if (stream.type == VXE_STREAM_AUDIO) {
-            rows.append({QStringLiteral("Stream #%1").arg(n), QStringLiteral("Audio")});
-            rows.append({QStringLiteral("Format"), codec});
-            rows.append({QStringLiteral("Sample Rate"), QString::number(stream.audio.sampleRate)});
-            rows.append({QStringLiteral("Bit Rate"),
+            rows.append({QCoreApplication::translate("CMediaInfo", "Stream #%1").arg(n),
+                         QCoreApplication::translate("CMediaInfo", "Audio")});
+            rows.append({QCoreApplication::translate("CMediaInfo", "Format"), codec});
+            rows.append({QCoreApplication::translate("CMediaInfo", "Sample Rate"),
+                         QString::number(stream.audio.sampleRate)});
+            rows.append({QCoreApplication::translate("CMediaInfo", "Bit Rate"),
                          FormatBitRate(stream.audio.bitRate, "%.3f", false, false)});
-            rows.append({QStringLiteral("Channels"), ChannelsText(stream.audio.channels)});
+            rows.append({QCoreApplication::translate("CMediaInfo", "Channels"),
+                         ChannelsText(stream.audio.channels)});
         }
     }
     return rows;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "core/convert_item.h"
@@ -187,14 +188,15 @@ QString FormatPrediction(const SIZEPREDICTION& prediction)
     if (total == 0)
         return QString();
     if (prediction.files == 0)
-        return QStringLiteral("No size prediction: this preset keeps a quality, not a bit rate");
+        return QCoreApplication::translate(
+            "SizePlan", "No size prediction: this preset keeps a quality, not a bit rate");
     const QString size = FormatApproximateSize(prediction.bytes);
     if (prediction.unpredictable == 0)
-        return prediction.files == 1 ? QStringLiteral("About %1 for 1 file").arg(size)
-                                     : QStringLiteral("About %1 for %2 files")
-                                           .arg(size)
-                                           .arg(prediction.files);
-    return QStringLiteral("About %1 for %2 of %3 files (no prediction for the others)")
+        return QCoreApplication::translate("SizePlan", "About %1 for %n file(s)", nullptr,
+                                           prediction.files)
+            .arg(size);
+    return QCoreApplication::translate("SizePlan",
+                                       "About %1 for %2 of %3 files (no prediction for the others)")
         .arg(size)
         .arg(prediction.files)
         .arg(total);

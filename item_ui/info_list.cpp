@@ -1,5 +1,6 @@
 #include "item_ui/info_list.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -47,7 +48,8 @@ void FillStreamChooser(CIconComboBox* chooser, const CMediaInfo& info, bool vide
 {
     chooser->ResetContent();
     const QList<int>& streams = video ? info.videoStreams : info.audioStreams;
-    const QString text = video ? QStringLiteral("Stream #%1 Video") : QStringLiteral("Stream #%1 Audio");
+    const QString text = video ? QCoreApplication::translate("CMediaInfo", "Stream #%1 Video")
+                               : QCoreApplication::translate("CMediaInfo", "Stream #%1 Audio");
     int current = streams.isEmpty() ? -1 : 0;
     for (const int stream : streams) {
         const int entry = chooser->InsertItem(-1, text.arg(stream), -1);

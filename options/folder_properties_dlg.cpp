@@ -1,5 +1,6 @@
 #include "options/folder_properties_dlg.h"
 
+#include <climits>
 #include <mutex>
 #include <thread>
 
@@ -86,6 +87,7 @@ void CFolderPropertiesDlg::OnCounted(qint64 bytes, qint64 files, qint64 folders)
     m_pSize->setText(
         tr("%1 (%2 bytes)").arg(locale.formattedDataSize(bytes), locale.toString(bytes)));
     m_pContents->setText(
-        tr("%1 files, %2 folders").arg(locale.toString(files), locale.toString(folders)));
+        tr("%1, %2").arg(tr("%Ln file(s)", nullptr, int(qMin<qint64>(files, INT_MAX))),
+                         tr("%Ln folder(s)", nullptr, int(qMin<qint64>(folders, INT_MAX)))));
     emit CountingDone();
 }

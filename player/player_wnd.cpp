@@ -142,7 +142,7 @@ bool CPlayerWnd::OnInitDialog()
     m_pPositionSlider->SetCtrlId(IDC_POSITION_SLIDER);
     m_pVolumeSlider = new CVolumeSliderCtrl(this);
     m_pVolumeSlider->SetCtrlId(IDC_VOLUME_SLIDER);
-    m_pVolumeSlider->setToolTip(QStringLiteral("Volume"));
+    m_pVolumeSlider->setToolTip(tr("Volume"));
 
     m_pPositionSlider->SetBackColor(m_crSliderBack);
     m_pVolumeSlider->SetBackColor(m_crSliderBack);

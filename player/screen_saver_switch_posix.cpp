@@ -43,7 +43,7 @@ void CScreenSaverSwitch::Disable()
     const QString application = QCoreApplication::applicationName().isEmpty()
                                     ? QStringLiteral("Morvane")
                                     : QCoreApplication::applicationName();
-    call << application << QStringLiteral("Playing a video");
+    call << application << QCoreApplication::translate("CScreenSaverSwitch", "Playing a video");
     m_bPending = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

@@ -1,6 +1,7 @@
 #include "presets_ui/format_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,10 @@ bool IsValidIndex(int index, int count)
 } // namespace
 
 CFormatPage::CFormatPage(CMediaCatalog* catalog, CFormatGroup* group)
-    : CPropertyPage(group ? group->m_strName : QString()), m_pCatalog(catalog), m_pGroup(group)
+    : CPropertyPage(
+          group ? QCoreApplication::translate("FormatGroup", group->m_strName.toUtf8().constData())
+                : QString()),
+      m_pCatalog(catalog), m_pGroup(group)
 {
     setObjectName(QStringLiteral("formatPage"));
     // the sheet opens at its largest page's size before any page is built

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,7 +50,10 @@ const ButtonInfo kButtons[] = {
 } // namespace
 
 CPresetsPage::CPresetsPage(CFormatGroup* group)
-    : CPropertyPage(group ? group->m_strName : QString()), m_pGroup(group)
+    : CPropertyPage(
+          group ? QCoreApplication::translate("FormatGroup", group->m_strName.toUtf8().constData())
+                : QString()),
+      m_pGroup(group)
 {
     setObjectName(QStringLiteral("presetsPage"));
     // the sheet opens at its largest page's size before any page is built
@@ -290,8 +294,8 @@ void CPresetsPage::OnSelectionChanged()
         QString formatText, videoText, audioText;
         if (const CPreset* preset = first >= 0 ? RowPreset(first) : nullptr) {
             preset->GetDescription(formatText, videoText, audioText);
-            m_pDescription->setPlainText(QStringLiteral("Format: %1\nVideo: %2\nAudio: %3")
-                                             .arg(formatText, videoText, audioText));
+            m_pDescription->setPlainText(
+                tr("Format: %1\nVideo: %2\nAudio: %3").arg(formatText, videoText, audioText));
         } else {
             m_pDescription->clear();
         }

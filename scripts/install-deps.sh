@@ -12,6 +12,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the artwork is SVG, drawn at the exact pixel sizes the controls need
     qt6-svg-dev
+    # translations: lupdate and lrelease, their CMake package, and Qt's own German texts
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     # the encoder engine
     libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev
     libavutil-dev libopencore-amrnb-dev libvo-amrwbenc-dev

@@ -13,6 +13,7 @@
 #include "frame/command_ids.h"
 #include "frame/ui_resources.h"
 #include "presets_ui/presets_sheet.h"
+#include "translations/app_translations.h"
 #include "wizard/app_services.h"
 #include "wizard/convert_step1.h"
 #include "wizard/convert_wizard.h"
@@ -46,6 +47,9 @@ void CWizardApp::Construct()
     QCoreApplication::setApplicationName(QString::fromUtf8(kProductName));
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kProductName));
     QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
+    // once per process: the tests make several applications on one QApplication
+    static const bool translated = (InstallTranslations(), true);
+    Q_UNUSED(translated);
 }
 
 CWizardApp::~CWizardApp()

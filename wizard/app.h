@@ -8,6 +8,7 @@
 // The services it owns are reachable through AppServices() from start-up to exit.
 #include <memory>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -65,7 +66,8 @@ public:
     // while there are no recent filters.
     static QString GetFileFilter()
     {
-        return QStringLiteral("All Files (*.*)|*.*|Flash Videos (*.flv)|*.flv||");
+        return QCoreApplication::translate("CWizardApp",
+                                           "All Files (*.*)|*.*|Flash Videos (*.flv)|*.flv||");
     }
     static QString GetFolderFilters() { return QStringLiteral("*.*|*.flv"); }
 

@@ -364,9 +364,7 @@ void CConvertStep1::ReportRejectedPaths()
     }
     if (m_rejectedPaths.size() > kShownPaths)
         lines << tr("and %1 more").arg(m_rejectedPaths.size() - kShownPaths);
-    const QString text = m_rejectedPaths.size() == 1
-                             ? tr("1 file could not be added:")
-                             : tr("%1 files could not be added:").arg(m_rejectedPaths.size());
+    const QString text = tr("%n file(s) could not be added:", nullptr, int(m_rejectedPaths.size()));
     m_rejectedPaths.clear();
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName), text, QMessageBox::Ok,
                     this);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -244,7 +245,10 @@ void CConvertStep2::InitialFill()
         return;
     for (int i = 0; i < m_pCatalog->GetGroupCount(); ++i) {
         CFormatGroup* group = m_pCatalog->GetGroup(i);
-        m_pTabs->InsertItem(i + 1, group->m_strName, reinterpret_cast<quintptr>(group));
+        m_pTabs->InsertItem(
+            i + 1,
+            QCoreApplication::translate("FormatGroup", group->m_strName.toUtf8().constData()),
+            reinterpret_cast<quintptr>(group));
     }
     RefreshFavorites();
 

@@ -523,7 +523,7 @@ void CConvertStep4::OnDelete(bool permanently)
     const QString what =
         rows.size() == 1
             ? QStringLiteral("'%1'").arg(GetFileNamePart(GetRowItem(rows[0])->outputPath))
-            : tr("these %1 files").arg(rows.size());
+            : tr("these %n file(s)", nullptr, int(rows.size()));
     const QString question = permanently
                                  ? tr("Are you sure you want to permanently delete %1?").arg(what)
                                  : tr("Are you sure you want to move %1 to the trash?").arg(what);

@@ -49,9 +49,12 @@ struct LinkInfo
 };
 
 const LinkInfo kLinks[] = {
-    {IDC_LINK_OPTIONS, ID_WIZARD_OPTIONS, "Options", nullptr, 50},
-    {IDC_LINK_PRESETS, ID_WIZARD_PRESETS, "Presets", "Custom Presets", 50},
-    {IDC_LINK_SUPPORT, ID_WIZARD_SUPPORT, "Support", "Submit Your Questions", 52},
+    {IDC_LINK_OPTIONS, ID_WIZARD_OPTIONS, QT_TRANSLATE_NOOP("CConvertWizard", "Options"), nullptr,
+     50},
+    {IDC_LINK_PRESETS, ID_WIZARD_PRESETS, QT_TRANSLATE_NOOP("CConvertWizard", "Presets"),
+     QT_TRANSLATE_NOOP("CConvertWizard", "Custom Presets"), 50},
+    {IDC_LINK_SUPPORT, ID_WIZARD_SUPPORT, QT_TRANSLATE_NOOP("CConvertWizard", "Support"),
+     QT_TRANSLATE_NOOP("CConvertWizard", "Submit Your Questions"), 52},
 };
 
 } // namespace
@@ -211,8 +214,7 @@ void CConvertWizard::reject()
     if (count > 0 && isVisible()) {
         const QString product = QString::fromUtf8(kProductName);
         const QString text =
-            count == 1 ? tr("Close %1? The list of 1 file will be lost.").arg(product)
-                       : tr("Close %1? The list of %2 files will be lost.").arg(product).arg(count);
+            tr("Close %1? The list of %n file(s) will be lost.", nullptr, count).arg(product);
         const auto answer = QMessageBox::question(
             this, product, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)

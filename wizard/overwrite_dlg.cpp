@@ -42,11 +42,11 @@ COverwriteDlg::COverwriteDlg(const QString& fileName, QWidget* parent)
         const char* text;
         const char* name;
     } kButtons[] = {
-        {IDC_YES, "&Yes", "yesButton"},
-        {IDC_YES_TO_ALL, "Yes to &All", "yesToAllButton"},
-        {IDC_NO, "&No", "noButton"},
-        {IDC_NO_TO_ALL, "No &to All", "noToAllButton"},
-        {IDC_CANCEL, "Cancel", "cancelButton"},
+        {IDC_YES, QT_TRANSLATE_NOOP("COverwriteDlg", "&Yes"), "yesButton"},
+        {IDC_YES_TO_ALL, QT_TRANSLATE_NOOP("COverwriteDlg", "Yes to &All"), "yesToAllButton"},
+        {IDC_NO, QT_TRANSLATE_NOOP("COverwriteDlg", "&No"), "noButton"},
+        {IDC_NO_TO_ALL, QT_TRANSLATE_NOOP("COverwriteDlg", "No &to All"), "noToAllButton"},
+        {IDC_CANCEL, QT_TRANSLATE_NOOP("COverwriteDlg", "Cancel"), "cancelButton"},
     };
     for (const auto& info : kButtons) {
         auto* button = new QPushButton(tr(info.text), this);

@@ -6,7 +6,8 @@ morvane_platform_sources(morvane_app BASE session_end)
 target_include_directories(morvane_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_app
     PUBLIC morvane_wizard morvane_step1 morvane_steps morvane_player morvane_core
-        morvane_presets_ui)
+        morvane_presets_ui
+    PRIVATE morvane_translations)
 
 add_executable(morvane main.cpp)
 target_link_libraries(morvane PRIVATE morvane_app)

@@ -63,7 +63,6 @@ void CShutdownDlg::OnTick()
 
 void CShutdownDlg::UpdateText()
 {
-    const QString left =
-        m_nSecondsLeft == 1 ? tr("1 second") : tr("%1 seconds").arg(m_nSecondsLeft);
+    const QString left = tr("%n second(s)", nullptr, m_nSecondsLeft);
     m_pText->setText(tr("The conversion has ended. The computer will shut down in %1.").arg(left));
 }

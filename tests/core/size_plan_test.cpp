@@ -9,6 +9,7 @@
 #include "core/encode_args.h"
 #include "core/ffmpeg_command.h"
 #include "core/size_plan.h"
+#include "english_texts.h"
 #include "fake_engine.h"
 #include "test_env.h"
 
@@ -114,6 +115,7 @@ protected:
 
 TEST_F(SizePlanTest, PredictionFollowsRatesClipAndLimit)
 {
+    morvane::test::UseEnglishTexts(); // "1 file", "3 files"
     CConvertItem whole = MakeItem();
     int64_t bytes = 0;
     ASSERT_TRUE(PredictItemSize(whole, whole.preset, bytes));

@@ -35,6 +35,10 @@ struct IsolatedHome {
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
         setenv("TMPDIR", root.c_str(), 1);
+        // tests compare English texts and numbers: the programs they start follow the
+        // system's language, which must not be the developer's
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("LANGUAGE");
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -1,0 +1,101 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CBatchNotifier</name>
+    <message numerus="yes">
+        <source>%n file(s) converted</source>
+        <translation>
+            <numerusform>%n file converted</numerusform>
+            <numerusform>%n files converted</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CCliConverter</name>
+    <message numerus="yes">
+        <source>, %n file(s) without a video stream left out</source>
+        <translation>
+            <numerusform>, %n file without a video stream left out</numerusform>
+            <numerusform>, %n files without a video stream left out</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CConvertStep1</name>
+    <message numerus="yes">
+        <source>%n file(s) could not be added:</source>
+        <translation>
+            <numerusform>%n file could not be added:</numerusform>
+            <numerusform>%n files could not be added:</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CConvertStep4</name>
+    <message numerus="yes">
+        <source>these %n file(s)</source>
+        <translation>
+            <numerusform>this %n file</numerusform>
+            <numerusform>these %n files</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CConvertWizard</name>
+    <message numerus="yes">
+        <source>Close %1? The list of %n file(s) will be lost.</source>
+        <translation>
+            <numerusform>Close %1? The list of %n file will be lost.</numerusform>
+            <numerusform>Close %1? The list of %n files will be lost.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CFolderPropertiesDlg</name>
+    <message numerus="yes">
+        <source>%Ln file(s)</source>
+        <translation>
+            <numerusform>%Ln file</numerusform>
+            <numerusform>%Ln files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln folder(s)</source>
+        <translation>
+            <numerusform>%Ln folder</numerusform>
+            <numerusform>%Ln folders</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>COptionsPage2</name>
+    <message numerus="yes">
+        <source>Automatic converts one file per processor at once (%n on this computer). Fewer files at once leave more of the computer free for other work.</source>
+        <translation>
+            <numerusform>Automatic converts one file per processor at once (%n on this computer). Fewer files at once leave more of the computer free for other work.</numerusform>
+            <numerusform>Automatic converts one file per processor at once (%n on this computer). Fewer files at once leave more of the computer free for other work.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CShutdownDlg</name>
+    <message numerus="yes">
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SizePlan</name>
+    <message numerus="yes">
+        <source>About %1 for %n file(s)</source>
+        <translation>
+            <numerusform>About %1 for %n file</numerusform>
+            <numerusform>About %1 for %n files</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
