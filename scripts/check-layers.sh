@@ -19,6 +19,7 @@ declare -A allowed=(
     [engines]=""
     [resources]=""
     [catalog]=""
+    [translations]=""
     [core]="catalog engines"
     [controls]="catalog core engines resources"
     [frame]="controls catalog core engines resources"
@@ -26,8 +27,8 @@ declare -A allowed=(
     [item_ui]="player frame controls catalog core engines resources"
     [presets_ui]="frame controls catalog core engines resources"
     [options]="frame controls catalog core engines resources"
-    [wizard]="item_ui presets_ui options player frame controls catalog core engines resources"
-    [cli]="catalog core engines"
+    [wizard]="item_ui presets_ui options player frame controls catalog core engines resources translations"
+    [cli]="catalog core engines translations"
 )
 
 found=""
