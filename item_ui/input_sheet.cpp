@@ -1,11 +1,10 @@
 #include "item_ui/input_sheet.h"
 
-#include "controls/item_list_ctrl.h"
 #include "core/shared_functions.h"
 
-CInputSheet::CInputSheet(int row, CItemListCtrl* list, CEncoderEngine* engine,
+CInputSheet::CInputSheet(int row, RowItemFunction rowItem, CEncoderEngine* engine,
                          const QString& caption, QWidget* parent, int firstPage)
-    : CPropertySheet2(caption, parent), m_pList(list)
+    : CPropertySheet2(caption, parent), m_rowItem(std::move(rowItem))
 {
     setObjectName(QStringLiteral("inputSheet"));
     m_page3.SetEngine(engine);
@@ -23,8 +22,7 @@ CInputSheet::~CInputSheet() = default;
 
 void CInputSheet::SetRow(int row)
 {
-    const auto* item =
-        m_pList ? reinterpret_cast<const CConvertItem*>(m_pList->GetItemData(row)) : nullptr;
+    const CConvertItem* item = m_rowItem ? m_rowItem(row) : nullptr;
     if (item)
         m_item.CopyFrom(*item);
     else

@@ -4,6 +4,8 @@
 // limit), "Video" (crop margins), "Audio" (a replacement audio file) and "Metadata" (tags
 // to write). It edits a copy of the row's item: on OK every page that was shown writes
 // into the copy, and the caller copies it back when it differs; on Cancel nothing is kept.
+#include <functional>
+
 #include "core/convert_item.h"
 #include "frame/property_sheet2.h"
 #include "item_ui/source_page.h"
@@ -13,15 +15,17 @@
 #include "item_ui/metadata_page.h"
 
 class CEncoderEngine;
-class CItemListCtrl;
 
 class CInputSheet : public CPropertySheet2
 {
     Q_OBJECT
 public:
-    // list is the input list (not owned), row the row to edit; engine probes replacement
+    // The item a row of the input list shows, null for none.
+    using RowItemFunction = std::function<const CConvertItem*(int row)>;
+
+    // rowItem reads the input list, row is the row to edit; engine probes replacement
     // audio files and grabs the crop dialog's frames (may be null: those stay unavailable).
-    CInputSheet(int row, CItemListCtrl* list, CEncoderEngine* engine,
+    CInputSheet(int row, RowItemFunction rowItem, CEncoderEngine* engine,
                 const QString& caption = QString(), QWidget* parent = nullptr, int firstPage = 0);
     ~CInputSheet() override;
 
@@ -49,6 +53,6 @@ private:
     CInputPage3 m_page3;
     CInputPage4 m_page4;
     CInputPage5 m_page5;
-    CItemListCtrl* m_pList;
+    RowItemFunction m_rowItem;
     int m_nRow = -1;
 };

@@ -2,13 +2,12 @@
 
 #include <QPushButton>
 
-#include "controls/item_list_ctrl.h"
 #include "core/convert_item.h"
 #include "core/shared_functions.h"
 #include "frame/command_ids.h"
 
-COutputSheet::COutputSheet(int row, CItemListCtrl* list, QWidget* parent)
-    : CPropertySheet2(QString(), parent), m_pList(list)
+COutputSheet::COutputSheet(int row, RowItemFunction rowItem, QWidget* parent)
+    : CPropertySheet2(QString(), parent), m_rowItem(std::move(rowItem))
 {
     setObjectName(QStringLiteral("outputSheet"));
     AddPage(&m_page);
@@ -19,8 +18,7 @@ COutputSheet::~COutputSheet() = default;
 
 void COutputSheet::SetRow(int row)
 {
-    CConvertItem* item =
-        m_pList ? reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row)) : nullptr;
+    CConvertItem* item = m_rowItem ? m_rowItem(row) : nullptr;
     m_page.SetItem(item);
     m_nRow = row;
     m_pItem = item;

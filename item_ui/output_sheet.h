@@ -2,18 +2,22 @@
 // COutputSheet: the output properties sheet for one row of the converted-files list: its
 // one page shows the output's name, folder and media information. The caption is the
 // output's file name. Nothing is written when it closes.
+#include <functional>
+
 #include "item_ui/output_page.h"
 #include "frame/property_sheet2.h"
 
 class CConvertItem;
-class CItemListCtrl;
 
 class COutputSheet : public CPropertySheet2
 {
     Q_OBJECT
 public:
-    // list is the converted-files list (not owned); row is the row to show.
-    COutputSheet(int row, CItemListCtrl* list, QWidget* parent = nullptr);
+    // The item a row of the converted-files list shows, null for none.
+    using RowItemFunction = std::function<CConvertItem*(int row)>;
+
+    // rowItem reads the converted-files list; row is the row to show.
+    COutputSheet(int row, RowItemFunction rowItem, QWidget* parent = nullptr);
     ~COutputSheet() override;
 
     void SetRow(int row);
@@ -28,7 +32,7 @@ private:
     void UpdateCaption();
 
     COutputPage1 m_page;
-    CItemListCtrl* m_pList;
+    RowItemFunction m_rowItem;
     int m_nRow = -1;
     CConvertItem* m_pItem = nullptr;
 };

@@ -92,6 +92,7 @@ CConvertStep1::CConvertStep1(CWizardSession& session, CAppSettings* settings,
       m_session(session), m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
 {
     setObjectName(QStringLiteral("convertStep1"));
+    m_pModel = new CWizardItemModel(this);
     m_session.SetInputSource([this] { return GetInputItems(); });
 }
 
@@ -101,10 +102,8 @@ CConvertStep1::~CConvertStep1()
     // the player goes first: it must never see an item after the items are gone
     delete m_pPlayer;
     m_pPlayer = nullptr;
-    if (m_pList) {
-        m_bDeletingRows = true;
-        m_pList->DeleteAllItems();
-    }
+    m_bDeletingRows = true;
+    m_pModel->Clear();
     m_pInputList.reset();
 }
 
@@ -137,8 +136,14 @@ int CConvertStep1::OnCreate()
         }
     }
 
-    m_pList = new CSortListCtrl(this);
+    m_pList = new CItemListView(this);
     m_pList->setObjectName(QStringLiteral("inputList"));
+    m_pProxy = new CWizardItemProxy(*m_pModel,
+                                    {CWizardItemModel::COLUMN_INPUT_FILE,
+                                     CWizardItemModel::COLUMN_INPUT_LENGTH,
+                                     CWizardItemModel::COLUMN_INPUT_FOLDER},
+                                    m_pList);
+    m_pList->setModel(m_pProxy);
 
     m_pPlayer = new CPlayerWnd(m_pPlayerEngine, m_pSettings);
     m_pPlayer->setObjectName(QStringLiteral("player"));
@@ -206,21 +211,20 @@ bool CConvertStep1::OnInitDialog()
 {
     CAcceleratorTable::Install(CAcceleratorTable::kInputTable, this, this);
 
-    m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
-                          CItemListCtrl::LVSIL_SMALL);
-    m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->SetSmallImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall));
+    m_pList->SetStateImageList(&m_stateImages);
+    m_pList->SetIconPathRole(CWizardItemModel::kPathRole);
     m_pList->SetStateImageCallback([this](int row) { return GetRowStateImage(row); });
     m_pList->SetHeaderImageList(&m_headerImages);
-    m_pList->SetCompareFunction(
-        [](quintptr item1, quintptr item2, const CSortListCtrl::SORTPARAM& sort) {
-            return CompareRows(reinterpret_cast<const CConvertItem*>(item1),
-                               reinterpret_cast<const CConvertItem*>(item2), sort);
+    m_pProxy->SetCompareFunction(
+        [](const CConvertItem& item1, const CConvertItem& item2, int column) {
+            return CompareRows(&item1, &item2, {column, CItemListView::SORT_ASCENDING});
         });
-    CreateColumns();
-    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CConvertStep1::OnSelectionChanged);
-    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        OnRowDoubleClicked(m_pList->indexOfTopLevelItem(item));
-    });
+    CreateColumns(*m_pProxy);
+    connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CConvertStep1::OnSelectionChanged);
+    connect(m_pList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
 
     // files dropped anywhere on the page land here, the list's own area included
     setAcceptDrops(true);
@@ -271,8 +275,8 @@ bool CConvertStep1::OnSetActive()
     // the keys of the list (Insert first of all) work at once
     if (m_pList) {
         m_pList->setFocus(Qt::OtherFocusReason);
-        if (!m_pList->currentItem() && m_pList->GetItemCount() > 0)
-            m_pList->setCurrentItem(m_pList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        if (m_pList->GetCurrentRow() < 0 && m_pList->GetItemCount() > 0)
+            m_pList->SetCurrentRow(0);
     }
     return active;
 }
@@ -404,23 +408,15 @@ int CConvertStep1::AddFolder(const QString& folder, const QString& filterText,
 
 void CConvertStep1::OnItemAdded(int, CConvertItem& item)
 {
-    // a name that is not UTF-8 shows its odd bytes as \xE9
-    const QString path = GetDisplayFileName(item.inputPath);
-    const int row = m_pList->InsertItem(-1, GetFileNamePart(path), GetShellIconIndex(path));
-    m_pList->SetItemText(row, 1, FormatDuration(item.inputInfo.record.duration, false, true, true));
-    m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));
-    m_pList->SetItemData(row, reinterpret_cast<quintptr>(&item));
-    if (QTreeWidgetItem* rowItem = m_pList->topLevelItem(row)) {
-        for (int column = 0; column < m_pList->columnCount(); ++column)
-            rowItem->setToolTip(column, QDir::toNativeSeparators(path));
-    }
+    m_pModel->AppendItem(&item);
+    const int row = m_pProxy->GetViewRow(m_pModel->rowCount() - 1);
     m_pList->EnsureVisible(row);
     m_pList->setFocus();
     // a list without a selection selects its first new row: the player shows that file,
     // and the row with the focus frame is the one the keys act on (Home or Space would
     // otherwise find no file to play)
     if (m_pList->GetFirstSelected() < 0) {
-        m_pList->setCurrentItem(m_pList->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+        m_pList->SetCurrentRow(row);
         m_pList->SelectItem(row, true, true);
     }
     // rows appear one by one while a long addition blocks the window
@@ -431,34 +427,28 @@ void CConvertStep1::OnItemAdded(int, CConvertItem& item)
 
 void CConvertStep1::UpdateRow(int row)
 {
-    CConvertItem* item = GetRowItem(row);
-    if (!item)
+    if (!GetRowItem(row))
         return;
-    const QString path = GetDisplayFileName(item->inputPath);
-    m_pList->SetItemImage(row, 0, GetShellIconIndex(path));
-    m_pList->SetItemText(row, 0, GetFileNamePart(path));
-    m_pList->SetItemText(row, 2, QDir::toNativeSeparators(GetFolderPart(path)));
+    m_pModel->ItemChanged(m_pProxy->GetModelRow(row));
     if (m_pPlayer)
         m_pPlayer->RefreshDisplay(PLAY_INPUT);
 }
 
 void CConvertStep1::UpdateCountCaption()
 {
-    if (m_pList)
-        m_pList->SetColumnText(0, tr("File (%1)").arg(m_pList->GetItemCount()));
+    if (m_pProxy)
+        m_pProxy->SetHeaderText(COLUMN_FILE, tr("File (%1)").arg(m_pList->GetItemCount()));
     UpdateWizardButtons();
 }
 
 CConvertItem* CConvertStep1::GetRowItem(int row) const
 {
-    if (!m_pList || row < 0 || row >= m_pList->GetItemCount())
-        return nullptr;
-    return reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
+    return m_pProxy ? m_pProxy->GetItem(row) : nullptr;
 }
 
 int CConvertStep1::FindRow(const CConvertItem* item) const
 {
-    return item && m_pList ? m_pList->FindItemByData(reinterpret_cast<quintptr>(item)) : -1;
+    return m_pProxy ? m_pProxy->GetViewRow(m_pModel->FindRow(item)) : -1;
 }
 
 QList<CConvertItem*> CConvertStep1::GetInputItems() const
@@ -539,7 +529,7 @@ void CConvertStep1::DeleteRow(int row)
     CConvertItem* item = GetRowItem(row);
     if (m_pPlayer && item && m_pPlayer->GetItem() == item)
         m_pPlayer->SetItem(nullptr);
-    m_pList->DeleteItem(row);
+    m_pModel->RemoveRow(m_pProxy->GetModelRow(row));
     m_session.ForgetItem(item);
     if (item && m_pInputList)
         m_pInputList->Remove(item);
@@ -558,7 +548,7 @@ void CConvertStep1::OnDelete()
         const int next = std::min(firstRow, count - 1);
         m_bDeletingRows = true; // one selection update, below
         m_pList->SelectItem(next, true, true);
-        m_pList->setCurrentItem(m_pList->topLevelItem(next), 0, QItemSelectionModel::NoUpdate);
+        m_pList->SetCurrentRow(next);
         m_bDeletingRows = false;
     }
     UpdateCountCaption();
@@ -581,7 +571,8 @@ void CConvertStep1::OnSettings()
     CConvertItem* item = GetRowItem(row);
     if (!item)
         return;
-    CInputSheet sheet(row, m_pList, m_pEncoder, QString(), this, 0);
+    CInputSheet sheet(
+        row, [this](int sheetRow) { return GetRowItem(sheetRow); }, m_pEncoder, QString(), this, 0);
     if (sheet.DoModal() == IDOK && !sheet.GetItem().IsEqual(*item)) {
         item->CopyFrom(sheet.GetItem());
         UpdateRow(row);
@@ -672,7 +663,7 @@ void CConvertStep1::OnPlayStopped()
 }
 
 int CConvertStep1::CompareRows(const CConvertItem* item1, const CConvertItem* item2,
-                               const CSortListCtrl::SORTPARAM& sort)
+                               const SORTPARAM& sort)
 {
     if (!item1 || !item2)
         return 0;

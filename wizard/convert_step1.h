@@ -12,9 +12,9 @@
 #include <QStringList>
 
 #include "controls/image_list.h"
-#include "controls/sort_list_ctrl.h"
 #include "core/encoder_engine.h"
 #include "core/input_list.h"
+#include "core/wizard_item_model.h"
 #include "player/player_observer.h"
 #include "wizard/list_player_page.h"
 
@@ -62,7 +62,7 @@ public:
 
     // Sort order of two items for a sort column and order (what the header clicks use).
     static int CompareRows(const CConvertItem* item1, const CConvertItem* item2,
-                           const CSortListCtrl::SORTPARAM& sort);
+                           const SORTPARAM& sort);
 
     // CPlayerObserver: the playing row's state image follows the playback.
     void OnPlayStarted() override;
@@ -117,6 +117,8 @@ private:
     CPlayerEngine* m_pPlayerEngine;
     CEncoderEngine m_noEncoder; // refuses every file when the program has no encoder
     std::unique_ptr<CInputList> m_pInputList;
+    CWizardItemModel* m_pModel = nullptr; // the input items, one row each
+    CWizardItemProxy* m_pProxy = nullptr; // the list's columns and sort order
 
     QToolBar* m_pFileBar = nullptr;
     QToolBar* m_pPlayerBar = nullptr;

@@ -17,7 +17,7 @@
 #include <QShortcut>
 #include <QToolBar>
 
-#include "controls/sort_list_ctrl.h"
+#include "controls/item_list_view.h"
 #include "controls/system_image_list.h"
 #include "core/convert_item.h"
 #include "core/dialog_folders.h"
@@ -25,6 +25,7 @@
 #include "core/file_system.h"
 #include "core/playlist.h"
 #include "core/shared_functions.h"
+#include "core/wizard_item_model.h"
 #include "core/wizard_session.h"
 #include "frame/accelerator_table.h"
 #include "frame/cmd_ui.h"
@@ -77,6 +78,7 @@ CConvertStep4::CConvertStep4(CWizardSession& session, CAppSettings* settings,
       m_pSettings(settings), m_pEncoder(encoder), m_pPlayerEngine(player)
 {
     setObjectName(QStringLiteral("convertStep4"));
+    m_pModel = new CWizardItemModel(this);
 }
 
 CConvertStep4::~CConvertStep4()
@@ -84,14 +86,13 @@ CConvertStep4::~CConvertStep4()
     // the player goes first: its playback thread reports to this page
     delete m_pPlayer;
     m_pPlayer = nullptr;
-    // the rows point into m_rows, which goes before the list does
-    if (m_pList)
-        m_pList->DeleteAllItems();
+    // the rows show m_rows, which goes before the model does
+    m_pModel->Clear();
 }
 
 CConvertItem* CConvertStep4::GetRowItem(int row) const
 {
-    return reinterpret_cast<CConvertItem*>(m_pList->GetItemData(row));
+    return m_pProxy ? m_pProxy->GetItem(row) : nullptr;
 }
 
 int CConvertStep4::OnCreate()
@@ -127,8 +128,14 @@ int CConvertStep4::OnCreate()
     m_headerImages = CImageList(QSize(9, 5));
     m_headerImages.Add(CResourceImages::ImageStrip(RES_BITMAP_SORT_ARROWS, devicePixelRatioF()));
 
-    m_pList = new CSortListCtrl(this);
+    m_pList = new CItemListView(this);
     m_pList->setObjectName(QStringLiteral("outputList"));
+    m_pProxy = new CWizardItemProxy(
+        *m_pModel,
+        {CWizardItemModel::COLUMN_OUTPUT_FILE, CWizardItemModel::COLUMN_OUTPUT_LENGTH,
+         CWizardItemModel::COLUMN_OUTPUT_FOLDER, CWizardItemModel::COLUMN_STATUS},
+        m_pList);
+    m_pList->setModel(m_pProxy);
 
     m_pPlayer = new CPlayerWnd(m_pPlayerEngine, m_pSettings);
     m_pPlayer->setObjectName(QStringLiteral("outputPlayer"));
@@ -202,37 +209,41 @@ bool CConvertStep4::OnInitDialog()
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
-                          CItemListCtrl::LVSIL_SMALL);
-    m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->SetSmallImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall));
+    m_pList->SetStateImageList(&m_stateImages);
+    m_pList->SetIconPathRole(CWizardItemModel::kPathRole);
     m_pList->SetHeaderImageList(&m_headerImages);
     m_pList->SetStateImageCallback([this](int row) { return GetRowStateImage(row); });
-    CreateColumns();
-    m_pList->InsertColumn(kResultColumn, tr("Result"), -1, Qt::AlignLeft, kResultColumnWidth);
-    m_pList->SetCompareFunction([](quintptr a, quintptr b, const CSortListCtrl::SORTPARAM& sort) {
-        const auto* first = reinterpret_cast<const CConvertItem*>(a);
-        const auto* second = reinterpret_cast<const CConvertItem*>(b);
-        return first && second
-                   ? CompareRows(first->outputPath, first->outputInfo.record.duration,
-                                 second->outputPath, second->outputInfo.record.duration, sort)
-                   : 0;
+    CreateColumns(*m_pProxy);
+    m_pProxy->SetHeaderText(kResultColumn, tr("Result"));
+    m_pProxy->SetColumnAlignment(kResultColumn, Qt::AlignLeft);
+    m_pList->setColumnWidth(kResultColumn, kResultColumnWidth);
+    m_pProxy->SetCompareFunction(
+        [](const CConvertItem& first, const CConvertItem& second, int column) {
+            return CompareRows(first.outputPath, first.outputInfo.record.duration,
+                               second.outputPath, second.outputInfo.record.duration,
+                               {column, CItemListView::SORT_ASCENDING});
+        });
+    // the reason a row has no output as the row's tooltip, a converted row's tooltip is its
+    // whole path; rows without an output are grey
+    m_pProxy->SetDataFunction([this](const CConvertItem& item, int row, int, int role) {
+        if (role == Qt::ToolTipRole)
+            return QVariant(item.state == ITEMSTATE_DONE ? QDir::toNativeSeparators(item.outputPath)
+                                                         : m_pModel->GetStatusText(row));
+        if (role == Qt::ForegroundRole && item.state < 0)
+            return QVariant(QBrush(palette().color(QPalette::Dark)));
+        return QVariant();
     });
+    // a label edit renames the file; the cell shows the name the file has afterwards
+    m_pModel->SetEditable(CWizardItemModel::COLUMN_OUTPUT_FILE,
+                          [this](int row, int, const QString& text) {
+                              return RenameRow(m_pProxy->GetViewRow(row), text);
+                          });
 
-    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
-    connect(m_pList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { OnDoubleClick(item); });
-    connect(m_pList, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); });
-    // a label edit that ends without a change leaves the row as it was
-    connect(m_pList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        if (m_nRenameRow < 0)
-            return;
-        if (QTreeWidgetItem* item = m_pList->topLevelItem(m_nRenameRow)) {
-            const QSignalBlocker blocker(m_pList);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        }
-        m_nRenameRow = -1;
-    });
+    connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { OnSelectionChanged(); });
+    connect(m_pList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OnDoubleClick(index.row()); });
 
     InitSplitter();
     return true;
@@ -295,50 +306,34 @@ void CConvertStep4::Fill()
 {
     if (m_pPlayer)
         m_pPlayer->SetItem(nullptr);
-    m_pList->DeleteAllItems();
     m_nDoneCount = 0;
     m_nErrorCount = 0;
     // the page's own copies of the results: renaming and probing change them, not the session
+    m_pModel->Clear();
     m_rows.clear();
-    for (const CConvertItem& result : m_session.GetResults())
+    QList<CConvertItem*> items;
+    for (const CConvertItem& result : m_session.GetResults()) {
         m_rows.push_back(std::make_unique<CConvertItem>(result));
-    const QColor grey = palette().color(QPalette::Dark);
-    for (const std::unique_ptr<CConvertItem>& copy : m_rows) {
-        CConvertItem* item = copy.get();
+        CConvertItem* item = m_rows.back().get();
         if (m_pEncoder)
             item->ProbeOutput(*m_pEncoder);
-        const int row = m_pList->InsertItem(-1, GetFileNamePart(item->outputPath),
-                                            GetShellIconIndex(item->outputPath));
-        m_pList->SetItemData(row, reinterpret_cast<quintptr>(item));
-        if (item->state == ITEMSTATE_DONE) {
-            m_pList->SetItemText(row, COLUMN_FOLDER,
-                                 QDir::toNativeSeparators(GetFolderPart(item->outputPath)));
-            m_pList->SetItemText(row, COLUMN_LENGTH,
-                                 FormatTime(item->outputInfo.GetDurationMs(), false, true, true));
+        if (item->state == ITEMSTATE_DONE)
             ++m_nDoneCount;
-        } else if (item->state == ITEMSTATE_ERROR) {
+        else if (item->state == ITEMSTATE_ERROR)
             ++m_nErrorCount;
-        }
-        // the reason a row has no output in its own column and as the row's tooltip; a
-        // converted row's tooltip is its whole path
-        const QString result = GetResultText(*item);
-        m_pList->SetItemText(row, kResultColumn, result);
-        QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
-        const QString toolTip =
-            item->state == ITEMSTATE_DONE ? QDir::toNativeSeparators(item->outputPath) : result;
-        for (int column = 0; column < m_pList->columnCount(); ++column) {
-            rowItem->setToolTip(column, toolTip);
-            if (item->state < 0)
-                rowItem->setForeground(column, grey);
-        }
+        items.append(item);
     }
+    m_pModel->SetItems(items);
+    // the reason a row has no output in its own column
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+        m_pModel->SetStatusText(row, GetResultText(*m_pModel->GetItem(row)));
     UpdateCountCaption();
 }
 
 void CConvertStep4::UpdateCountCaption()
 {
-    m_pList->SetColumnText(COLUMN_FILE,
-                           tr("File (%1/%2)").arg(m_nDoneCount).arg(m_pList->GetItemCount()));
+    m_pProxy->SetHeaderText(COLUMN_FILE,
+                            tr("File (%1/%2)").arg(m_nDoneCount).arg(m_pList->GetItemCount()));
 }
 
 int CConvertStep4::GetRowStateImage(int row) const
@@ -385,10 +380,9 @@ void CConvertStep4::OnSelectionChanged()
         m_pPlayer->SetItem(item);
 }
 
-void CConvertStep4::OnDoubleClick(QTreeWidgetItem* rowItem)
+void CConvertStep4::OnDoubleClick(int row)
 {
-    const int row = m_pList->indexOfTopLevelItem(rowItem);
-    CConvertItem* item = row >= 0 ? GetRowItem(row) : nullptr;
+    CConvertItem* item = GetRowItem(row);
     if (!item || !m_pPlayer)
         return;
     if (m_pPlayer->GetItem() != item)
@@ -453,34 +447,14 @@ void CConvertStep4::contextMenuEvent(QContextMenuEvent* event)
 
 void CConvertStep4::OnRename()
 {
-    const int row = m_pList->indexOfTopLevelItem(m_pList->currentItem());
-    const CConvertItem* item = row >= 0 ? GetRowItem(row) : nullptr;
+    const int row = m_pList->GetCurrentRow();
+    const CConvertItem* item = GetRowItem(row);
     if (!item || !QFileInfo(item->outputPath).isFile())
         return;
     // only a converted file may be renamed
     if (item->state != ITEMSTATE_DONE)
         return;
-    QTreeWidgetItem* rowItem = m_pList->topLevelItem(row);
-    m_nRenameRow = row;
-    m_strRenameOld = rowItem->text(COLUMN_FILE);
-    {
-        const QSignalBlocker blocker(m_pList);
-        rowItem->setFlags(rowItem->flags() | Qt::ItemIsEditable);
-    }
-    m_pList->editItem(rowItem, COLUMN_FILE);
-}
-
-void CConvertStep4::OnItemChanged(QTreeWidgetItem* rowItem, int column)
-{
-    const int row = m_pList->indexOfTopLevelItem(rowItem);
-    if (column != COLUMN_FILE || row < 0 || row != m_nRenameRow)
-        return;
-    const QString text = rowItem->text(COLUMN_FILE);
-    m_nRenameRow = -1;
-    const QSignalBlocker blocker(m_pList);
-    rowItem->setFlags(rowItem->flags() & ~Qt::ItemIsEditable);
-    if (!RenameRow(row, text))
-        rowItem->setText(COLUMN_FILE, m_strRenameOld);
+    m_pList->edit(m_pProxy->index(row, COLUMN_FILE));
 }
 
 bool CConvertStep4::RenameRow(int row, const QString& text)
@@ -509,9 +483,7 @@ bool CConvertStep4::RenameRow(int row, const QString& text)
         return false;
     }
     item->outputPath = newPath;
-    const QSignalBlocker blocker(m_pList);
-    m_pList->SetItemText(row, COLUMN_FILE, text);
-    m_pList->SetItemImage(row, COLUMN_FILE, GetShellIconIndex(newPath));
+    m_pModel->ItemChanged(m_pProxy->GetModelRow(row));
     return true;
 }
 
@@ -540,7 +512,7 @@ void CConvertStep4::OnDelete(bool permanently)
         const bool ok =
             permanently ? QFile::remove(item->outputPath) : QFile::moveToTrash(item->outputPath);
         if (ok)
-            m_pList->DeleteItem(*it);
+            m_pModel->RemoveRow(m_pProxy->GetModelRow(*it));
         else
             failed << GetFileNamePart(item->outputPath);
     }
@@ -588,7 +560,7 @@ void CConvertStep4::TransferTo(const QString& folder, bool move)
     if (move) {
         for (int index = rows.size() - 1; index >= 0; --index) {
             if (transferred.contains(sources[index]))
-                m_pList->DeleteItem(rows[index]);
+                m_pModel->RemoveRow(m_pProxy->GetModelRow(rows[index]));
         }
     }
     if (!transfer.GetErrors().isEmpty())
@@ -601,7 +573,8 @@ void CConvertStep4::OnProperties()
     const int row = m_pList->GetFirstSelected();
     if (row < 0)
         return;
-    COutputSheet sheet(row, m_pList, this);
+    COutputSheet sheet(
+        row, [this](int sheetRow) { return GetRowItem(sheetRow); }, this);
     sheet.DoModal();
 }
 

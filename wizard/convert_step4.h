@@ -14,13 +14,13 @@
 
 class QShortcut;
 class QToolBar;
-class QTreeWidgetItem;
 class CAppSettings;
 class CConvertItem;
 class CEncoderEngine;
 class CPlayerEngine;
 class CPlayerWnd;
-class CSortListCtrl;
+class CWizardItemModel;
+class CWizardItemProxy;
 class CWizardSession;
 
 class CConvertStep4 : public CListPlayerPage, public CPlayerObserver
@@ -81,8 +81,7 @@ protected:
 private:
     void RegisterCommands();
     void OnSelectionChanged();
-    void OnDoubleClick(QTreeWidgetItem* item);
-    void OnItemChanged(QTreeWidgetItem* item, int column);
+    void OnDoubleClick(int row);
     void InitSplitter();
     void UpdateCountCaption();
     // Rows whose outputs the file commands may act on: selected, done, present.
@@ -94,7 +93,9 @@ private:
     CEncoderEngine* m_pEncoder;
     CPlayerEngine* m_pPlayerEngine;
 
-    std::vector<std::unique_ptr<CConvertItem>> m_rows; // what the list's rows point to
+    std::vector<std::unique_ptr<CConvertItem>> m_rows; // what the model's rows show
+    CWizardItemModel* m_pModel = nullptr;
+    CWizardItemProxy* m_pProxy = nullptr; // the list's columns and sort order
     int m_nDoneCount = 0;
     int m_nErrorCount = 0;
     QToolBar* m_pToolBar = nullptr;
@@ -103,6 +104,4 @@ private:
     CImageList m_headerImages;
     bool m_bSplitterReady = false;
     bool m_bForwarding = false; // a command is on its way to the player
-    int m_nRenameRow = -1;
-    QString m_strRenameOld;
 };

@@ -5,16 +5,16 @@
 #include <QHeaderView>
 
 #include "core/shared_functions.h"
+#include "core/wizard_item_model.h"
 #include "player/player_wnd.h"
 
 CListPlayerPage::CListPlayerPage(const QString& headerTitle, const QString& headerSubTitle)
     : CSplitPropertyPageEx(headerTitle, headerSubTitle)
 {}
 
-int CListPlayerPage::ComparePaths(const QString& path1, const QString& path2,
-                                  const CSortListCtrl::SORTPARAM& sort)
+int CListPlayerPage::ComparePaths(const QString& path1, const QString& path2, const SORTPARAM& sort)
 {
-    if (sort.order == CSortListCtrl::SORT_NONE)
+    if (sort.order == CItemListView::SORT_NONE)
         return 0;
     int result = 0;
     switch (sort.column) {
@@ -28,36 +28,42 @@ int CListPlayerPage::ComparePaths(const QString& path1, const QString& path2,
     default:
         return 0;
     }
-    return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+    return sort.order == CItemListView::SORT_DESCENDING ? -result : result;
 }
 
 int CListPlayerPage::CompareRows(const QString& path1, int64_t length1, const QString& path2,
-                                 int64_t length2, const CSortListCtrl::SORTPARAM& sort)
+                                 int64_t length2, const SORTPARAM& sort)
 {
-    if (sort.order == CSortListCtrl::SORT_NONE || sort.column != COLUMN_LENGTH)
+    if (sort.order == CItemListView::SORT_NONE || sort.column != COLUMN_LENGTH)
         return ComparePaths(path1, path2, sort);
     int result = length1 < length2 ? -1 : (length1 > length2 ? 1 : 0);
     if (result == 0) {
-        CSortListCtrl::SORTPARAM byName = sort;
+        SORTPARAM byName = sort;
         byName.column = COLUMN_FILE;
-        byName.order = CSortListCtrl::SORT_ASCENDING;
+        byName.order = CItemListView::SORT_ASCENDING;
         result = ComparePaths(path1, path2, byName);
     }
-    return sort.order == CSortListCtrl::SORT_DESCENDING ? -result : result;
+    return sort.order == CItemListView::SORT_DESCENDING ? -result : result;
 }
 
-void CListPlayerPage::CreateColumns()
+void CListPlayerPage::CreateColumns(CWizardItemProxy& proxy)
 {
     // long names lose their middle, where the beginning and the extension stay readable
     m_pList->setTextElideMode(Qt::ElideMiddle);
-    m_pList->InsertColumn(COLUMN_FILE, tr("File"), -1, Qt::AlignLeft, kFileColumnWidth);
+    proxy.SetHeaderText(COLUMN_FILE, tr("File"));
+    proxy.SetColumnAlignment(COLUMN_FILE, Qt::AlignLeft);
+    m_pList->setColumnWidth(COLUMN_FILE, kFileColumnWidth);
     // wide enough for "00:00:00.000" in the desktop's font, which may be larger than the
     // font the pixel widths were chosen for
     const int lengthWidth =
         std::max(kLengthColumnWidth,
                  m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
-    m_pList->InsertColumn(COLUMN_LENGTH, tr("Length"), -1, Qt::AlignRight, lengthWidth);
-    m_pList->InsertColumn(COLUMN_FOLDER, tr("Folder"), -1, Qt::AlignLeft, kFolderColumnWidth);
+    proxy.SetHeaderText(COLUMN_LENGTH, tr("Length"));
+    proxy.SetColumnAlignment(COLUMN_LENGTH, Qt::AlignRight);
+    m_pList->setColumnWidth(COLUMN_LENGTH, lengthWidth);
+    proxy.SetHeaderText(COLUMN_FOLDER, tr("Folder"));
+    proxy.SetColumnAlignment(COLUMN_FOLDER, Qt::AlignLeft);
+    m_pList->setColumnWidth(COLUMN_FOLDER, kFolderColumnWidth);
     // a larger window gives its width to the last column (the folder, or Step 4's result)
     // instead of leaving it blank beside the list
     m_pList->header()->setStretchLastSection(true);

@@ -7,10 +7,11 @@
 // and the player in OnCreate and call PlacePanes when the page's size changes.
 #include <QString>
 
-#include "controls/sort_list_ctrl.h"
+#include "controls/item_list_view.h"
 #include "frame/split_property_page_ex.h"
 
 class CPlayerWnd;
+class CWizardItemProxy;
 
 class CListPlayerPage : public CSplitPropertyPageEx
 {
@@ -27,21 +28,28 @@ public:
 
     CListPlayerPage(const QString& headerTitle, const QString& headerSubTitle);
 
-    CSortListCtrl* GetList() const { return m_pList; }
+    CItemListView* GetList() const { return m_pList; }
     CPlayerWnd* GetPlayer() const { return m_pPlayer; }
     bool IsPlayerShown() const { return m_bPlayerShown; }
 
+    // A sort column of the list and its order (CItemListView::SortOrder).
+    struct SORTPARAM
+    {
+        int column = 0;
+        int order = CItemListView::SORT_NONE;
+    };
+
     // The order of two rows by their files' paths for a sort column and order: by name
     // (File) or by folder (Folder), ignoring case; the Length column does not reorder.
-    static int ComparePaths(const QString& path1, const QString& path2,
-                            const CSortListCtrl::SORTPARAM& sort);
+    static int ComparePaths(const QString& path1, const QString& path2, const SORTPARAM& sort);
     // As ComparePaths, with the Length column ordered by the lengths (equal ones by name).
     static int CompareRows(const QString& path1, int64_t length1, const QString& path2,
-                           int64_t length2, const CSortListCtrl::SORTPARAM& sort);
+                           int64_t length2, const SORTPARAM& sort);
 
 protected:
-    // File, Length (wide enough for a whole length text in the desktop's font) and Folder.
-    void CreateColumns();
+    // File, Length (wide enough for a whole length text in the desktop's font) and Folder:
+    // the list's first three columns, shown through the proxy.
+    void CreateColumns(CWizardItemProxy& proxy);
     // Puts the splitter's panes at the given sizes: the list from left, the player
     // playerWidth wide at the right edge, both from top to bottom.
     void InitPanes(int left, int top, int right, int bottom, int playerWidth);
@@ -53,7 +61,7 @@ protected:
     // The bar dropped at the right edge hides the player; playback goes on behind it.
     void OnRightPaneMinimum() override;
 
-    CSortListCtrl* m_pList = nullptr;
+    CItemListView* m_pList = nullptr;
     CPlayerWnd* m_pPlayer = nullptr; // null when the player could not be created
     bool m_bPlayerShown = true;
 };

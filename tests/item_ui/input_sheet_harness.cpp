@@ -13,7 +13,6 @@
 #include <QSpinBox>
 
 #include "controls/icon_combo_box.h"
-#include "controls/item_list_ctrl.h"
 #include "core/convert_item.h"
 #include "core/encoder_engine.h"
 #include "core/engine_host.h"
@@ -85,11 +84,8 @@ int main(int argc, char* argv[])
     if (!audio.isEmpty())
         item.SetAudioFile(audio, engine);
 
-    CItemListCtrl list;
-    list.InsertColumn(0, QStringLiteral("File"));
-    list.SetItemData(list.InsertItem(-1, QStringLiteral("row")), reinterpret_cast<quintptr>(&item));
-
-    CInputSheet sheet(0, &list, &engine);
+    CInputSheet sheet(
+        0, [&item](int row) { return row == 0 ? &item : nullptr; }, &engine);
     sheet.show();
     const char* names[] = {"source", "clip", "video", "audio", "metadata"};
     bool saved = true;

@@ -14,10 +14,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "controls/icon_combo_box.h"
-#include "controls/item_list_ctrl.h"
-#include "controls/range_slider_ctrl.h"
 #include "catalog/value_text.h"
+#include "controls/icon_combo_box.h"
+#include "controls/range_slider_ctrl.h"
 #include "core/convert_item.h"
 #include "core/encoder_engine.h"
 #include "core/engine_host.h"
@@ -86,15 +85,12 @@ private:
     // A sheet over the item, shown, with the page active.
     std::unique_ptr<CInputSheet> OpenSheet(CConvertItem& item, int page);
 
-    CItemListCtrl m_list;
     CEncoderEngine m_engine;
     QDir m_media;
 };
 
 void InputSheetTest::initTestCase()
 {
-    m_list.InsertColumn(0, "File");
-    m_list.InsertItem(-1, "row");
     m_media.setPath(QString::fromStdString(morvane::test::MakeTempFolder("media").string()));
     const QString bin = QString::fromStdString(morvane::test::BinDir().string());
     QVERIFY(m_engine.Attach(QDir(bin).filePath(GetEncoderLibraryName())));
@@ -107,8 +103,9 @@ void InputSheetTest::initTestCase()
 
 std::unique_ptr<CInputSheet> InputSheetTest::OpenSheet(CConvertItem& item, int page)
 {
-    m_list.SetItemData(0, reinterpret_cast<quintptr>(&item));
-    auto sheet = std::make_unique<CInputSheet>(0, &m_list, &m_engine, QString(), nullptr, page);
+    auto sheet = std::make_unique<CInputSheet>(
+        0, [&item](int row) { return row == 0 ? &item : nullptr; }, &m_engine, QString(), nullptr,
+        page);
     sheet->show();
     if (!QTest::qWaitForWindowExposed(sheet.get()))
         return nullptr;

@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "controls/item_list_ctrl.h"
 #include "core/convert_item.h"
 #include "item_ui/output_sheet.h"
 
@@ -24,13 +23,12 @@ void OutputSheetTest::showsTheRowsOutputAndChangesNothing()
     failed.state = ITEMSTATE_ERROR;
     CConvertItem other;
     other.outputPath = "/elsewhere/clip two.mp4";
-    CItemListCtrl list;
-    list.InsertColumn(0, "File");
-    list.SetItemData(list.InsertItem(-1, "talk.avi"), reinterpret_cast<quintptr>(&failed));
-    list.SetItemData(list.InsertItem(-1, "clip two.mp4"), reinterpret_cast<quintptr>(&other));
+    const auto rows = [&](int row) -> CConvertItem* {
+        return row == 0 ? &failed : (row == 1 ? &other : nullptr);
+    };
 
     for (const bool ok : {true, false}) {
-        COutputSheet sheet(0, &list);
+        COutputSheet sheet(0, rows);
         QCOMPARE(sheet.windowTitle(), QString("talk.avi"));
         QCOMPARE(sheet.GetItem(), &failed);
         sheet.show();

@@ -345,14 +345,14 @@ void ConvertStep1Test::addingPaths()
         QVERIFY(message.contains("no video stream"));
     }
     QCOMPARE(m_step->GetList()->GetColumnCount(), 3);
-    QCOMPARE(m_step->GetList()->headerItem()->text(0), QString("File (%1)").arg(expected.size()));
+    QCOMPARE(m_step->GetList()->GetColumnText(0), QString("File (%1)").arg(expected.size()));
     QCOMPARE(m_step->GetInputItems().size(), expected.size());
 }
 
 void ConvertStep1Test::rowsShowNameIconLengthAndFolder()
 {
     QCOMPARE(AddFiles({"B_clip.flv", "sub/deep.flv", "other.avi"}), 3);
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     for (int row = 0; row < list->GetItemCount(); ++row) {
         const CConvertItem* item = m_step->GetRowItem(row);
         QVERIFY(item);
@@ -524,7 +524,7 @@ void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
 void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
 {
     QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv", "c_silent.flv", "other.avi"}), 4);
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     const QList<CConvertItem*> items = m_step->GetInputItems();
     list->setFocus();
 
@@ -538,26 +538,26 @@ void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(RowNames(m_step), (QStringList{"a_clip.flv", "other.avi"}));
     QCOMPARE(m_step->GetInputItems(), (QList<CConvertItem*>{items[0], items[3]}));
-    QCOMPARE(list->headerItem()->text(0), QString("File (2)"));
+    QCOMPARE(list->GetColumnText(0), QString("File (2)"));
     // the row after the removed ones is selected, so Delete goes on
     QCOMPARE(list->GetFirstSelected(), 1);
     QCOMPARE(list->GetSelectedCount(), 1);
 
     QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(list->GetItemCount(), 0);
-    QCOMPARE(list->headerItem()->text(0), QString("File (0)"));
+    QCOMPARE(list->GetColumnText(0), QString("File (0)"));
     QVERIFY(m_step->GetInputItems().isEmpty());
 
     // the list is usable again afterwards
     QCOMPARE(AddFiles({"a_clip.flv"}), 1);
-    QCOMPARE(list->headerItem()->text(0), QString("File (1)"));
+    QCOMPARE(list->GetColumnText(0), QString("File (1)"));
 }
 
 void ConvertStep1Test::headerClicksSortByNameAndLength()
 {
     QCOMPARE(AddFiles({"c_silent.flv", "sub/deep.flv", "B_clip.flv", "a_clip.flv", "other.avi"}),
              5);
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     ClickHeader(0);
     QCOMPARE(RowNames(m_step),
              (QStringList{"a_clip.flv", "B_clip.flv", "c_silent.flv", "deep.flv", "other.avi"}));
@@ -638,7 +638,7 @@ void ConvertStep1Test::commandsFollowTheListsState()
 void ConvertStep1Test::contextMenuOfTheList()
 {
     QCOMPARE(AddFiles({"a_clip.flv"}), 1);
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     list->SelectItem(0, true, true);
     QVERIFY(RunIdleUpdate());
 
@@ -825,7 +825,7 @@ void ConvertStep1Test::splitterLimitsAndHidingThePlayer()
 {
     CSplitPropertyPageEx* page = m_step;
     const CPaneSplitter& splitter = m_step->GetSplitter();
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     CPlayerWnd* player = m_step->GetPlayer();
     const PaneRect left = splitter.GetLeftPane();
     const PaneRect right = splitter.GetRightPane();
@@ -876,7 +876,7 @@ void ConvertStep1Test::playerFollowsSelectionAndLetsGoOfDeletedRows()
     if (!m_bPlayerLoaded)
         QSKIP("the player engine cannot be loaded here");
     QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv"}), 2);
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     CPlayerWnd* player = m_step->GetPlayer();
     list->SelectItem(1, true, true);
     QCOMPARE(player->GetItem(), m_step->GetRowItem(1));
@@ -884,7 +884,7 @@ void ConvertStep1Test::playerFollowsSelectionAndLetsGoOfDeletedRows()
     QCOMPARE(player->GetItem(), nullptr);
 
     // a double click previews the row; its state image follows the playback
-    const QRect rowRect = list->visualItemRect(list->topLevelItem(1));
+    const QRect rowRect = list->GetRowRect(1);
     // the events of a double click: press, release, double click, release
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowRect.center());

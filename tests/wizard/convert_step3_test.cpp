@@ -12,7 +12,7 @@
 
 #include "controls/folder_combo_box.h"
 #include "controls/item_list_ctrl.h"
-#include "controls/sort_list_ctrl.h"
+#include "controls/item_list_view.h"
 #include "core/batch_notifier.h"
 #include "gui_test_util.h"
 #include "steps_test_support.h"
@@ -244,7 +244,7 @@ void ConvertStep3Test::stepFourShowsTheRunsResultsAndTheInputsStayAsTheyWere()
     }
     // the last step shows them, from the session's results
     auto* step4 = Step<CConvertStep4>(*wizard, 3);
-    CSortListCtrl* list = step4->GetList();
+    CItemListView* list = step4->GetList();
     QCOMPARE(list->GetItemCount(), 2);
     QCOMPARE(step4->GetDoneCount(), 1);
     QCOMPARE(step4->GetErrorCount(), 1);

@@ -10,8 +10,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QTreeWidget>
 
-#include "controls/sort_list_ctrl.h"
+#include "controls/item_list_view.h"
 #include "core/input_list.h"
 #include "core/playlist.h"
 #include "gui_test_util.h"
@@ -147,35 +148,39 @@ void ConvertStep4Test::cleanup()
 
 void ConvertStep4Test::rowsShowTheOutputsAndCounts()
 {
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     QCOMPARE(list->GetItemCount(), 4);
     QCOMPARE(m_step->GetDoneCount(), 2);
     QCOMPARE(m_step->GetErrorCount(), 1);
-    QCOMPARE(list->headerItem()->text(0), QString("File (2/4)"));
+    QCOMPARE(list->GetColumnText(0), QString("File (2/4)"));
     QCOMPARE(list->GetItemText(0, 0), QString("first.mp4"));
     QCOMPARE(list->GetItemText(0, 2), m_folder);
     QVERIFY(QRegularExpression(R"(^00:00:01\.\d{3}$)").match(list->GetItemText(0, 1)).hasMatch());
     // failed and skipped rows: no length or folder, drawn grey, marked by state
     QCOMPARE(list->GetItemText(1, 1), QString());
     QCOMPARE(list->GetItemText(1, 2), QString());
-    QCOMPARE(list->topLevelItem(1)->foreground(0).color(), m_step->palette().color(QPalette::Dark));
-    QCOMPARE(list->topLevelItem(3)->foreground(0).color(), m_step->palette().color(QPalette::Dark));
+    QCOMPARE(list->GetItemData(1, 0, Qt::ForegroundRole).value<QBrush>().color(),
+             m_step->palette().color(QPalette::Dark));
+    QCOMPARE(list->GetItemData(3, 0, Qt::ForegroundRole).value<QBrush>().color(),
+             m_step->palette().color(QPalette::Dark));
     QCOMPARE(m_step->GetRowStateImage(0), 3);
     QCOMPARE(m_step->GetRowStateImage(1), 4);
     QCOMPARE(m_step->GetRowStateImage(3), 0);
     // each row says how it ended, in the Result column; the rows without output also in
     // their tooltips
-    QCOMPARE(list->headerItem()->text(3), QString("Result"));
+    QCOMPARE(list->GetColumnText(3), QString("Result"));
     QCOMPARE(list->GetItemText(0, 3), QString("OK"));
     QCOMPARE(
         list->GetItemText(2, 3),
         QString("Saved as 'second.mp4': 'x.mp4' appeared during the conversion and was kept."));
     QCOMPARE(list->GetItemText(1, 3), QString("Cannot write: no space left on device"));
-    QCOMPARE(list->topLevelItem(1)->toolTip(0), QString("Cannot write: no space left on device"));
+    QCOMPARE(list->GetItemData(1, 0, Qt::ToolTipRole).toString(),
+             QString("Cannot write: no space left on device"));
     QCOMPARE(list->GetItemText(3, 3), QString("Skipped: kept the existing file"));
-    QCOMPARE(list->topLevelItem(3)->toolTip(2), QString("Skipped: kept the existing file"));
+    QCOMPARE(list->GetItemData(3, 2, Qt::ToolTipRole).toString(),
+             QString("Skipped: kept the existing file"));
     // a converted row's tooltip is its whole path, as long names are cut in the middle
-    QCOMPARE(list->topLevelItem(0)->toolTip(0), m_folder + "/first.mp4");
+    QCOMPARE(list->GetItemData(0, 0, Qt::ToolTipRole).toString(), m_folder + "/first.mp4");
     QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
 
     // the buttons: Save as Playlist with converted rows; the rest need a selection
@@ -203,7 +208,7 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
 
 void ConvertStep4Test::renameInPlace()
 {
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     CConvertItem* first = m_outputs[0];
     const QString original = first->outputPath;
 
@@ -226,7 +231,7 @@ void ConvertStep4Test::renameInPlace()
     // F2, type, Enter: the file takes the name
     QVERIFY(Activate());
     list->setFocus();
-    list->setCurrentItem(list->topLevelItem(0));
+    list->SelectItem(0, true, true); // the current and selected row
     QTest::keyClick(list, Qt::Key_F2);
     auto* editor = list->findChild<QLineEdit*>();
     QVERIFY(editor && editor->isVisible());
@@ -246,7 +251,7 @@ void ConvertStep4Test::renameInPlace()
 
 void ConvertStep4Test::deleteMovesToTheTrash()
 {
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     const QString second = m_outputs[2]->outputPath;
     // a converted and a failed row: only the converted one goes
     list->SelectItem(1, true, true);
@@ -276,7 +281,7 @@ void ConvertStep4Test::deleteMovesToTheTrash()
 
 void ConvertStep4Test::copyAndMove()
 {
-    CSortListCtrl* list = m_step->GetList();
+    CItemListView* list = m_step->GetList();
     const QString target = m_folder + "/copies/deeper"; // made by the command
     list->SelectItem(0, true, true);
     list->SelectItem(1, true, false);
@@ -310,7 +315,7 @@ void ConvertStep4Test::copyAndMove()
     QVERIFY(QFileInfo::exists(moved + "/first.mp4"));
     QVERIFY(!QFileInfo::exists(m_folder + "/first.mp4"));
     QCOMPARE(list->GetItemCount(), 2);
-    QCOMPARE(list->headerItem()->text(0), QString("File (2/4)"));
+    QCOMPARE(list->GetColumnText(0), QString("File (2/4)"));
 
     // copying onto itself never touches the file
     CFileTransfer self(CFileTransfer::MODE_COPY, nullptr);
@@ -324,7 +329,8 @@ void ConvertStep4Test::copyAndMove()
 void ConvertStep4Test::propertiesShowTheOutput()
 {
     // the converted row, as probed by the step
-    COutputSheet sheet(0, m_step->GetList(), m_step);
+    COutputSheet sheet(
+        0, [this](int row) { return m_step->GetRowItem(row); }, m_step);
     QCOMPARE(sheet.windowTitle(), QString("first.mp4"));
     WhenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     sheet.DoModal();
