@@ -308,7 +308,7 @@ int CCliConverter::Convert()
 
     if (m_options.m_bPrintFfmpeg)
         return PrintFfmpegCommands(job);
-    const QString prediction = FormatPrediction(PredictSizes(job.items, preset));
+    const QString prediction = FormatPrediction(PredictSizes(job));
     if (!prediction.isEmpty())
         m_console.Out(
             QCoreApplication::translate("CCliConverter", "Expected size: %1\n").arg(prediction));
@@ -388,20 +388,13 @@ int CCliConverter::Convert()
 
 int CCliConverter::PrintFfmpegCommands(const CConvertJob& job) const
 {
-    bool allMade = true;
-    for (const CConvertItem* source : job.items) {
-        // The run's own output assignment, on a copy: nothing is converted.
-        CConvertItem item(*source);
-        item.SetOutput(job.outputFolder, job.sameAsInput, job.preset);
-        QString text;
-        QString reason;
-        if (MakeItemFfmpegCommand(item, text, reason, job.burnSubtitles)) {
-            m_console.Out(text);
-        } else {
-            m_console.Err(QStringLiteral("morvane-cli: %1\n").arg(reason));
-            allMade = false;
-        }
-    }
+    // The outputs the run would write, named as it names them: nothing is converted.
+    QString text;
+    QStringList reasons;
+    const bool allMade = MakeJobFfmpegCommands(job, text, reasons);
+    m_console.Out(text);
+    for (const QString& reason : std::as_const(reasons))
+        m_console.Err(QStringLiteral("morvane-cli: %1\n").arg(reason));
     return allMade && m_notAdded.isEmpty() ? CLI_EXIT_OK : CLI_EXIT_FAILED;
 }
 

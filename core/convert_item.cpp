@@ -9,6 +9,7 @@
 #include "core/encode_args.h"
 #include "core/encoder_engine.h"
 #include "core/file_system.h"
+#include "core/output_names.h"
 #include "core/shared_functions.h"
 
 namespace {
@@ -274,11 +275,7 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
 
 void CConvertItem::SetOutput(const QString& outputFolder, bool sameAsInput, CPreset* runPreset)
 {
-    const QString folder = sameAsInput ? GetFolderPart(inputPath) : outputFolder;
-    const QString extension =
-        runPreset && runPreset->m_pFormat ? runPreset->m_pFormat->m_strExt : QString();
-    // an input name that is not UTF-8 gives an output name that is
-    outputPath = JoinPath(folder, GetValidFileName(GetBaseName(inputPath)) + extension);
+    outputPath = GetOutputPath(inputPath, outputFolder, sameAsInput, runPreset);
     preset = runPreset;
     state = ITEMSTATE_WAITING;
     cutSize = 0;

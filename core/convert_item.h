@@ -66,7 +66,8 @@ public:
 
     // Gives the item its output for a run: the folder (the input's own folder when
     // sameAsInput is set), the input's base name and the extension of the preset's format;
-    // the preset; and state ITEMSTATE_WAITING.
+    // the preset; and state ITEMSTATE_WAITING. A run's rows then get the names of
+    // NameOutputs (core/output_names.h), which sees to collisions.
     void SetOutput(const QString& outputFolder, bool sameAsInput, CPreset* runPreset);
 
     // The stream table indices a conversion takes: the chosen ones when the file has

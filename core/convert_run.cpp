@@ -142,8 +142,11 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
         m_errors.append(QString());
         m_replace.append(false);
     }
-    // Two rows never write one file, and no row writes over a file the run reads.
-    AssignFreeOutputNames(m_job.items);
+    // Two rows never write one file, and no row writes over a file the run reads; the
+    // ffmpeg commands and the size prediction name the outputs the same way.
+    const QList<OUTPUTNAME> names = NameOutputs(m_job);
+    for (qsizetype row = 0; row < names.size(); ++row)
+        m_job.items[row]->outputPath = names[row].path;
     m_plan = PlanParallel(job.parallelJobs, static_cast<int>(m_job.items.size()),
                           static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<int64_t> durations;

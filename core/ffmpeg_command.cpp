@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "encoder_options.h"
 #include "core/convert_item.h"
+#include "core/convert_job.h"
 #include "core/encode_args.h"
+#include "core/output_names.h"
 #include "core/size_plan.h"
+#include "encoder_options.h"
 
 namespace {
 
@@ -110,7 +112,11 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
 {
     FFMPEGCOMMAND command;
     QStringList& a = command.arguments;
-    a << QStringLiteral("ffmpeg") << QStringLiteral("-nostdin") << QStringLiteral("-y");
+    a << QStringLiteral("ffmpeg");
+    // Without leave to replace an existing output ffmpeg asks, as the run does; it needs
+    // its standard input for that.
+    if (args.overwrite)
+        a << QStringLiteral("-nostdin") << QStringLiteral("-y");
 
     // Inputs: the engine seeks each input to the start and drops what lies before it.
     if (args.start > 0)
@@ -322,8 +328,16 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
 QString FormatFfmpegCommand(const FFMPEGCOMMAND& command)
 {
     QString text;
-    for (const QString& comment : command.comments)
+    for (QString comment : command.comments) {
+        // a line break in a file name must not end the comment and start a command
+        for (QChar& c : comment) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                c = u'?';
+        }
         text += QStringLiteral("# ") + comment + QLatin1Char('\n');
+    }
+    if (command.arguments.isEmpty())
+        return text;
     QStringList words;
     words.reserve(command.arguments.size());
     for (const QString& argument : command.arguments)
@@ -331,11 +345,25 @@ QString FormatFfmpegCommand(const FFMPEGCOMMAND& command)
     return text + words.join(QLatin1Char(' ')) + QLatin1Char('\n');
 }
 
-bool MakeItemFfmpegCommand(const CConvertItem& item, QString& text, QString& reason,
-                           int burnSubtitles)
+namespace {
+
+// The command of one row (MakeJobFfmpegCommands): an existing output the policy keeps gives
+// a comment line in place of the command, one the question settles a command that asks too.
+bool MakeItemFfmpegCommand(const CConvertItem& item, CPreset* preset, const OUTPUTNAME& output,
+                           QString& text, QString& reason, int burnSubtitles)
 {
+    if (output.action == EOutputAction::Keep) {
+        // the run skips the row before it looks at anything else
+        FFMPEGCOMMAND comment;
+        comment.comments << QStringLiteral("Morvane skips '%1': it keeps the existing '%2'.")
+                                .arg(item.inputPath, output.path);
+        text = FormatFfmpegCommand(comment);
+        return true;
+    }
     // FillArgs clamps the item's clip and crop: work on a copy.
     CConvertItem copy(item);
+    copy.preset = preset;
+    copy.outputPath = output.path;
     CEncodeArgs args;
     if (!copy.FillArgs(args)) {
         if (copy.inputPath.isEmpty() || !QFileInfo(copy.inputPath).isFile())
@@ -351,13 +379,43 @@ bool MakeItemFfmpegCommand(const CConvertItem& item, QString& text, QString& rea
         return false;
     }
     args.burnSubtitles = burnSubtitles;
+    args.overwrite = output.action != EOutputAction::Ask;
     QStringList subtitleCodecs;
     for (int i = 0; i < copy.inputInfo.GetStreamCount(); ++i) {
         const QString codec = QString::fromLatin1(copy.inputInfo.GetStream(i)->codecName);
         if (IsSubtitleCodecName(codec))
             subtitleCodecs << codec;
     }
-    text = FormatFfmpegCommand(
-        BuildFfmpegCommand(args, copy.inputInfo.GetDurationMs(), subtitleCodecs));
+    FFMPEGCOMMAND command =
+        BuildFfmpegCommand(args, copy.inputInfo.GetDurationMs(), subtitleCodecs);
+    if (output.action == EOutputAction::Ask)
+        command.comments << QStringLiteral("Morvane asks before it replaces the existing '%1'; so "
+                                           "does this command.")
+                                .arg(output.path);
+    text = FormatFfmpegCommand(command);
     return true;
+}
+
+} // namespace
+
+bool MakeJobFfmpegCommands(const CConvertJob& job, QString& text, QStringList& reasons,
+                           qsizetype maxRows)
+{
+    const QList<OUTPUTNAME> names = NameOutputs(job);
+    qsizetype row = 0;
+    for (const CConvertItem* item : job.items) {
+        if (!item)
+            continue;
+        if (maxRows >= 0 && row >= maxRows)
+            break;
+        QString command;
+        QString reason;
+        if (MakeItemFfmpegCommand(*item, job.preset, names[row], command, reason,
+                                  job.burnSubtitles))
+            text += command;
+        else
+            reasons << reason;
+        ++row;
+    }
+    return reasons.isEmpty();
 }

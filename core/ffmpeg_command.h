@@ -3,15 +3,14 @@
 // an argument record: the same streams, codecs, parameters, filters, clip, crop,
 // replacement audio, metadata and size target. Where the engine does something ffmpeg has
 // no option for, a comment line says so. Shown by Step 2's "Copy ffmpeg Command" and
-// printed by morvane-cli --print-ffmpeg.
+// printed by morvane-cli --print-ffmpeg, for the files the run would write.
 #include <cstdint>
 
 #include <QString>
 #include <QStringList>
 
-class CConvertItem;
 class CEncodeArgs;
-class CPreset;
+struct CConvertJob;
 
 struct FFMPEGCOMMAND
 {
@@ -21,7 +20,8 @@ struct FFMPEGCOMMAND
 
 // The command for args; inputDurationMs (the input's length, 0 when unknown) settles the
 // clip's length for a size target; subtitleCodecs, the codec names of the input's
-// subtitle tracks in order ("subrip", "dvd_subtitle"), what is kept or drawn in.
+// subtitle tracks in order ("subrip", "dvd_subtitle"), what is kept or drawn in. Without
+// args.overwrite the command asks before it replaces an existing output.
 FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationMs,
                                  const QStringList& subtitleCodecs = {});
 
@@ -33,12 +33,15 @@ bool IsTextSubtitleCodecName(const QString& codec);
 // quotes (a single quote inside becomes '\'').
 QString QuoteForShell(const QString& word);
 
-// The comment lines ("# ...") and then the command line, its words quoted for the shell;
-// ends with a line break.
+// The comment lines ("# ...", control characters shown as '?') and then the command line,
+// its words quoted for the shell (none without arguments); ends with a line break.
 QString FormatFfmpegCommand(const FFMPEGCOMMAND& command);
 
-// The command for item converted with its preset (item.preset) to item.outputPath, with
-// the run's subtitle track drawn in (-1: none); the item itself is not changed. False with
-// a reason when the item makes no command (the input is gone, the format refuses).
-bool MakeItemFfmpegCommand(const CConvertItem& item, QString& text, QString& reason,
-                           int burnSubtitles = -1);
+// The commands of job's first maxRows rows (every row with -1; null items left out), one
+// after another: each row's item converted with the job's preset and subtitle choice to the
+// output the run gives it (NameOutputs). A row whose existing output the policy keeps gets a
+// comment line in place of its command; one the question settles, a command that asks too.
+// False when a row makes no command (its input is gone, the format refuses); reasons then
+// holds one line for each such row.
+bool MakeJobFfmpegCommands(const CConvertJob& job, QString& text, QStringList& reasons,
+                           qsizetype maxRows = -1);

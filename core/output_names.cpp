@@ -1,10 +1,16 @@
 #include "core/output_names.h"
 
+#include <functional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
+#include "catalog/file_format.h"
+#include "catalog/preset.h"
 #include "core/convert_item.h"
+#include "core/convert_job.h"
+#include "core/file_system.h"
 #include "core/shared_functions.h"
 
 namespace {
@@ -20,28 +26,49 @@ QString PathKey(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-} // namespace
-
+// The first free numbered name beside path (the rule the engine keeps at commit too); path
+// itself when every one is taken, for the policy and the run's input check to settle.
 QString FreeOutputName(const QString& path, const std::function<bool(const QString&)>& isTaken)
 {
     const QString folder = GetFolderPart(path);
-    const QString name = GetFileNamePart(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    for (int number = 2;; ++number) {
-        // joined, not chained arg(): a '%1' in the user's name must stay as it is
-        const QString candidate = JoinPath(folder, base + QStringLiteral(" (") +
-                                                       QString::number(number) + u')' + extension);
-        if (!isTaken(candidate))
-            return candidate;
+    const std::string free = vexocommon::FirstFreeName(
+        GetFileNamePart(path).toStdString(), [&](const std::string& name) {
+            return isTaken(JoinPath(folder, QString::fromStdString(name)));
+        });
+    return free.empty() ? path : JoinPath(folder, QString::fromStdString(free));
+}
+
+EOutputAction ActionFor(const QString& path, int overwritePolicy)
+{
+    if (!QFileInfo::exists(path))
+        return EOutputAction::Write;
+    switch (overwritePolicy) {
+    case OVERWRITE_ALL:
+        return EOutputAction::Replace;
+    case OVERWRITE_NONE:
+        return EOutputAction::Keep;
+    default:
+        return EOutputAction::Ask;
     }
 }
 
-QList<int> AssignFreeOutputNames(const QList<CConvertItem*>& items)
+} // namespace
+
+QString GetOutputPath(const QString& inputPath, const QString& outputFolder, bool sameAsInput,
+                      const CPreset* preset)
+{
+    const QString folder = sameAsInput ? GetFolderPart(inputPath) : outputFolder;
+    const QString extension = preset && preset->m_pFormat ? preset->m_pFormat->m_strExt : QString();
+    // an input name that is not UTF-8 gives an output name that is
+    return JoinPath(folder, GetValidFileName(GetBaseName(inputPath)) + extension);
+}
+
+QList<OUTPUTNAME> NameOutputs(const CConvertJob& job)
 {
     QSet<QString> inputs;
-    for (const CConvertItem* item : items) {
+    for (const CConvertItem* item : job.items) {
+        if (!item)
+            continue;
         inputs.insert(PathKey(item->inputPath));
         if (item->flags & ITEM_AUDIO)
             inputs.insert(PathKey(item->audioPath));
@@ -49,21 +76,23 @@ QList<int> AssignFreeOutputNames(const QList<CConvertItem*>& items)
     inputs.remove(QString());
 
     QSet<QString> outputs;
-    QList<int> renamed;
-    for (int row = 0; row < items.size(); ++row) {
-        CConvertItem* item = items[row];
-        if (item->outputPath.isEmpty())
+    QList<OUTPUTNAME> names;
+    for (const CConvertItem* item : job.items) {
+        if (!item)
             continue;
-        const QString key = PathKey(item->outputPath);
+        OUTPUTNAME name;
+        name.path = GetOutputPath(item->inputPath, job.outputFolder, job.sameAsInput, job.preset);
+        const QString key = PathKey(name.path);
         if (outputs.contains(key) || inputs.contains(key)) {
-            item->outputPath = FreeOutputName(item->outputPath, [&](const QString& candidate) {
+            name.path = FreeOutputName(name.path, [&](const QString& candidate) {
                 const QString candidateKey = PathKey(candidate);
                 return outputs.contains(candidateKey) || inputs.contains(candidateKey) ||
                        QFileInfo::exists(candidate);
             });
-            renamed.append(row);
         }
-        outputs.insert(PathKey(item->outputPath));
+        outputs.insert(PathKey(name.path));
+        name.action = ActionFor(name.path, job.overwritePolicy);
+        names.append(name);
     }
-    return renamed;
+    return names;
 }

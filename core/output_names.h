@@ -1,18 +1,36 @@
 #pragma once
-// Output names within one conversion run: no two rows write the same file and no row writes
-// over a file the run reads. A later row whose output would collide gets a free name
-// "name (2).ext" beside it; files that existed before the run are left to the overwrite policy.
-#include <functional>
-
+// The outputs of a conversion run, named in one place for the run itself, the size
+// prediction and the ffmpeg commands, so all of them speak of the same files. Every row
+// writes its input's base name with the format's extension into the output folder (or its
+// input's own); no two rows write the same file and no row writes over a file the run
+// reads: a later row whose name would collide takes a free name "name (2).ext" beside it.
+// A file that is there before the run is left to the overwrite policy.
 #include <QList>
 #include <QString>
 
 class CConvertItem;
+class CPreset;
+struct CConvertJob;
 
-// "folder/name (N).ext" for the smallest N >= 2 that isTaken refuses.
-QString FreeOutputName(const QString& path, const std::function<bool(const QString&)>& isTaken);
+// What a row does with its output, as far as the files there now tell (the run asks again
+// when it reaches the row, since files come and go, and an answer may change the policy).
+enum class EOutputAction {
+    Write,   // no file has the name: a new one
+    Replace, // a file has it and the policy replaces it (OVERWRITE_ALL)
+    Ask,     // a file has it; the question before the row settles it (OVERWRITE_ASK)
+    Keep,    // a file has it and is kept: the row is skipped (OVERWRITE_NONE)
+};
 
-// Renames the outputs of items (already set) in row order: an output equal to an earlier
-// row's output or to any input of the run gets a free name that is also no existing file.
-// Returns the rows renamed.
-QList<int> AssignFreeOutputNames(const QList<CConvertItem*>& items);
+struct OUTPUTNAME
+{
+    QString path;
+    EOutputAction action = EOutputAction::Write;
+};
+
+// The output of an input converted with preset into outputFolder (into the input's own
+// folder with sameAsInput), before any collision is seen to.
+QString GetOutputPath(const QString& inputPath, const QString& outputFolder, bool sameAsInput,
+                      const CPreset* preset);
+
+// The output of every row of job (null items left out), in row order.
+QList<OUTPUTNAME> NameOutputs(const CConvertJob& job);

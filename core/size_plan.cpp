@@ -6,7 +6,9 @@
 #include <QLocale>
 
 #include "core/convert_item.h"
+#include "core/convert_job.h"
 #include "core/encode_args.h"
+#include "core/output_names.h"
 
 namespace {
 
@@ -152,14 +154,20 @@ bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes)
     return true;
 }
 
-SIZEPREDICTION PredictSizes(const QList<CConvertItem*>& items, CPreset* preset)
+SIZEPREDICTION PredictSizes(const CConvertJob& job)
 {
     SIZEPREDICTION prediction;
-    for (const CConvertItem* item : items) {
+    const QList<OUTPUTNAME> names = NameOutputs(job);
+    qsizetype row = 0;
+    for (const CConvertItem* item : job.items) {
         if (!item)
             continue;
+        const OUTPUTNAME& name = names[row++];
+        if (name.action == EOutputAction::Keep)
+            continue;
+        prediction.outputs.append(name.path);
         int64_t bytes = 0;
-        if (PredictItemSize(*item, preset, bytes)) {
+        if (PredictItemSize(*item, job.preset, bytes)) {
             prediction.bytes += bytes;
             ++prediction.files;
         } else {

@@ -6,10 +6,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "engines/common/size_budget.h"
 
 class CConvertItem;
+struct CConvertJob;
 class CEncodeArgs;
 class CPreset;
 
@@ -37,19 +39,22 @@ vexocommon::SizeBudgetInput MakeSizeBudgetInput(const CEncodeArgs& args, int64_t
 // size that works when the limit is too small. Empty when args has no limit.
 vexocommon::SizeBudget PlanSize(const CEncodeArgs& args, int64_t durationMs);
 
-// Predicted sizes of a selection of files converted with one preset.
+// Predicted sizes of the files a run writes.
 struct SIZEPREDICTION
 {
     int64_t bytes = 0;     // sum over the predicted files
     int files = 0;         // files predicted
     int unpredictable = 0; // files without an honest prediction (constant quality,
                            // unknown length)
+    QStringList outputs{}; // every file counted, predicted or not, in row order
 };
 
 // The expected output size of item with preset: false when no honest prediction exists
 // (the preset keeps a constant quality rather than a rate, or the length is unknown).
 bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes);
-SIZEPREDICTION PredictSizes(const QList<CConvertItem*>& items, CPreset* preset);
+// The files job's rows write, named as the run names them (NameOutputs), each converted
+// with the job's preset; a row whose existing output the policy keeps writes none.
+SIZEPREDICTION PredictSizes(const CConvertJob& job);
 
 // "About 48 MB for 3 files", or why there is no prediction; empty without files.
 QString FormatPrediction(const SIZEPREDICTION& prediction);

@@ -10,14 +10,14 @@ QList<CConvertItem*> CWizardSession::GetInputItems() const
     return items;
 }
 
-CConvertJob CWizardSession::MakeJob(const CAppSettings* settings) const
+CConvertJob CWizardSession::MakeJob(const CAppSettings* settings, const WIZARDOUTPUT& output) const
 {
     CConvertJob job;
     job.items = GetInputItems();
-    job.outputFolder = m_output.folder;
-    job.sameAsInput = m_output.sameAsInput;
-    job.overwritePolicy = m_output.overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
-    job.preset = m_output.preset;
+    job.outputFolder = output.folder;
+    job.sameAsInput = output.sameAsInput;
+    job.overwritePolicy = output.overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
+    job.preset = output.preset;
     if (settings) {
         job.hardware = settings->UseHardwareEncoding;
         job.parallelJobs = settings->ParallelJobs;

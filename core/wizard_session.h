@@ -46,7 +46,10 @@ public:
 
     // The job of a run: the input items with the output choices and, from settings (may
     // be null), the hardware encoder and how many files convert at once.
-    CConvertJob MakeJob(const CAppSettings* settings) const;
+    CConvertJob MakeJob(const CAppSettings* settings) const { return MakeJob(settings, m_output); }
+    // The same with output choices not yet handed over (the second step's own, for the
+    // ffmpeg command and the size prediction it shows).
+    CConvertJob MakeJob(const CAppSettings* settings, const WIZARDOUTPUT& output) const;
 
     // A run of job is under way: its items count as converted, the last results go.
     void BeginRun(const CConvertJob& job);

@@ -485,9 +485,9 @@ void CConvertStep2::RefreshPrediction()
 {
     if (!m_pSizeText)
         return;
-    const QList<CConvertItem*> items = GetInputItems();
-    const QString text =
-        m_pCurrentPreset ? FormatPrediction(PredictSizes(items, m_pCurrentPreset)) : QString();
+    const CConvertJob job = m_session.MakeJob(m_pSettings, GetOutputChoices());
+    const QList<CConvertItem*>& items = job.items;
+    const QString text = m_pCurrentPreset ? FormatPrediction(PredictSizes(job)) : QString();
     m_pSizeText->setText(text);
     m_pSizeText->setCursorPosition(0);
     m_pSizeText->setToolTip(text);
@@ -498,16 +498,15 @@ void CConvertStep2::RefreshPrediction()
 
 bool CConvertStep2::CopyFfmpegCommand()
 {
-    const QList<CConvertItem*> items = GetInputItems();
-    if (!m_pCurrentPreset || items.isEmpty() || !items.first())
+    const CConvertJob job = m_session.MakeJob(m_pSettings, GetOutputChoices());
+    if (!m_pCurrentPreset || job.items.isEmpty())
         return false;
-    // The output the run would give the first file, on a copy.
-    CConvertItem item(*items.first());
-    item.SetOutput(GetOutputFolder(), m_bSameAsInput, m_pCurrentPreset);
+    // The first file's output as the run would name it among the others.
     QString text;
-    QString reason;
-    if (!MakeItemFfmpegCommand(item, text, reason)) {
-        QMessageBox::warning(this, QString::fromUtf8(kProductName), reason, QMessageBox::Ok);
+    QStringList reasons;
+    if (!MakeJobFfmpegCommands(job, text, reasons, 1)) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName), reasons.join(u'\n'),
+                             QMessageBox::Ok);
         return false;
     }
     QGuiApplication::clipboard()->setText(text);

@@ -42,6 +42,30 @@ std::string FileNameOf(std::string_view path, PathStyle style = kNativePathStyle
 std::string JoinPath(std::string_view folder, std::string_view name,
                      PathStyle style = kNativePathStyle);
 
+// --- free names ----------------------------------------------------------------------------
+
+// A file that may not have its name because another file has it takes the first free one of
+// "name (2).ext", "name (3).ext", ... beside it. The extension is the part from the name's
+// last dot; a name whose only dot is its first character has none.
+constexpr int kFirstFreeNumber = 2;
+constexpr int kLastFreeNumber = 9999;
+
+// The name's numbered form: NumberedName("a.avi", 2) is "a (2).avi".
+std::string NumberedName(std::string_view name, int number);
+
+// The first numbered form of name that taken(candidate) does not turn down; empty when every
+// one up to kLastFreeNumber is taken. taken may try to claim the name, and say whether it
+// was taken.
+template <class Taken> std::string FirstFreeName(std::string_view name, Taken&& taken)
+{
+    for (int number = kFirstFreeNumber; number <= kLastFreeNumber; ++number) {
+        std::string candidate = NumberedName(name, number);
+        if (!taken(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 // --- what is there -------------------------------------------------------------------------
 
 struct FileStatus

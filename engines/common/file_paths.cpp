@@ -1,4 +1,4 @@
-// The path rules of file_ops.h: text work only, the same on every system.
+// The path and free-name rules of file_ops.h: text work only, the same on every system.
 #include "file_ops.h"
 
 namespace vexocommon {
@@ -84,6 +84,18 @@ std::string JoinPath(std::string_view folder, std::string_view name, PathStyle s
         joined += style == PathStyle::Windows ? '\\' : '/';
     joined += name;
     return joined;
+}
+
+std::string NumberedName(std::string_view name, int number)
+{
+    const size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && dot > 0;
+    const std::string_view base = hasExtension ? name.substr(0, dot) : name;
+    const std::string_view extension = hasExtension ? name.substr(dot) : std::string_view();
+    std::string numbered(base);
+    numbered += " (" + std::to_string(number) + ")";
+    numbered += extension;
+    return numbered;
 }
 
 } // namespace vexocommon

@@ -28,21 +28,6 @@ std::string ShortenName(const std::string& name, size_t limit)
     return name.substr(0, length);
 }
 
-// Numbered names tried for an output whose name was taken while converting.
-constexpr int kMaxNumberedName = 9999;
-
-// "folder/name (N).ext" beside path, as the program names outputs that collide.
-std::string NumberedPath(const std::string& path, int number)
-{
-    const std::string name = vexocommon::FileNameOf(path);
-    const size_t dot = name.rfind('.');
-    const bool hasExtension = dot != std::string::npos && dot > 0;
-    const std::string base = hasExtension ? name.substr(0, dot) : name;
-    const std::string extension = hasExtension ? name.substr(dot) : std::string();
-    return path.substr(0, path.size() - name.size()) + base + " (" + std::to_string(number) + ")" +
-           extension;
-}
-
 // Tests may ask for the named partial file a file system without unnamed files gets.
 bool UnnamedFilesAllowed()
 {
@@ -171,13 +156,17 @@ bool OutputTarget::Commit(std::string& error)
     if (!m_overwrite) {
         // Linking (or a rename that refuses a taken name) never replaces a file that
         // appeared while converting: the output takes the next free name instead.
-        for (int number = 2;; ++number) {
-            result = m_partialPath.empty()
-                         ? m_file.LinkTo(m_finalPath)
-                         : vexocommon::RenameNoReplace(m_partialPath, m_finalPath);
-            if (result != EEXIST || number > kMaxNumberedName)
-                break;
-            m_finalPath = NumberedPath(m_targetPath, number);
+        const auto place = [&](const std::string& path) {
+            m_finalPath = path;
+            result = m_partialPath.empty() ? m_file.LinkTo(path)
+                                           : vexocommon::RenameNoReplace(m_partialPath, path);
+            return result == EEXIST;
+        };
+        if (place(m_targetPath)) {
+            const std::string name = vexocommon::FileNameOf(m_targetPath);
+            const std::string folder = m_targetPath.substr(0, m_targetPath.size() - name.size());
+            vexocommon::FirstFreeName(
+                name, [&](const std::string& candidate) { return place(folder + candidate); });
         }
     } else {
         // As replacing the file in place would: the mode and group stay the old file's.

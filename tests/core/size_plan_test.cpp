@@ -6,6 +6,7 @@
 
 #include "catalog/app_catalog.h"
 #include "core/convert_item.h"
+#include "core/convert_job.h"
 #include "core/encode_args.h"
 #include "core/ffmpeg_command.h"
 #include "core/size_plan.h"
@@ -140,8 +141,11 @@ TEST_F(SizePlanTest, PredictionFollowsRatesClipAndLimit)
     EXPECT_LE(limitedBytes, 300 * 1024);
     EXPECT_GT(limitedBytes, 270 * 1024);
 
-    const QList<CConvertItem*> items = {&whole, &clipped};
-    const SIZEPREDICTION prediction = PredictSizes(items, whole.preset);
+    CConvertJob job;
+    job.items = {&whole, &clipped};
+    job.outputFolder = folder;
+    job.preset = whole.preset;
+    const SIZEPREDICTION prediction = PredictSizes(job);
     EXPECT_EQ(prediction.files, 2);
     EXPECT_EQ(FormatPrediction(prediction),
               QString("About %1 KB for 2 files").arg((bytes + clippedBytes + 512) / 1024));
@@ -150,7 +154,8 @@ TEST_F(SizePlanTest, PredictionFollowsRatesClipAndLimit)
     EXPECT_EQ(FormatPrediction({}), "");
 
     // GIF keeps a quality, not a rate: no honest prediction.
-    const SIZEPREDICTION gif = PredictSizes(items, Preset("GIF", 0));
+    job.preset = Preset("GIF", 0);
+    const SIZEPREDICTION gif = PredictSizes(job);
     EXPECT_EQ(gif.files, 0);
     EXPECT_EQ(gif.unpredictable, 2);
     EXPECT_TRUE(FormatPrediction(gif).startsWith("No size prediction")) << FormatPrediction(gif).toStdString();

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using vexocommon::PathStyle;
@@ -93,6 +95,24 @@ TEST(FileOpsPaths, JoinPutsOneSeparatorOfTheStyle)
         // what was joined splits back into its parts
         EXPECT_EQ(vexocommon::FileNameOf(c.joined, c.style), "a.flv");
     }
+}
+
+TEST(FileOpsPaths, FreeNamesNumberTheBaseAndKeepTheExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.avi", "a (2).avi"},
+        {"talk.part1.flv", "talk.part1 (2).flv"},
+        {"notes", "notes (2)"},
+        // a leading dot starts a hidden name, not an extension
+        {".avi", ".avi (2)"},
+    };
+    for (const auto& [name, numbered] : cases)
+        EXPECT_EQ(vexocommon::NumberedName(name, 2), numbered);
+
+    // the first name not taken, from 2 up; none when every one is
+    const auto taken = [](const std::string& name) { return name < "a (4).avi"; };
+    EXPECT_EQ(vexocommon::FirstFreeName("a.avi", taken), "a (4).avi");
+    EXPECT_EQ(vexocommon::FirstFreeName("a.avi", [](const std::string&) { return true; }), "");
 }
 
 class FileOps : public ::testing::Test
