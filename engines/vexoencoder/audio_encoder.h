@@ -2,7 +2,7 @@
 // Audio encoders behind one small interface: FFmpeg's own (FfmpegAudioEncoder), and the
 // AMR encoders of opencore-amrnb and vo-amrwbenc (AmrEncoder), which Debian's FFmpeg does
 // not include.
-#include "av_handles.h"
+#include "stream_encoder.h"
 
 #include <memory>
 #include <string>
@@ -19,11 +19,9 @@ struct AudioEncoderSettings
     bool globalHeader = false;
 };
 
-class AudioEncoder
+class AudioEncoder : public StreamEncoder
 {
 public:
-    virtual ~AudioEncoder() = default;
-
     virtual AVCodecID Id() const = 0;
     virtual std::string Name() const = 0;
 
@@ -36,12 +34,6 @@ public:
     virtual int Open(const AudioEncoderSettings& settings, std::string& error) = 0;
     // Samples per frame the encoder needs (0: any number).
     virtual int FrameSize() const = 0;
-    // The send/receive pair of FFmpeg: null flushes; EAGAIN and EOF mean "no more output".
-    virtual int Send(const AVFrame* frame) = 0;
-    virtual int Receive(AVPacket* packet) = 0;
-    // Time base of the packets' timestamps.
-    virtual AVRational TimeBase() const = 0;
-    virtual int FillParameters(AVCodecParameters* parameters) const = 0;
 };
 
 // Finds the encoder for an engine codec name ("libfaac", "libamr_nb", "vorbis", ...) or a

@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "attempt_policy.h"
 #include "conversion_attempt.h"
 #include "engine_result.h"
 #include "media_input.h"
@@ -7,16 +8,10 @@
 #include "size_target.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vexo {
-namespace {
-
-// Attempts at most: the first at the planned rate (or recording a first pass), then
-// corrected ones.
-constexpr int kSizeRounds = 4;
-
-} // namespace
 
 int Conversion::Run()
 {
@@ -40,25 +35,22 @@ int Conversion::Execute()
 
     OutputPlan plan;
     std::string planError;
-    const int planned = plan.Choose(m_options, planError);
+    const int planned = plan.Choose(m_options, planError, m_probe);
+    // The plan once the hardware encoder failed on the file.
+    std::optional<OutputPlan> softwarePlan;
 
     // The limit is a target: the video rate is chosen for the whole clip to fit, and an
-    // attempt that overshot is made again at a corrected rate. The muxer's size guard
-    // stays as the last resort; a file it had to cut is kept and reported as cut.
-    SizeTarget target;
-    RatePasses passes;
-    int64_t budget = m_options.maxSize;
-    bool guardTightened = false;
+    // attempt that overshot is made again at a corrected rate (NextAttempt). The muxer's
+    // size guard stays as the last resort; a file it had to cut is kept and reported as cut.
+    AttemptSpec spec;
+    RatePasses passes; // the record of a first pass, read by the later ones
     // Of the attempts the guard cut, the one that reached furthest: kept for the end.
-    std::unique_ptr<ConversionAttempt> best;
-    const bool hardwareAsked = m_options.hardware;
+    std::unique_ptr<ConversionAttempt> kept;
     bool announce = true; // the video encoder is named before each attempt that changes it
-    bool firstAttempt = true;
-    for (int round = 0;; ++round) {
+    for (bool first = true;; first = false) {
         auto attempt = std::make_unique<ConversionAttempt>(m_options, m_progress);
-        if (!firstAttempt)
+        if (!first)
             attempt->AllowTakenTarget();
-        firstAttempt = false;
         m_progress.Restart();
         int result = attempt->OpenInputs(m_error);
         if (result < 0)
@@ -66,87 +58,62 @@ int Conversion::Execute()
         // A missing input says more than an unknown format, so it is reported first.
         if (planned < 0)
             return Fail(m_error, planned, planError);
-        if (round == 0 && m_options.maxSize > 0) {
-            result = target.Plan(plan, attempt->TotalMs() * 1000, m_error);
-            if (result < 0)
-                return result;
-            if (target.Active() && RatePasses::Supports(plan.VideoCodec()))
-                passes.StartRecording();
+        if (first) {
+            SizeTarget target;
+            if (m_options.maxSize > 0) {
+                result = target.Plan(plan, attempt->TotalMs() * 1000, m_error);
+                if (result < 0)
+                    return result;
+            }
+            spec = FirstAttempt(plan, target);
         }
-        OutputPlan attemptPlan;
-        if (target.Active()) {
-            result = attemptPlan.Choose(target.AttemptOptions(m_options), m_error);
-            if (result < 0)
-                return result;
-            attemptPlan.SetRatePasses(passes.Pass() != 0 ? &passes : nullptr);
-        }
-        OutputPlan& used = target.Active() ? attemptPlan : plan;
-        if (announce && hardwareAsked && !plan.EncoderNote().empty())
-            m_progress.Status(FileNameOf(m_options.inputs[0].path) + " (" + plan.EncoderNote() +
+        const OutputPlan& used = softwarePlan ? *softwarePlan : plan;
+        if (announce && m_options.hardware && !used.EncoderNote().empty())
+            m_progress.Status(FileNameOf(m_options.inputs[0].path) + " (" + used.EncoderNote() +
                               ")");
         announce = false;
-        // A recording pass must see the whole clip, so the guard waits for the next one.
-        const int64_t attemptBudget = passes.Pass() == 1 ? 0 : budget;
-        result = attempt->Run(used, attemptBudget, m_error);
-        if (result < 0 && result != kErrorCancelled && used.UsesHardware()) {
-            // The device refused this file: the software encoder converts it instead, from
-            // the start (a size target plans again for it).
-            plan.DropHardware("the hardware encoder failed: " + m_error);
-            m_options.hardware = false;
-            m_error.clear();
-            passes.Stop();
-            best.reset();
-            announce = true;
-            round = -1;
+        passes.Begin(spec.pass);
+        const VideoRateControl rate{spec.VideoBitRate(m_options.videoBitRate),
+                                    spec.pass != RatePass::None ? &passes : nullptr};
+        result = attempt->Run(used, rate, spec.Guard(), m_error);
+
+        AttemptOutcome outcome;
+        outcome.result = result;
+        outcome.size = attempt->OutputSize();
+        outcome.reachedMs = attempt->ReachedMs();
+        outcome.totalMs = attempt->TotalMs();
+        outcome.cut = attempt->WasCut();
+        outcome.recorded = passes.HasRecord();
+        outcome.keptReachedMs = kept ? kept->ReachedMs() : -1;
+        const NextStep step = NextAttempt(spec, outcome);
+        switch (step.action) {
+        case AttemptAction::Retry:
+            if (spec.hardware && !step.spec.hardware) {
+                // From the start with the software encoder, which is named again.
+                softwarePlan = plan.SoftwareOnly("the hardware encoder failed: " + m_error);
+                announce = true;
+            }
+            if (result < 0)
+                m_error.clear();
+            if (step.forgetKept)
+                kept.reset();
+            if (step.keep)
+                kept = std::move(attempt);
+            spec = step.spec;
             continue;
-        }
-        if (result < 0 && result != kErrorCancelled && passes.Pass() == 2) {
-            // The encoder would not take its record at this rate (it cannot go that low
-            // over this clip): one pass at the rate then, the guard holding the limit.
-            passes.Stop();
-            m_error.clear();
-            --round;
-            continue;
-        }
-        if (result < 0)
+        case AttemptAction::Stop:
             return result;
-        const int64_t size = attempt->OutputSize();
-        const bool fits = m_options.maxSize <= 0 || size <= m_options.maxSize;
-        if (!fits || attempt->WasCut()) {
-            bool again = false;
-            if (round < kSizeRounds - 1) {
-                // A whole first pass: the second spends the planned rate by its record.
-                if (passes.Pass() == 1 && !attempt->WasCut() && passes.HasRecord()) {
-                    passes.StartUsing();
-                    again = true;
-                } else {
-                    // A record of part of the clip cannot guide a second pass.
-                    if (passes.Pass() == 1)
-                        passes.Stop();
-                    again = target.Correct(size, attempt->WasCut() ? attempt->ReachedMs()
-                                                                   : attempt->TotalMs());
-                }
-            }
-            if (again) {
-                if (fits && (!best || attempt->ReachedMs() > best->ReachedMs()))
-                    best = std::move(attempt);
-                continue;
-            }
-        }
-        if (!fits) {
-            // The guard's estimate of the container's overhead was short: cut earlier.
-            budget -= (size - m_options.maxSize) + m_options.maxSize / 32;
-            if (budget > 0 && !guardTightened) {
-                guardTightened = true;
-                continue;
-            }
+        case AttemptAction::TooLarge:
             return Fail(m_error, AVERROR(EFBIG),
                         "The size limit of " + std::to_string(m_options.maxSize) +
                             " bytes is too small for \"" + FileNameOf(m_options.outputPath) +
                             "\".");
+        case AttemptAction::CommitKept:
+            attempt = std::move(kept);
+            break;
+        case AttemptAction::Commit:
+            break;
         }
-        if (attempt->WasCut() && best && best->ReachedMs() > attempt->ReachedMs())
-            attempt = std::move(best);
         const int64_t written = attempt->OutputSize();
         result = attempt->Commit(m_error);
         if (result < 0)

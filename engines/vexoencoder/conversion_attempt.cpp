@@ -56,7 +56,8 @@ int ConversionAttempt::OpenInputs(std::string& error)
     return 0;
 }
 
-int ConversionAttempt::Run(const OutputPlan& plan, int64_t budget, std::string& error)
+int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate, int64_t budget,
+                           std::string& error)
 {
     int result = SelectStreams(plan, error);
     if (result < 0)
@@ -72,7 +73,7 @@ int ConversionAttempt::Run(const OutputPlan& plan, int64_t budget, std::string& 
     if (result >= 0 && plan.Tags().empty())
         result = m_muxer.KeepTags(m_inputs[0].media->Context()->metadata, error);
     for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i)
-        result = m_pipelines[i]->Open(plan, error);
+        result = m_pipelines[i]->Open(plan, rate, error);
     if (result >= 0)
         result = OpenSubtitleTracks(plan, error);
     if (result >= 0)

@@ -31,7 +31,8 @@ public:
     int OpenInputs(std::string& error);
     // Converts into a temporary file beside the target; budget: the most bytes the file
     // may take (0: no limit), which may leave the output shorter than asked.
-    int Run(const OutputPlan& plan, int64_t budget, std::string& error);
+    int Run(const OutputPlan& plan, const VideoRateControl& rate, int64_t budget,
+            std::string& error);
 
     int64_t OutputSize() const { return m_target.TemporarySize(); }
     // The output's planned length (after OpenInputs), and the length the file reached.

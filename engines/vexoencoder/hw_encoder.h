@@ -3,6 +3,7 @@
 // render node, found by opening it once on a small picture before the conversion starts.
 #include "av_handles.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,5 +33,9 @@ std::string FindRenderNode(const std::string& devicePath);
 // Probes the device for an encoder of the codec. Never fails hard: a missing device, a
 // codec the device does not offer or a driver error all come back as a reason.
 HardwareEncoder ProbeHardwareEncoder(AVCodecID codec, const std::string& devicePath);
+
+// The probe a conversion asks (ProbeHardwareEncoder, or a stand-in of a test).
+using HardwareProbe =
+    std::function<HardwareEncoder(AVCodecID codec, const std::string& devicePath)>;
 
 } // namespace vexo

@@ -51,7 +51,7 @@ std::string SecondsText(int64_t microseconds)
 
 } // namespace
 
-int OutputPlan::Choose(const EncodeOptions& options, std::string& error)
+int OutputPlan::Choose(const EncodeOptions& options, std::string& error, const HardwareProbe& probe)
 {
     m_options = options;
     if (!m_options.format.empty()) {
@@ -102,7 +102,7 @@ int OutputPlan::Choose(const EncodeOptions& options, std::string& error)
         m_audioCodecId = encoder->Id();
     }
 
-    ChooseHardware();
+    ChooseHardware(probe);
 
     // An MP4 whose codecs MP4 cannot carry (H.263, AMR) is written as 3GP, the member of
     // the same file family that can.
@@ -119,22 +119,24 @@ int OutputPlan::Choose(const EncodeOptions& options, std::string& error)
     return 0;
 }
 
-void OutputPlan::ChooseHardware()
+void OutputPlan::ChooseHardware(const HardwareProbe& probe)
 {
     m_softwareCodec = m_videoCodec;
     m_hardware = {};
     if (!m_options.hardware || !m_wantVideo || !m_videoCodec)
         return;
-    m_hardware = ProbeHardwareEncoder(m_videoCodec->id, m_options.hardwareDevice);
+    m_hardware = probe(m_videoCodec->id, m_options.hardwareDevice);
     if (m_hardware.codec)
         m_videoCodec = m_hardware.codec;
 }
 
-void OutputPlan::DropHardware(const std::string& reason)
+OutputPlan OutputPlan::SoftwareOnly(const std::string& reason) const
 {
-    m_videoCodec = m_softwareCodec;
-    m_hardware = {};
-    m_hardware.reason = reason;
+    OutputPlan software = *this;
+    software.m_videoCodec = m_softwareCodec;
+    software.m_hardware = {};
+    software.m_hardware.reason = reason;
+    return software;
 }
 
 std::string OutputPlan::EncoderNote() const

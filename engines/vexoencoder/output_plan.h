@@ -63,8 +63,6 @@ struct FilterPlan
     int subtitleHeight = 0;
 };
 
-class RatePasses;
-
 // The one palette of a GIF comes in on a source of this picture.
 inline constexpr const char* kPaletteSourceArguments =
     "video_size=16x16:pix_fmt=bgra:time_base=1/1000:pixel_aspect=1/1";
@@ -73,8 +71,10 @@ class OutputPlan
 {
 public:
     // Chooses the container and the encoders the request asks for (or the container's
-    // defaults); a name the engine does not know is a failure with an error text.
-    int Choose(const EncodeOptions& options, std::string& error);
+    // defaults); a name the engine does not know is a failure with an error text. With
+    // -hw the device is asked once, by probe, for an encoder of the video codec.
+    int Choose(const EncodeOptions& options, std::string& error,
+               const HardwareProbe& probe = ProbeHardwareEncoder);
 
     const EncodeOptions& Options() const { return m_options; }
     const AVOutputFormat* Format() const { return m_format; }
@@ -85,17 +85,15 @@ public:
     // The VAAPI device when the video goes to a hardware encoder, else null.
     AVBufferRef* HardwareDevice() const { return m_hardware.device.get(); }
     bool UsesHardware() const { return m_hardware.codec != nullptr; }
-    // Goes back to the software encoder after the hardware one failed on the file.
-    void DropHardware(const std::string& reason);
+    // The same plan with the software encoder, after the hardware one failed on the file.
+    OutputPlan SoftwareOnly(const std::string& reason) const;
+    // The video encoder without the hardware (the chosen one when no device is used).
+    const AVCodec* SoftwareVideoCodec() const { return m_softwareCodec; }
     // "video encoder: NAME", with ", software: REASON" when hardware was asked for and
     // the software encoder is used.
     std::string EncoderNote() const;
     AVCodecID AudioCodecId() const { return m_audioCodecId; }
     bool GlobalHeader() const { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
-
-    // The two-pass record the video encoder writes or reads (size targets); may be null.
-    void SetRatePasses(RatePasses* passes) { m_ratePasses = passes; }
-    RatePasses* GetRatePasses() const { return m_ratePasses; }
 
     // A new instance of the chosen audio encoder (one per attempt), or null with a text.
     std::unique_ptr<AudioEncoder> CreateAudioEncoder(std::string& error) const;
@@ -125,7 +123,7 @@ public:
 
 private:
     std::string TrimFilter(bool video) const;
-    void ChooseHardware();
+    void ChooseHardware(const HardwareProbe& probe);
 
     EncodeOptions m_options;
     const AVOutputFormat* m_format = nullptr;
@@ -136,7 +134,6 @@ private:
     AVCodecID m_audioCodecId = AV_CODEC_ID_NONE;
     const AVCodec* m_softwareCodec = nullptr;
     HardwareEncoder m_hardware; // codec set while the hardware encoder is in use
-    RatePasses* m_ratePasses = nullptr; // not owned
 };
 
 // Escapes a value for a filter option inside a filter graph description, so no character

@@ -81,6 +81,7 @@ int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, std::string& er
     m_durationUs = durationUs;
     m_audioBitRate = AudioBitRateOf(plan);
     m_videoBitRate = 0;
+    m_plannedVideoBitRate = 0;
     if (m_maxSize <= 0 || durationUs <= 0)
         return 0;
 
@@ -103,6 +104,7 @@ int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, std::string& er
     m_videoBitRate = budget.videoBitRate;
     if (options.videoBitRate > 0)
         m_videoBitRate = std::min(m_videoBitRate, options.videoBitRate);
+    m_plannedVideoBitRate = m_videoBitRate;
     return 0;
 }
 
@@ -132,14 +134,6 @@ bool SizeTarget::Correct(int64_t outputSize, int64_t reachedMs)
     return true;
 }
 
-EncodeOptions SizeTarget::AttemptOptions(const EncodeOptions& options) const
-{
-    EncodeOptions attempt = options;
-    if (Active())
-        attempt.videoBitRate = m_videoBitRate;
-    return attempt;
-}
-
 bool RatePasses::Supports(const AVCodec* codec)
 {
     // FFmpeg's own encoders share one rate control that reads and writes these records;
@@ -165,9 +159,9 @@ bool RatePasses::Supports(const AVCodec* codec)
 
 void RatePasses::Configure(AVCodecContext* encoder)
 {
-    if (m_pass == 1) {
+    if (m_pass == RatePass::Recording) {
         encoder->flags |= AV_CODEC_FLAG_PASS1;
-    } else if (m_pass == 2 && CanReach(encoder)) {
+    } else if (m_pass == RatePass::Using && CanReach(encoder)) {
         encoder->flags |= AV_CODEC_FLAG_PASS2;
         // The encoder cuts its copy apart while reading it (and never frees it): every
         // attempt gets a fresh one, kept as long as the attempts.
@@ -208,7 +202,7 @@ bool RatePasses::CanReach(const AVCodecContext* encoder) const
 
 void RatePasses::Record(const AVCodecContext* encoder)
 {
-    if (m_pass == 1 && encoder->stats_out)
+    if (m_pass == RatePass::Recording && encoder->stats_out)
         m_log += encoder->stats_out;
 }
 

@@ -4,8 +4,6 @@
 // attempt that came out too large (or was stopped by the size guard), a corrected rate for
 // the next one. A limit too small for the audio alone or for the least watchable video
 // is refused before anything is encoded.
-#include "command_text.h"
-
 #include <cstdint>
 #include <list>
 #include <string>
@@ -30,13 +28,13 @@ public:
     bool Active() const { return m_videoBitRate > 0; }
     int64_t VideoBitRate() const { return m_videoBitRate; }
     int64_t AudioBitRate() const { return m_audioBitRate; }
+    int64_t MaxSize() const { return m_maxSize; }
 
     // After an attempt of outputSize bytes that reached reachedMs of the clip: lowers the
     // video rate by what it overshot. False when a lower rate cannot help.
     bool Correct(int64_t outputSize, int64_t reachedMs);
-
-    // The options of the next attempt: the request with the planned video rate.
-    EncodeOptions AttemptOptions(const EncodeOptions& options) const;
+    // Back to the rate Plan chose, for attempts by another encoder.
+    void Restart() { m_videoBitRate = m_plannedVideoBitRate; }
 
     // What the audio of the plan takes, bit/s: exact for PCM and ADPCM, the asked rate
     // otherwise, the encoder's usual rate when none was asked.
@@ -49,6 +47,14 @@ private:
     int64_t m_durationUs = 0;
     int64_t m_audioBitRate = 0;
     int64_t m_videoBitRate = 0;
+    int64_t m_plannedVideoBitRate = 0;
+};
+
+// What the video encoder does with the two-pass record.
+enum class RatePass {
+    None,      // one pass
+    Recording, // writes the record: the whole clip, without the size guard
+    Using,     // spends the planned rate by the record
 };
 
 // Two passes for FFmpeg's own rate-controlled encoders: the first attempt records what
@@ -59,14 +65,14 @@ class RatePasses
 public:
     static bool Supports(const AVCodec* codec);
 
-    void StartRecording()
+    // The pass of the next attempt; a recording starts a new record.
+    void Begin(RatePass pass)
     {
-        m_pass = 1;
-        m_log.clear();
+        m_pass = pass;
+        if (pass == RatePass::Recording)
+            m_log.clear();
     }
-    void StartUsing() { m_pass = 2; }
-    void Stop() { m_pass = 0; }
-    int Pass() const { return m_pass; }
+    RatePass Pass() const { return m_pass; }
     bool HasRecord() const { return !m_log.empty(); }
 
     // Sets the encoder up for the pass (before it is opened).
@@ -78,7 +84,7 @@ private:
     // Whether the encoder's rate is within what the record can reach.
     bool CanReach(const AVCodecContext* encoder) const;
 
-    int m_pass = 0;
+    RatePass m_pass = RatePass::None;
     std::string m_log;
     std::list<std::string> m_copies; // what the encoders of pass 2 read
 };

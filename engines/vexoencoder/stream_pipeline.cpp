@@ -1,12 +1,9 @@
 #include "stream_pipeline.h"
 
-#include "encoder_limits.h"
-#include "encoder_settings.h"
 #include "engine_result.h"
 #include "media_input.h"
 #include "muxer.h"
 #include "output_plan.h"
-#include "size_target.h"
 #include "progress_reporter.h"
 #include "video_orientation.h"
 
@@ -19,38 +16,22 @@ extern "C" {
 }
 
 namespace vexo {
-namespace {
-
-std::string RationalText(AVRational value)
-{
-    return std::to_string(value.num) + "/" + std::to_string(value.den);
-}
-
-} // namespace
 
 StreamPipeline::StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t timestampOffset,
                                int maxFrames, std::string inputName, Muxer& muxer,
                                ProgressReporter& progress)
     : m_inputStream(inputStream), m_inputIndex(inputIndex), m_timestampOffset(timestampOffset),
       m_maxFrames(maxFrames), m_inputName(std::move(inputName)),
-      m_video(MediaInput::IsVideo(inputStream)), m_muxer(muxer), m_progress(progress)
+      m_video(MediaInput::IsVideo(inputStream)), m_muxer(muxer), m_progress(progress),
+      m_decoder(inputStream, timestampOffset, m_inputName)
 {}
-
-AVRational StreamPipeline::InputFrameRate(const AVStream* stream)
-{
-    for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
-        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 250.0 && av_q2d(rate) >= 0.5)
-            return rate;
-    }
-    return {25, 1};
-}
 
 void StreamPipeline::DrawPictureSubtitles(std::string path, int track)
 {
     m_pictureSubtitles = std::make_unique<PictureSubtitles>(std::move(path), track);
 }
 
-int StreamPipeline::Open(const OutputPlan& plan, std::string& error)
+int StreamPipeline::Open(const OutputPlan& plan, const VideoRateControl& rate, std::string& error)
 {
     m_frame.reset(av_frame_alloc());
     m_filtered.reset(av_frame_alloc());
@@ -59,9 +40,9 @@ int StreamPipeline::Open(const OutputPlan& plan, std::string& error)
         return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
     m_outputName = FileNameOf(plan.Options().outputPath);
     m_threads = plan.Options().threads;
-    int result = OpenDecoder(error);
+    int result = m_decoder.Open(m_threads, error);
     if (result >= 0)
-        result = m_video ? OpenVideo(plan, error) : OpenAudio(plan, error);
+        result = m_video ? OpenVideo(plan, rate, error) : OpenAudio(plan, error);
     if (result >= 0)
         result = AddOutputStream(error);
     return result;
@@ -75,16 +56,16 @@ int StreamPipeline::OpenPalettePass(const OutputPlan& plan, std::string& error)
     if (!m_frame || !m_filtered)
         return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
     m_outputName = FileNameOf(plan.Options().outputPath);
-    int result = OpenDecoder(error);
+    int result = m_decoder.Open(m_threads, error);
     FilterPlan filters;
     AVRational rate = {25, 1};
     if (result >= 0)
         result = PlanPicture(plan, filters, rate, error);
     if (result < 0)
         return result;
-    m_sourceWidth = m_decoder->width;
-    m_sourceHeight = m_decoder->height;
-    m_sourcePixelFormat = m_decoder->pix_fmt;
+    m_sourceWidth = m_decoder.Context()->width;
+    m_sourceHeight = m_decoder.Context()->height;
+    m_sourcePixelFormat = m_decoder.Context()->pix_fmt;
     return BuildGraph(filters.sourceArguments, filters.paletteChain, error);
 }
 
@@ -92,34 +73,6 @@ int StreamPipeline::SetPalette(const AVFrame* palette)
 {
     m_palette.reset(av_frame_clone(palette));
     return m_palette ? 0 : kErrorNoMemory;
-}
-
-int StreamPipeline::OpenDecoder(std::string& error)
-{
-    const AVCodecParameters* parameters = m_inputStream->codecpar;
-    const char* kind = m_video ? "video" : "audio";
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    if (!codec)
-        return Fail(error, AVERROR_DECODER_NOT_FOUND,
-                    std::string("The ") + kind + " of \"" + m_inputName + "\" (" +
-                        avcodec_get_name(parameters->codec_id) + ") cannot be decoded.");
-    m_decoder.reset(avcodec_alloc_context3(codec));
-    if (!m_decoder)
-        return Fail(error, kErrorNoMemory, "Not enough memory for the decoder.");
-    AVCodecContext* decoder = m_decoder.get();
-    int result = avcodec_parameters_to_context(decoder, parameters);
-    if (result >= 0) {
-        decoder->pkt_timebase = m_inputStream->time_base;
-        decoder->thread_count = m_threads;
-        if (m_video)
-            decoder->framerate = InputFrameRate(m_inputStream);
-        result = avcodec_open2(decoder, codec, nullptr);
-    }
-    if (result < 0)
-        return Fail(error, result,
-                    std::string("Cannot decode the ") + kind + " of \"" + m_inputName + "\": " +
-                        ErrorText(result) + ".");
-    return 0;
 }
 
 int StreamPipeline::BuildGraph(const std::string& sourceArguments, const std::string& chain,
@@ -209,14 +162,14 @@ int StreamPipeline::FeedPalette(std::string& error)
 int StreamPipeline::PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVRational& rate,
                                 std::string& error)
 {
-    const AVCodecContext* decoder = m_decoder.get();
+    const AVCodecContext* decoder = m_decoder.Context();
     VideoSource source;
     source.width = decoder->width;
     source.height = decoder->height;
     source.pixelFormat = decoder->pix_fmt;
     source.sampleAspect = decoder->sample_aspect_ratio;
     source.timeBase = m_inputStream->time_base;
-    source.frameRate = InputFrameRate(m_inputStream);
+    source.frameRate = StreamDecoder::InputFrameRate(m_inputStream);
     source.orientation = StreamOrientation(m_inputStream);
     source.interlaced = m_deinterlace;
     source.fileName = m_inputName;
@@ -227,9 +180,10 @@ int StreamPipeline::PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVR
     return plan.PlanVideo(source, m_maxFrames == 1, filters, rate, error);
 }
 
-int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
+int StreamPipeline::OpenVideo(const OutputPlan& plan, const VideoRateControl& rateControl,
+                              std::string& error)
 {
-    const AVCodecContext* decoder = m_decoder.get();
+    const AVCodecContext* decoder = m_decoder.Context();
     m_hardwareDevice = plan.HardwareDevice();
     FilterPlan filters;
     AVRational rate = {25, 1};
@@ -253,52 +207,23 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, std::string& error)
     if (result < 0)
         return result;
 
-    const AVCodec* codec = plan.VideoCodec();
-    m_videoEncoder.reset(avcodec_alloc_context3(codec));
-    if (!m_videoEncoder)
-        return Fail(error, kErrorNoMemory, "Not enough memory for the video encoder.");
-    AVCodecContext* encoder = m_videoEncoder.get();
-    encoder->width = av_buffersink_get_w(m_sink);
-    encoder->height = av_buffersink_get_h(m_sink);
-    encoder->pix_fmt = AVPixelFormat(av_buffersink_get_format(m_sink));
-    encoder->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(m_sink);
-    encoder->time_base = av_inv_q(rate);
-    encoder->framerate = rate;
-    encoder->thread_count = m_threads;
-    if (plan.Options().videoBitRate > 0)
-        encoder->bit_rate = plan.Options().videoBitRate;
-    m_ratePasses = plan.GetRatePasses();
-    if (m_ratePasses)
-        m_ratePasses->Configure(encoder);
-    if (plan.GlobalHeader())
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (plan.UsesHardware()) {
-        AVBufferRef* frames = av_buffersink_get_hw_frames_ctx(m_sink);
-        if (!frames || !(encoder->hw_frames_ctx = av_buffer_ref(frames)))
-            return Fail(error, AVERROR(EINVAL),
-                        "The pictures cannot be handed to the hardware encoder \"" +
-                            std::string(codec->name) + "\".");
-    }
-    AVDictionary* settings = nullptr;
-    result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &settings);
-    // a device's limits (profile, level, rate buffer) come last: they must hold
-    if (result >= 0) {
-        ApplyEncoderLimits(plan.Options(), *encoder, &settings);
-        result = avcodec_open2(encoder, codec, &settings);
-    }
-    const DictionaryPtr unused(settings);
-    if (result < 0)
-        return Fail(error, result,
-                    "The video encoder \"" + std::string(codec->name) +
-                        "\" cannot encode this picture (" + std::to_string(encoder->width) + "x" +
-                        std::to_string(encoder->height) + " at " + RationalText(rate) +
-                        " frames per second): " + ErrorText(result) + ".");
-    return 0;
+    VideoEncoderSettings settings;
+    settings.width = av_buffersink_get_w(m_sink);
+    settings.height = av_buffersink_get_h(m_sink);
+    settings.pixelFormat = AVPixelFormat(av_buffersink_get_format(m_sink));
+    settings.sampleAspect = av_buffersink_get_sample_aspect_ratio(m_sink);
+    settings.frameRate = rate;
+    settings.hardwareFrames = av_buffersink_get_hw_frames_ctx(m_sink);
+    settings.threads = m_threads;
+    auto encoder = std::make_unique<VideoEncoder>();
+    result = encoder->Open(plan, settings, rateControl, error);
+    m_encoder = std::move(encoder);
+    return result;
 }
 
 int StreamPipeline::OpenAudio(const OutputPlan& plan, std::string& error)
 {
-    const AVCodecContext* decoder = m_decoder.get();
+    const AVCodecContext* decoder = m_decoder.Context();
     m_sourceSampleRate = decoder->sample_rate;
     m_sourceSampleFormat = decoder->sample_fmt;
     const bool copied = decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
@@ -308,10 +233,11 @@ int StreamPipeline::OpenAudio(const OutputPlan& plan, std::string& error)
     if (!copied && decoder->ch_layout.nb_channels > 0)
         return Fail(error, kErrorNoMemory, "Not enough memory for the audio conversion.");
 
-    m_audioEncoder = plan.CreateAudioEncoder(error);
-    if (!m_audioEncoder)
+    std::unique_ptr<AudioEncoder> audio = plan.CreateAudioEncoder(error);
+    if (!audio)
         return AVERROR_ENCODER_NOT_FOUND;
-    AudioEncoder& encoder = *m_audioEncoder;
+    AudioEncoder& encoder = *audio;
+    m_encoder = std::move(audio);
 
     AudioSource source;
     source.sampleRate = decoder->sample_rate;
@@ -349,33 +275,23 @@ int StreamPipeline::AddOutputStream(std::string& error)
     AVStream* stream = m_muxer.NewStream();
     if (!stream)
         return Fail(error, kErrorNoMemory, "Not enough memory for the output stream.");
-    int result = 0;
-    if (m_videoEncoder) {
-        result = avcodec_parameters_from_context(stream->codecpar, m_videoEncoder.get());
-        stream->avg_frame_rate = m_videoEncoder->framerate;
-    } else {
-        result = m_audioEncoder->FillParameters(stream->codecpar);
-    }
+    const int result = m_encoder->FillParameters(stream->codecpar);
+    if (m_video)
+        stream->avg_frame_rate = m_encoder->FrameRate();
     if (result < 0)
         return Fail(error, result, "Not enough memory for the output stream.");
-    stream->time_base = EncoderTimeBase();
+    stream->time_base = m_encoder->TimeBase();
     m_outputStream = stream;
     return 0;
-}
-
-AVRational StreamPipeline::EncoderTimeBase() const
-{
-    return m_videoEncoder ? m_videoEncoder->time_base : m_audioEncoder->TimeBase();
 }
 
 int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
 {
     if (m_decoderFlushed || m_filterDone)
         return 0;
-    // A damaged packet is skipped, as players do: its send result does not matter.
-    avcodec_send_packet(m_decoder.get(), packet);
+    m_decoder.Send(packet);
     for (;;) {
-        const int result = avcodec_receive_frame(m_decoder.get(), m_frame.get());
+        const int result = m_decoder.Receive(m_frame.get());
         if (result == AVERROR(EAGAIN))
             return 0;
         if (result < 0)
@@ -403,9 +319,9 @@ int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
 // whole last frame to fill its slots with.
 int StreamPipeline::CloseSource(std::string& error)
 {
-    int result = m_video && m_nextTimestamp != AV_NOPTS_VALUE
-                     ? av_buffersrc_close(m_source, m_nextTimestamp + m_timestampOffset,
-                                          AV_BUFFERSRC_FLAG_PUSH)
+    const int64_t end = m_decoder.EndTimestamp();
+    int result = m_video && end != AV_NOPTS_VALUE
+                     ? av_buffersrc_close(m_source, end, AV_BUFFERSRC_FLAG_PUSH)
                      : av_buffersrc_add_frame(m_source, nullptr);
     if (result >= 0 && m_subtitleSource)
         result = av_buffersrc_add_frame(m_subtitleSource, nullptr);
@@ -416,24 +332,8 @@ int StreamPipeline::CloseSource(std::string& error)
 
 int StreamPipeline::Feed(AVFrame* frame, std::string& error)
 {
-    int64_t timestamp = frame->best_effort_timestamp;
-    if (timestamp == AV_NOPTS_VALUE)
-        timestamp = m_nextTimestamp != AV_NOPTS_VALUE ? m_nextTimestamp : -m_timestampOffset;
-    if (m_video) {
-        const int64_t frameTime =
-            av_rescale_q(1, av_inv_q(InputFrameRate(m_inputStream)), m_inputStream->time_base);
-        m_nextTimestamp =
-            timestamp + std::max<int64_t>(frame->pkt_duration > 0 ? frame->pkt_duration
-                                                                  : frameTime,
-                                          1);
-    } else if (frame->sample_rate > 0) {
-        m_nextTimestamp = timestamp + av_rescale_q(frame->nb_samples,
-                                                   AVRational{1, frame->sample_rate},
-                                                   m_inputStream->time_base);
-    }
-    frame->pts = timestamp + m_timestampOffset;
     if (m_subtitleSource) {
-        const int result = FeedSubtitlePicture(timestamp, frame->pts, error);
+        const int result = FeedSubtitlePicture(frame->pts - m_timestampOffset, frame->pts, error);
         if (result < 0)
             return result;
     }
@@ -562,7 +462,7 @@ int StreamPipeline::Drain(std::string& error)
         }
         if (frame->pts != AV_NOPTS_VALUE)
             frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink),
-                                      EncoderTimeBase());
+                                      m_encoder->TimeBase());
         if (m_video)
             frame->pict_type = AV_PICTURE_TYPE_NONE;
         const int encoded = Encode(frame, error);
@@ -582,8 +482,7 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
     if (m_palettePass || m_encoderDone || m_muxer.Stopped())
         return 0;
     const char* kind = m_video ? "video" : "audio";
-    int result = m_videoEncoder ? avcodec_send_frame(m_videoEncoder.get(), frame)
-                                : m_audioEncoder->Send(frame);
+    int result = m_encoder->Send(frame);
     if (result < 0 && result != AVERROR_EOF)
         return Fail(error, result,
                     std::string("The ") + kind + " encoder failed: " + ErrorText(result) + ".");
@@ -591,8 +490,7 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
         // Flushing a deep encoder can take a while; stay responsive to a cancel.
         if (!frame && m_progress.IsCancelled())
             return kErrorCancelled;
-        result = m_videoEncoder ? avcodec_receive_packet(m_videoEncoder.get(), m_packet.get())
-                                : m_audioEncoder->Receive(m_packet.get());
+        result = m_encoder->Receive(m_packet.get());
         if (result == AVERROR(EAGAIN))
             return 0;
         if (result == AVERROR_EOF) {
@@ -603,9 +501,8 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
             return Fail(error, result,
                         std::string("The ") + kind + " encoder failed: " + ErrorText(result) +
                             ".");
-        if (m_ratePasses && m_videoEncoder)
-            m_ratePasses->Record(m_videoEncoder.get());
-        const int written = m_muxer.Write(m_packet.get(), EncoderTimeBase(), m_outputStream, error);
+        const int written =
+            m_muxer.Write(m_packet.get(), m_encoder->TimeBase(), m_outputStream, error);
         if (written < 0)
             return written;
         if (m_muxer.Stopped())

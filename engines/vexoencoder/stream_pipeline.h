@@ -6,6 +6,8 @@
 #include "av_handles.h"
 #include "channel_layout.h"
 #include "picture_subtitles.h"
+#include "stream_decoder.h"
+#include "video_encoder.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,6 @@ namespace vexo {
 class Muxer;
 class OutputPlan;
 struct FilterPlan;
-class RatePasses;
 class ProgressReporter;
 
 class StreamPipeline
@@ -39,7 +40,7 @@ public:
 
     // Opens the decoder, builds the filters the plan describes, opens the encoder and adds
     // the output stream to the muxer.
-    int Open(const OutputPlan& plan, std::string& error);
+    int Open(const OutputPlan& plan, const VideoRateControl& rate, std::string& error);
     // Opens the decoder and the first pass of a GIF, which only makes its palette: nothing
     // is encoded and no stream is added to the muxer.
     int OpenPalettePass(const OutputPlan& plan, std::string& error);
@@ -65,14 +66,10 @@ public:
     bool FilterDone() const { return m_filterDone; }
     int64_t PacketsWritten() const { return m_packetsWritten; }
 
-    // The input's frame rate when it is plausible, else 25.
-    static AVRational InputFrameRate(const AVStream* stream);
-
 private:
-    int OpenDecoder(std::string& error);
     int BuildGraph(const std::string& sourceArguments, const std::string& chain,
                    std::string& error);
-    int OpenVideo(const OutputPlan& plan, std::string& error);
+    int OpenVideo(const OutputPlan& plan, const VideoRateControl& rate, std::string& error);
     int PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVRational& rate,
                     std::string& error);
     int FeedPalette(std::string& error);
@@ -80,7 +77,6 @@ private:
     int FeedSubtitlePicture(int64_t fileTimestamp, int64_t pts, std::string& error);
     int OpenAudio(const OutputPlan& plan, std::string& error);
     int AddOutputStream(std::string& error);
-    AVRational EncoderTimeBase() const;
 
     int Feed(AVFrame* frame, std::string& error);
     FramePtr ConvertPicture(const AVFrame* frame);
@@ -101,7 +97,7 @@ private:
     Muxer& m_muxer;
     ProgressReporter& m_progress;
 
-    CodecContextPtr m_decoder;
+    StreamDecoder m_decoder;
     FilterGraphPtr m_graph;
     AVFilterContext* m_source = nullptr; // owned by m_graph
     AVFilterContext* m_sink = nullptr;
@@ -126,16 +122,13 @@ private:
     int m_resamplerInputRate = 0;
     int m_resamplerInputFormat = -1;
 
-    CodecContextPtr m_videoEncoder;
-    std::unique_ptr<AudioEncoder> m_audioEncoder;
-    RatePasses* m_ratePasses = nullptr; // the size target's two passes, when made
+    std::unique_ptr<StreamEncoder> m_encoder;
     AVStream* m_outputStream = nullptr; // owned by the muxer
 
     FramePtr m_frame;
     FramePtr m_filtered;
     PacketPtr m_packet;
 
-    int64_t m_nextTimestamp = AV_NOPTS_VALUE;
     int m_framesEncoded = 0;
     int64_t m_packetsWritten = 0;
     bool m_decoderFlushed = false;

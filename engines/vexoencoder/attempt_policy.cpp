@@ -1,0 +1,103 @@
+#include "attempt_policy.h"
+
+#include "engine_result.h"
+#include "output_plan.h"
+
+namespace vexo {
+namespace {
+
+// Attempts at most: the first at the planned rate (or recording a first pass), then
+// corrected ones.
+constexpr int kSizeRounds = 4;
+
+RatePass FirstPass(const AttemptSpec& spec)
+{
+    return spec.target.Active() && !spec.hardware && spec.softwareTwoPass ? RatePass::Recording
+                                                                          : RatePass::None;
+}
+
+} // namespace
+
+AttemptSpec FirstAttempt(const OutputPlan& plan, const SizeTarget& target)
+{
+    AttemptSpec spec;
+    spec.hardware = plan.UsesHardware();
+    spec.target = target;
+    spec.guardBytes = plan.Options().maxSize;
+    spec.softwareTwoPass = RatePasses::Supports(plan.SoftwareVideoCodec());
+    spec.pass = FirstPass(spec);
+    return spec;
+}
+
+NextStep NextAttempt(const AttemptSpec& spec, const AttemptOutcome& outcome)
+{
+    NextStep step;
+    step.spec = spec;
+    AttemptSpec& next = step.spec;
+    if (outcome.result == kErrorCancelled)
+        return step;
+    if (outcome.result < 0 && spec.hardware) {
+        // The device refused this file: the software encoder converts it instead, from the
+        // start and by the same budget (a size target plans again for it).
+        next.hardware = false;
+        next.target.Restart();
+        next.round = 0;
+        next.pass = FirstPass(next);
+        step.action = AttemptAction::Retry;
+        step.forgetKept = true;
+        return step;
+    }
+    if (outcome.result < 0 && spec.pass == RatePass::Using) {
+        // The encoder would not take its record at this rate (it cannot go that low over
+        // this clip): one pass at the rate then, the guard holding the limit.
+        next.pass = RatePass::None;
+        step.action = AttemptAction::Retry;
+        return step;
+    }
+    if (outcome.result < 0)
+        return step;
+
+    const int64_t limit = spec.target.MaxSize();
+    const bool fits = limit <= 0 || outcome.size <= limit;
+    if (!fits || outcome.cut) {
+        bool again = false;
+        if (spec.round < kSizeRounds - 1) {
+            // A whole first pass: the second spends the planned rate by its record.
+            if (spec.pass == RatePass::Recording && !outcome.cut && outcome.recorded) {
+                next.pass = RatePass::Using;
+                again = true;
+            } else {
+                // A record of part of the clip cannot guide a second pass.
+                if (spec.pass == RatePass::Recording)
+                    next.pass = RatePass::None;
+                again = next.target.Correct(outcome.size,
+                                            outcome.cut ? outcome.reachedMs : outcome.totalMs);
+            }
+        }
+        if (again) {
+            // Of the attempts the guard cut, the one that reached furthest is kept.
+            step.keep = fits && outcome.reachedMs > outcome.keptReachedMs;
+            ++next.round;
+            step.action = AttemptAction::Retry;
+            return step;
+        }
+    }
+    if (!fits) {
+        // The guard's estimate of the container's overhead was short: cut earlier.
+        next.guardBytes -= (outcome.size - limit) + limit / 32;
+        if (next.guardBytes > 0 && !spec.guardTightened) {
+            next.guardTightened = true;
+            ++next.round;
+            step.action = AttemptAction::Retry;
+            return step;
+        }
+        step.action = AttemptAction::TooLarge;
+        return step;
+    }
+    step.action = outcome.cut && outcome.keptReachedMs > outcome.reachedMs
+                      ? AttemptAction::CommitKept
+                      : AttemptAction::Commit;
+    return step;
+}
+
+} // namespace vexo

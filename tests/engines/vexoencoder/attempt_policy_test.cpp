@@ -1,0 +1,232 @@
+// What a conversion's next attempt is, from the last one's outcome, without media.
+#include "attempt_policy.h"
+#include "engine_result.h"
+#include "output_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using vexo::AttemptAction;
+using vexo::AttemptOutcome;
+using vexo::AttemptSpec;
+using vexo::NextAttempt;
+using vexo::RatePass;
+
+constexpr int64_t kLimit = 300000;
+constexpr int64_t kClipMs = 3000;
+
+// An MP4 of MPEG-4 video (two passes) and 64 kbit/s audio, 3 s within 300 000 bytes.
+AttemptSpec PlannedSpec()
+{
+    vexo::EncodeOptions options;
+    options.inputs.push_back({"/in/clip.flv", 0});
+    options.outputPath = "/out/clip.mp4";
+    options.format = "mp4";
+    options.videoCodecGiven = true;
+    options.videoCodec = "mpeg4";
+    options.audioBitRate = 64000;
+    options.maxSize = kLimit;
+    vexo::OutputPlan plan;
+    std::string error;
+    EXPECT_EQ(plan.Choose(options, error), 0) << error;
+    vexo::SizeTarget target;
+    EXPECT_EQ(target.Plan(plan, kClipMs * 1000, error), 0) << error;
+    return vexo::FirstAttempt(plan, target);
+}
+
+AttemptOutcome Finished(int64_t size, int64_t reachedMs = kClipMs, bool cut = false)
+{
+    AttemptOutcome outcome;
+    outcome.size = size;
+    outcome.reachedMs = reachedMs;
+    outcome.totalMs = kClipMs;
+    outcome.cut = cut;
+    return outcome;
+}
+
+AttemptOutcome Failed(int result)
+{
+    AttemptOutcome outcome;
+    outcome.result = result;
+    outcome.totalMs = kClipMs;
+    return outcome;
+}
+
+TEST(AttemptPolicy, FirstAttemptRecordsAPassWithinTheLimit)
+{
+    const AttemptSpec spec = PlannedSpec();
+    ASSERT_TRUE(spec.target.Active());
+    EXPECT_FALSE(spec.hardware);
+    EXPECT_EQ(spec.pass, RatePass::Recording);
+    EXPECT_EQ(spec.Guard(), 0); // the recording sees the whole clip
+    EXPECT_EQ(spec.guardBytes, kLimit);
+    EXPECT_EQ(spec.VideoBitRate(2500000), spec.target.VideoBitRate());
+    EXPECT_EQ(spec.round, 0);
+}
+
+TEST(AttemptPolicy, NextAttemptByOutcome)
+{
+    const AttemptSpec planned = PlannedSpec();
+    const int64_t plannedRate = planned.target.VideoBitRate();
+    AttemptSpec onePass = planned;
+    onePass.pass = RatePass::None;
+    AttemptSpec corrected = onePass; // a later round, at a lower rate than planned
+    corrected.round = 2;
+    ASSERT_TRUE(corrected.target.Correct(kLimit * 3 / 2, kClipMs));
+
+    enum class Rate { Same, Lower, Planned };
+    const struct
+    {
+        const char* name;
+        std::function<AttemptSpec()> spec;
+        AttemptOutcome outcome;
+        AttemptAction action;
+        // The next spec (Retry).
+        Rate rate = Rate::Same;
+        RatePass pass = RatePass::None;
+        int round = 0;
+        bool hardware = false;
+        int64_t guardBytes = kLimit;
+        bool keep = false;
+        bool forgetKept = false;
+    } cases[] = {
+        {"overshoot: a corrected rate", [&] { return onePass; }, Finished(kLimit * 3 / 2),
+         AttemptAction::Retry, Rate::Lower, RatePass::None, 1},
+        {"whole recording pass: the second pass at the planned rate", [&] { return planned; },
+         [] {
+             AttemptOutcome o = Finished(kLimit * 3 / 2);
+             o.recorded = true;
+             return o;
+         }(),
+         AttemptAction::Retry, Rate::Same, RatePass::Using, 1},
+        {"recording left no record: one pass, corrected", [&] { return planned; },
+         Finished(kLimit * 3 / 2), AttemptAction::Retry, Rate::Lower, RatePass::None, 1},
+        {"recording that fits is the output", [&] { return planned; },
+         [] {
+             AttemptOutcome o = Finished(kLimit - 1000);
+             o.recorded = true;
+             return o;
+         }(),
+         AttemptAction::Commit},
+        {"second pass refused by the encoder: one pass, same round and rate",
+         [&] {
+             AttemptSpec s = corrected;
+             s.pass = RatePass::Using;
+             return s;
+         },
+         Failed(AVERROR(EINVAL)), AttemptAction::Retry, Rate::Same, RatePass::None, 2},
+        {"hardware failure: software from the start, same budget",
+         [&] {
+             AttemptSpec s = corrected;
+             s.hardware = true;
+             s.guardBytes = kLimit - 20000; // tightened before
+             return s;
+         },
+         Failed(AVERROR(EIO)), AttemptAction::Retry, Rate::Planned, RatePass::Recording, 0, false,
+         kLimit - 20000, false, true},
+        {"cut by the guard, fitting: kept, corrected", [&] { return onePass; },
+         Finished(kLimit - 500, 2000, true), AttemptAction::Retry, Rate::Lower, RatePass::None, 1,
+         false, kLimit, true},
+        {"cut, rounds exhausted, the kept one reached further",
+         [&] {
+             AttemptSpec s = corrected;
+             s.round = 3;
+             return s;
+         },
+         [] {
+             AttemptOutcome o = Finished(kLimit - 500, 2000, true);
+             o.keptReachedMs = 2500;
+             return o;
+         }(),
+         AttemptAction::CommitKept},
+        {"cut, rounds exhausted, this one reached further",
+         [&] {
+             AttemptSpec s = corrected;
+             s.round = 3;
+             return s;
+         },
+         [] {
+             AttemptOutcome o = Finished(kLimit - 500, 2000, true);
+             o.keptReachedMs = 1500;
+             return o;
+         }(),
+         AttemptAction::Commit},
+        {"rounds exhausted, too large: the guard cuts earlier once",
+         [&] {
+             AttemptSpec s = corrected;
+             s.round = 3;
+             return s;
+         },
+         Finished(kLimit + 10000), AttemptAction::Retry, Rate::Same, RatePass::None, 4, false,
+         kLimit - 10000 - kLimit / 32},
+        {"too large after the guard was tightened: the limit cannot be held",
+         [&] {
+             AttemptSpec s = corrected;
+             s.round = 4;
+             s.guardTightened = true;
+             return s;
+         },
+         Finished(kLimit + 10000), AttemptAction::TooLarge},
+        {"fits: the output", [&] { return corrected; }, Finished(kLimit - 1),
+         AttemptAction::Commit},
+        {"cancel stops", [&] { return onePass; }, Failed(vexo::kErrorCancelled),
+         AttemptAction::Stop},
+        {"cancel of hardware stops too",
+         [&] {
+             AttemptSpec s = onePass;
+             s.hardware = true;
+             return s;
+         },
+         Failed(vexo::kErrorCancelled), AttemptAction::Stop},
+        {"an error stops", [&] { return onePass; }, Failed(AVERROR(EIO)), AttemptAction::Stop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttemptSpec spec = c.spec();
+        const vexo::NextStep step = NextAttempt(spec, c.outcome);
+        ASSERT_EQ(int(step.action), int(c.action));
+        EXPECT_EQ(step.keep, c.keep);
+        EXPECT_EQ(step.forgetKept, c.forgetKept);
+        if (c.action != AttemptAction::Retry)
+            continue;
+        const AttemptSpec& next = step.spec;
+        EXPECT_EQ(next.hardware, c.hardware);
+        EXPECT_EQ(int(next.pass), int(c.pass));
+        EXPECT_EQ(next.round, c.round);
+        EXPECT_EQ(next.guardBytes, c.guardBytes);
+        EXPECT_EQ(next.target.MaxSize(), kLimit);
+        const int64_t rate = next.target.VideoBitRate();
+        switch (c.rate) {
+        case Rate::Same:
+            EXPECT_EQ(rate, spec.target.VideoBitRate());
+            break;
+        case Rate::Lower:
+            EXPECT_LT(rate, spec.target.VideoBitRate());
+            EXPECT_GT(rate, 0);
+            break;
+        case Rate::Planned:
+            EXPECT_EQ(rate, plannedRate);
+            break;
+        }
+    }
+}
+
+TEST(AttemptPolicy, WithoutALimitEveryFinishedAttemptIsTheOutput)
+{
+    AttemptSpec spec; // no target: the request's own rate, no guard
+    EXPECT_EQ(spec.VideoBitRate(800000), 800000);
+    EXPECT_EQ(spec.Guard(), 0);
+    EXPECT_EQ(int(NextAttempt(spec, Finished(50000000)).action), int(AttemptAction::Commit));
+    // A hardware failure still falls back, with no pass to record.
+    spec.hardware = true;
+    spec.softwareTwoPass = true;
+    const vexo::NextStep step = NextAttempt(spec, Failed(AVERROR(EIO)));
+    ASSERT_EQ(int(step.action), int(AttemptAction::Retry));
+    EXPECT_FALSE(step.spec.hardware);
+    EXPECT_EQ(int(step.spec.pass), int(RatePass::None));
+}
+
+} // namespace
