@@ -6,16 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "catalog/app_catalog.h"
+#include "factory_catalog.h"
 
 namespace morvane::test {
-
-// A catalog with the factory presets and no store (nothing is read or written).
-inline std::unique_ptr<CAppCatalog> MakeFactoryCatalog()
-{
-    auto catalog = std::make_unique<CAppCatalog>();
-    catalog->Init(QString());
-    return catalog;
-}
 
 inline CFileFormat& Format(const CMediaCatalog& catalog, const char* name)
 {

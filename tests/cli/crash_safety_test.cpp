@@ -246,7 +246,8 @@ TEST_P(CrashSafetyTest, TwoRunsIntoOneNameKeepBothOutputs)
         }
     } reap{first};
     // Held still once it writes its output, while the second converts from start to end.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline =
+        std::chrono::steady_clock::now() + morvane::test::ScaledTimeout(std::chrono::seconds(60));
     while (!WritesInto(first, out) && std::chrono::steady_clock::now() < deadline &&
            waitpid(first, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "test_env.h"
+
 extern char** environ;
 
 namespace morvane::test {
@@ -31,7 +33,8 @@ TerminalResult RunOnTerminal(const std::vector<std::string>& arguments,
         _exit(127);
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          morvane::test::ScaledTimeout(std::chrono::seconds(timeoutSeconds));
     size_t step = 0;
     size_t searchFrom = 0;
     bool killed = false;

@@ -14,7 +14,8 @@ struct TerminalResult
 };
 
 // Each step waits until its text appears in the output after the previous step's text,
-// then types its reply ("\x03" is Ctrl+C). The program is killed after timeoutSeconds.
+// then types its reply ("\x03" is Ctrl+C). The program is killed after timeoutSeconds
+// (scaled, ScaledTimeout).
 TerminalResult RunOnTerminal(const std::vector<std::string>& arguments,
                              const std::vector<std::pair<std::string, std::string>>& steps,
                              int timeoutSeconds = 60);

@@ -22,6 +22,7 @@
 #include "controls/size_combo_box.h"
 #include "controls/tabbed_combo_box.h"
 #include "test_env.h"
+#include "try_wait.h"
 
 namespace {
 
@@ -214,11 +215,12 @@ private slots:
         // the text one level at a time, each once the one above has arrived; the folder
         // holding the FIFO is asked for here as the completer asks for it.
         model->fetchMore(model->index(root));
-        QTRY_VERIFY_WITH_TIMEOUT(loadedFolder(root), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(loadedFolder(root), morvane::test::ScaledTimeout(30000));
         // what the popup shows asks for icons and types on this thread
         QCompleter* completer = combo.lineEdit()->completer();
         completer->setCompletionPrefix(root + "/p");
-        QTRY_VERIFY_WITH_TIMEOUT(completer->completionCount() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(completer->completionCount() > 0,
+                                 morvane::test::ScaledTimeout(30000));
         for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
             completer->completionModel()->index(row, 0).data(Qt::DecorationRole);
         for (const QString& name : {QString("pipe.mp4"), QString("play.mp4"), QString("pfolder")})
@@ -235,7 +237,8 @@ private slots:
         // a folder asked for after all that: once the model's thread has listed it, it has
         // handled everything asked of it before
         model->fetchMore(model->index(root + "/pfolder"));
-        QTRY_VERIFY_WITH_TIMEOUT(loadedFolder(root + "/pfolder"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(loadedFolder(root + "/pfolder"),
+                                 morvane::test::ScaledTimeout(30000));
         // a writer opening without blocking finds a reader only if something opened the FIFO
         const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
         const int reason = errno;
@@ -283,7 +286,7 @@ private slots:
         combo->GetHeightField()->clear();
         QTest::keyClicks(combo->GetHeightField(), "240");
         QCOMPARE(combo->currentText(), QString("320 x 240"));
-        QTRY_VERIFY(edits.count() > 0);
+        MORVANE_TRY_VERIFY(edits.count() > 0);
         QTest::keyClick(combo->GetHeightField(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), combo->GetWidthField());
         QTest::keyClick(combo->GetWidthField(), Qt::Key_Tab);

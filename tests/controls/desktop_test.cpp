@@ -17,6 +17,8 @@
 #include "controls/select_on_focus.h"
 #include "controls/system_image_list.h"
 #include "resources/resource_images.h"
+#include "test_env.h"
+#include "try_wait.h"
 
 // Counts the opener processes done with: the process deletes itself once it has said what
 // it had to say, so its deletion is the last thing an opening does.
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(failures, 0); // never from inside the call: the caller may not be ready
         if (exitCode >= 0) {
             // the answer comes once the handler has ended
-            QTRY_COMPARE_WITH_TIMEOUT(processes.ended, 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(processes.ended, 1, morvane::test::ScaledTimeout(60000));
             // the local path reaches the handler as a path, spaces and all
             QFile opened(m_bin.filePath(QStringLiteral("opened")));
             QVERIFY(opened.open(QIODevice::ReadOnly));
@@ -104,7 +106,7 @@ private slots:
             // after it
             bool later = false;
             QTimer::singleShot(0, &context, [&] { later = true; });
-            QTRY_VERIFY(later);
+            MORVANE_TRY_VERIFY(later);
         }
         QCOMPARE(failures, failed ? 1 : 0);
     }
@@ -120,7 +122,7 @@ private slots:
                                [&] { ++failures; });
         }
         // the handler ended with "no tool", and the process is done with
-        QTRY_COMPARE_WITH_TIMEOUT(processes.ended, 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(processes.ended, 1, morvane::test::ScaledTimeout(60000));
         QCOMPARE(failures, 0);
     }
 
@@ -171,7 +173,7 @@ private slots:
         box->setCursorPosition(2);
         QVERIFY(!box->hasSelectedText());
         box->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(box->selectedText(), QStringLiteral("*.flv"));
+        MORVANE_TRY_COMPARE(box->selectedText(), QStringLiteral("*.flv"));
         QTest::keyClicks(box, QStringLiteral("*.mp4"));
         QCOMPARE(box->text(), QStringLiteral("*.mp4")); // typing replaces the pattern
     }

@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "catalog/app_catalog.h"
 #include "core/convert_item.h"
+#include "factory_catalog.h"
 #include "fake_engine.h"
 #include "test_env.h"
 
@@ -156,10 +156,8 @@ TEST(ConvertItem, SetAudioFile)
 
 TEST(ConvertItem, OutputAssignment)
 {
-    CAppCatalog catalog;
-    catalog.SetReadOnly(true);
-    catalog.Init(QString());
-    CPreset* avi = catalog.FindFormat("AVI")->GetPreset(0);
+    const auto catalog = morvane::test::MakeFactoryCatalog();
+    CPreset* avi = catalog->FindFormat("AVI")->GetPreset(0);
 
     struct Case
     {

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "catalog/app_catalog.h"
+#include "catalog_test.h"
 #include "core/batch_progress.h"
 #include "core/convert_item.h"
 #include "core/convert_listener.h"
@@ -65,21 +65,9 @@ public:
     }
 };
 
-class ParallelRunTest : public ::testing::Test
+class ParallelRunTest : public morvane::test::CatalogTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        catalog = new CAppCatalog;
-        catalog->SetReadOnly(true);
-        catalog->Init(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete catalog;
-        catalog = nullptr;
-    }
-
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -106,7 +94,8 @@ protected:
             // minute at most: a run that never starts them fails on the counts instead)
             if (args.inputPath.endsWith("/a.flv") && holdFirstUntil > 1) {
                 std::unique_lock guard(runningLock);
-                runningChanged.wait_for(guard, std::chrono::minutes(1),
+                runningChanged.wait_for(guard,
+                                        morvane::test::ScaledTimeout(std::chrono::minutes(1)),
                                         [this] { return running.load() >= holdFirstUntil; });
             }
             listener->OnProgress(PROGRESS_TOTAL, 1000);
@@ -164,7 +153,6 @@ protected:
         return states;
     }
 
-    static inline CAppCatalog* catalog = nullptr;
     FakeEncoderEngine engine;
     std::vector<std::unique_ptr<CConvertItem>> items;
     CPreset* avi = nullptr;

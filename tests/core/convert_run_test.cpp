@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "catalog/app_catalog.h"
+#include "catalog_test.h"
 #include "core/app_settings.h"
 #include "core/convert_item.h"
 #include "core/convert_listener.h"
@@ -77,21 +77,9 @@ public:
     }
 };
 
-class ConvertRunTest : public ::testing::Test
+class ConvertRunTest : public morvane::test::CatalogTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        catalog = new CAppCatalog;
-        catalog->SetReadOnly(true);
-        catalog->Init(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete catalog;
-        catalog = nullptr;
-    }
-
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -136,7 +124,6 @@ protected:
         return states;
     }
 
-    static inline CAppCatalog* catalog = nullptr;
     FakeEncoderEngine engine;
     std::vector<std::unique_ptr<CConvertItem>> items;
     CPreset* avi = nullptr;

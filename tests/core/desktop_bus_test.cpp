@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <QDBusConnection>
@@ -14,14 +15,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "catalog/app_catalog.h"
 #include "core/batch_notifier.h"
 #include "core/convert_item.h"
 #include "core/convert_listener.h"
 #include "core/convert_run.h"
 #include "core/sleep_inhibitor.h"
+#include "factory_catalog.h"
 #include "fake_engine.h"
 #include "test_env.h"
+#include "try_wait.h"
 
 class CFakeLogin : public QObject
 {
@@ -94,7 +96,7 @@ class DesktopBusTest : public QObject
     QString m_address;
     CFakeLogin m_login;
     CFakeNotifications m_notifications;
-    CAppCatalog m_catalog;
+    std::unique_ptr<CAppCatalog> m_catalog;
     FakeEncoderEngine m_engine;
 
     // Runs a batch of two files with the lock; stop asks it to stop while it converts.
@@ -109,10 +111,9 @@ private slots:
         m_bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                              QStringLiteral("--print-address=1")});
         QVERIFY(m_bus.waitForStarted());
-        QTRY_VERIFY(m_bus.canReadLine());
+        MORVANE_TRY_VERIFY(m_bus.canReadLine());
         m_address = QString::fromUtf8(m_bus.readLine().trimmed());
-        m_catalog.SetReadOnly(true);
-        m_catalog.Init(QString());
+        m_catalog = morvane::test::MakeFactoryCatalog();
     }
 
     void cleanupTestCase()
@@ -166,7 +167,7 @@ private slots:
         {
             CSleepInhibitor held(m_address);
             std::thread taker([&] { held.Acquire(QStringLiteral("testing")); });
-            QTRY_VERIFY(m_login.requests.size() == 3);
+            MORVANE_TRY_VERIFY(m_login.requests.size() == 3);
             taker.join();
             QVERIFY(held.IsHeld());
             QVERIFY(m_login.IsHeld(2));
@@ -184,7 +185,8 @@ private slots:
         summary.done = 12;
         summary.failed = 1;
         notifier.Notify(CBatchNotifier::SummaryText(summary), QStringLiteral("/videos/out"));
-        QTRY_COMPARE(m_notifications.summaries, QStringList({"12 files converted, 1 failed"}));
+        MORVANE_TRY_COMPARE(m_notifications.summaries,
+                            QStringList({"12 files converted, 1 failed"}));
         QCOMPARE(m_notifications.bodies, QStringList({"/videos/out"}));
         QVERIFY(m_notifications.lastActions.contains("open-folder"));
 
@@ -201,7 +203,7 @@ private slots:
         };
         invoke(m_notifications.lastId + 7, QStringLiteral("open-folder"));
         invoke(m_notifications.lastId, QStringLiteral("open-folder"));
-        QTRY_COMPARE(opened, QStringList({"/videos/out"}));
+        MORVANE_TRY_COMPARE(opened, QStringList({"/videos/out"}));
 
         summary = CONVERTSUMMARY();
         summary.done = 1;
@@ -211,7 +213,7 @@ private slots:
                  QString("1 file converted, 2 skipped, 3 not converted"));
         // no folder, no action
         notifier.Notify(QStringLiteral("0 files converted"), QString());
-        QTRY_COMPARE(m_notifications.summaries.size(), 2);
+        MORVANE_TRY_COMPARE(m_notifications.summaries.size(), 2);
         QVERIFY(m_notifications.lastActions.isEmpty());
         QCOMPARE(opened, QStringList({"/videos/out"}));
     }
@@ -249,10 +251,10 @@ void DesktopBusTest::RunBatch(CSleepInhibitor& inhibitor, bool stop, int lockInd
     run.SetSleepInhibitor(&inhibitor);
     run.PrepareRun({.items = rows,
                     .outputFolder = folder + "/out",
-                    .preset = m_catalog.FindFormat("AVI")->GetPreset(0),
+                    .preset = m_catalog->FindFormat("AVI")->GetPreset(0),
                     .parallelJobs = 2});
     std::thread worker([&] { run.ConvertAll(); });
-    QTRY_VERIFY(converting.load() == 2);
+    MORVANE_TRY_VERIFY(converting.load() == 2);
     QVERIFY(inhibitor.IsHeld());
     QVERIFY(m_login.IsHeld(lockIndex));
     if (stop)

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-#include "catalog/app_catalog.h"
-#include "command_tokens.h"
+#include "catalog_test.h"
 #include "core/convert_item.h"
 #include "core/encode_args.h"
+#include "engines/common/command_tokens.h"
 #include "fake_engine.h"
 #include "test_env.h"
 
@@ -28,6 +30,19 @@ QString TouchFile(const QString& path)
     return path;
 }
 
+// The tokens the engines read from a command text; ok is false for an unterminated quote.
+QStringList SplitCommandText(const QString& text, bool* ok = nullptr)
+{
+    std::vector<std::string> tokens;
+    const bool closed = vexocommon::SplitCommandText(text.toStdString(), tokens);
+    if (ok)
+        *ok = closed;
+    QStringList list;
+    for (const std::string& token : tokens)
+        list.append(QString::fromStdString(token));
+    return list;
+}
+
 QStringList Tokens(const CEncodeArgs& args)
 {
     QString text;
@@ -40,28 +55,9 @@ QStringList Tokens(const CEncodeArgs& args)
     return tokens;
 }
 
-class EncodeArgsTest : public ::testing::Test
+class EncodeArgsTest : public morvane::test::CatalogTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        catalog = new CAppCatalog;
-        catalog->SetReadOnly(true);
-        catalog->Init(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete catalog;
-        catalog = nullptr;
-    }
-
-    static CPreset* Preset(const char* format, int index)
-    {
-        CFileFormat* found = catalog->FindFormat(format);
-        EXPECT_NE(found, nullptr) << format;
-        return found ? found->GetPreset(index) : nullptr;
-    }
-
     void SetUp() override
     {
         folder = TempFolder("args");
@@ -82,7 +78,6 @@ protected:
         return item;
     }
 
-    static inline CAppCatalog* catalog = nullptr;
     QString folder;
     QString input;
     QString audioFile;

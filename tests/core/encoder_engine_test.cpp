@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "catalog/app_catalog.h"
+#include "catalog_test.h"
 #include "core/app_paths.h"
 #include "core/convert_item.h"
 #include "core/convert_listener.h"
@@ -40,7 +40,7 @@ double Seconds(const std::string& text)
     return text.empty() ? -1.0 : std::stod(text);
 }
 
-class EncoderEngineTest : public ::testing::Test
+class EncoderEngineTest : public morvane::test::CatalogTest
 {
 protected:
     static void SetUpTestSuite()
@@ -66,14 +66,7 @@ protected:
         QFile text(media + "/notes.txt");
         text.open(QIODevice::WriteOnly);
         text.write("not a video\n");
-        catalog = new CAppCatalog;
-        catalog->SetReadOnly(true);
-        catalog->Init(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete catalog;
-        catalog = nullptr;
+        CatalogTest::SetUpTestSuite();
     }
 
     void SetUp() override
@@ -91,7 +84,6 @@ protected:
 
     static inline QString media;
     static inline bool generated = false;
-    static inline CAppCatalog* catalog = nullptr;
     CEncoderEngine engine;
     QString work;
 };

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "catalog/app_catalog.h"
+#include "catalog_test.h"
 #include "core/convert_item.h"
 #include "core/convert_job.h"
 #include "core/encode_args.h"
@@ -65,28 +65,9 @@ TEST(SizeBudget, FillsTheLimitOrRefusesWithTheSmallestSize)
     EXPECT_FALSE(vexocommon::PlanSizeBudget(input).refused);
 }
 
-class SizePlanTest : public ::testing::Test
+class SizePlanTest : public morvane::test::CatalogTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        catalog = new CAppCatalog;
-        catalog->SetReadOnly(true);
-        catalog->Init(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete catalog;
-        catalog = nullptr;
-    }
-
-    static CPreset* Preset(const char* format, int index)
-    {
-        CFileFormat* found = catalog->FindFormat(format);
-        EXPECT_NE(found, nullptr) << format;
-        return found ? found->GetPreset(index) : nullptr;
-    }
-
     void SetUp() override
     {
         folder = QString::fromStdString(morvane::test::MakeTempFolder("sizeplan").string());
@@ -109,7 +90,6 @@ protected:
         return item;
     }
 
-    static inline CAppCatalog* catalog = nullptr;
     QString folder;
     QString input;
 };

@@ -7,7 +7,7 @@
 
 #include <QFileInfo>
 
-#include "catalog/app_catalog.h"
+#include "catalog_test.h"
 #include "core/convert_item.h"
 #include "core/convert_listener.h"
 #include "core/convert_run.h"
@@ -49,7 +49,7 @@ std::string Name(const ::testing::TestParamInfo<Target>& info)
     return name;
 }
 
-class SizeTargetTest : public ::testing::Test
+class SizeTargetTest : public morvane::test::CatalogTest
 {
 protected:
     static void SetUpTestSuite()
@@ -62,14 +62,7 @@ protected:
             {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=20,noise=alls=12:allf=t",
              "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=20", "-ac", "2",
              "-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac", "-b:a", "128k", "-shortest"});
-        catalog = new CAppCatalog;
-        catalog->SetReadOnly(true);
-        catalog->Init(QString());
-    }
-    static void TearDownTestSuite()
-    {
-        delete catalog;
-        catalog = nullptr;
+        CatalogTest::SetUpTestSuite();
     }
 
     void SetUp() override
@@ -114,7 +107,6 @@ protected:
 
     static inline QString media;
     static inline bool generated = false;
-    static inline CAppCatalog* catalog = nullptr;
     CEncoderEngine engine;
     CConvertItem item;
     CConvertItem converted; // the run's row: output and outcome

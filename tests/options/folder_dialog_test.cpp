@@ -30,6 +30,7 @@
 #include "options/folder_tree_ctrl.h"
 #include "options/progress_shell_tree_ctrl.h"
 #include "test_env.h"
+#include "try_wait.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool SelectAndWait(CFolderTreeCtrl* tree, const QString& path)
     QSignalSpy done(tree, &CFolderTreeCtrl::SelectPathDone);
     if (!tree->SelectPath(path))
         return false;
-    if (done.isEmpty() && !done.wait(10000))
+    if (done.isEmpty() && !done.wait(morvane::test::ScaledTimeout(10000)))
         return false;
     return done.first().first().toBool();
 }
@@ -80,7 +81,7 @@ bool ExpandAndWait(CFolderTreeCtrl* tree, QTreeWidgetItem* item)
     item->setExpanded(true);
     if (!tree->IsLoading())
         return true;
-    if (!ended.wait(20000))
+    if (!ended.wait(morvane::test::ScaledTimeout(20000)))
         return false;
     return ended.first().at(1).toBool();
 }
@@ -109,7 +110,8 @@ public:
                 return;
             state->held = true;
             state->changed.notify_all();
-            state->changed.wait_for(lock, std::chrono::minutes(1), [&] { return state->open; });
+            state->changed.wait_for(lock, morvane::test::ScaledTimeout(std::chrono::minutes(1)),
+                                    [&] { return state->open; });
             state->held = false;
         };
     }
@@ -189,7 +191,7 @@ void FolderDialogTest::initTestCase()
 void FolderDialogTest::cleanup()
 {
     CFolderListing::SetEntryHook(nullptr);
-    QTRY_COMPARE(CLoadingTreeCtrl::GetRunningListings(), 0);
+    MORVANE_TRY_COMPARE(CLoadingTreeCtrl::GetRunningListings(), 0);
 }
 
 void FolderDialogTest::startFolderIsExpandedToAndSelected_data()
@@ -211,7 +213,7 @@ void FolderDialogTest::startFolderIsExpandedToAndSelected()
     dialog.m_strStartFolder = start;
     QSignalSpy done(&dialog, &CFolderDialog::StartFolderDone);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsStartFolderDone(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsStartFolderDone(), morvane::test::ScaledTimeout(10000));
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.first().first().toBool(), true);
 
@@ -348,7 +350,7 @@ void FolderDialogTest::okGivesTheChoice()
         dialog.m_strFilterList = "*.*|*.flv";
         dialog.m_bSubfolders = !test.subfolders;
         dialog.show();
-        QTRY_VERIFY(dialog.IsStartFolderDone());
+        MORVANE_TRY_VERIFY(dialog.IsStartFolderDone());
         QCOMPARE(dialog.GetSubfoldersBox()->isChecked(), !test.subfolders);
         dialog.GetIncludeBox()->setEditText(test.typed);
         dialog.GetSubfoldersBox()->setChecked(test.subfolders);
@@ -506,7 +508,7 @@ void FolderDialogTest::hugeFolderExpandsWhileTheWindowAnswers()
     dialog.m_strStartFolder = huge;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsStartFolderDone(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.IsStartFolderDone(), morvane::test::ScaledTimeout(30000));
     CFolderTreeCtrl* tree = dialog.GetTree();
     QTreeWidgetItem* item = tree->currentItem();
     QCOMPARE(CShellTreeCtrl::GetItemPath(item), huge);
@@ -520,18 +522,18 @@ void FolderDialogTest::hugeFolderExpandsWhileTheWindowAnswers()
     QSignalSpy ended(tree, &CLoadingTreeCtrl::ExpansionEnded);
     item->setExpanded(true);
     QVERIFY(tree->IsLoading());
-    QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), morvane::test::ScaledTimeout(60000));
     QCOMPARE(tree->GetLoadingItem()->text(0), QString("Loading..."));
     QVERIFY(!tree->GetProgressRect().isEmpty());
     // the event loop serves the window while the worker sits in the folder
     bool timerServed = false;
     QTimer::singleShot(0, &dialog, [&] { timerServed = true; });
-    QTRY_VERIFY(timerServed);
+    MORVANE_TRY_VERIFY(timerServed);
     QVERIFY(tree->IsLoading());
     QVERIFY(ended.isEmpty());
 
     gate.Open();
-    QVERIFY(ended.wait(120000));
+    QVERIFY(ended.wait(morvane::test::ScaledTimeout(120000)));
     QCOMPARE(ended.first().at(1).toBool(), true);
     QVERIFY(!tree->GetLoadingItem());
     QCOMPARE(ChildNames(item), QStringList{"the only folder"});
@@ -558,7 +560,7 @@ void FolderDialogTest::slowListingCanBeCancelled()
         QVERIFY(tree.IsLoading());
         QCOMPARE(item->childCount(), 1);
         QCOMPARE(item->child(0), tree.GetLoadingItem());
-        QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), morvane::test::ScaledTimeout(60000));
         QCOMPARE(CLoadingTreeCtrl::GetRunningListings(), 1);
         QVERIFY(tree.GetAnimationFrame() >= 0);
 
@@ -570,8 +572,10 @@ void FolderDialogTest::slowListingCanBeCancelled()
         QCOMPARE(item->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         // let go, the worker notices at the next entry and lets go of everything
         gate.Open();
-        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0,
+                                  morvane::test::ScaledTimeout(60000));
+        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0,
+                                  morvane::test::ScaledTimeout(60000));
         QCOMPARE(gate.EntriesAfterOpening(), 0);
         QCoreApplication::processEvents(); // a late report of the stopped listing is ignored
         QCOMPARE(item->childCount(), 0);
@@ -588,17 +592,19 @@ void FolderDialogTest::slowListingCanBeCancelled()
         auto* dialog = new CFolderDialog;
         dialog->m_strStartFolder = slow;
         dialog->show();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->IsStartFolderDone(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->IsStartFolderDone(), morvane::test::ScaledTimeout(30000));
         gate.Arm();
         dialog->GetTree()->currentItem()->setExpanded(true);
         QVERIFY(dialog->GetTree()->IsLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.IsHeld(), morvane::test::ScaledTimeout(60000));
         QTest::mouseClick(dialog->GetCancelButton(), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         delete dialog;
         gate.Open();
-        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(CLoadingTreeCtrl::GetRunningListings(), 0,
+                                  morvane::test::ScaledTimeout(60000));
+        QTRY_COMPARE_WITH_TIMEOUT(CChildListing::GetLiveCount(), 0,
+                                  morvane::test::ScaledTimeout(60000));
         QCOMPARE(gate.EntriesAfterOpening(), 0);
     }
     QCoreApplication::processEvents();
@@ -645,7 +651,7 @@ void FolderDialogTest::contextMenuActsOnTheSelectedFolder()
         WhenModalOpens([&](QWidget* modal) {
             properties = qobject_cast<CFolderPropertiesDlg*>(modal);
             QVERIFY(properties);
-            QTRY_VERIFY(!properties->IsCounting());
+            MORVANE_TRY_VERIFY(!properties->IsCounting());
             sizeText = properties->GetSizeText();
             contentsText = properties->GetContentsText();
             properties->reject();
@@ -682,7 +688,7 @@ void FolderDialogTest::contextMenuActsOnTheSelectedFolder()
         input->accept();
     });
     QVERIFY(QFileInfo(parent + "/keep/made here").isDir());
-    QTRY_COMPARE(tree.GetSelectedPath(), parent + "/keep/made here");
+    MORVANE_TRY_COMPARE(tree.GetSelectedPath(), parent + "/keep/made here");
 
     tree.setCurrentItem(keep);
     runMenuEntry("Rename...", [](QWidget* modal) {

@@ -202,9 +202,9 @@ private slots:
         playback.SetPath(clip);
         std::atomic<int> result{1};
         std::thread thread([&] { result = playback.Play(); });
-        QTRY_COMPARE_WITH_TIMEOUT(playback.started.load(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(playback.started.load(), 1, morvane::test::ScaledTimeout(60000));
         QCOMPARE(playback.Seek(15.0, VXP_SEEK_FROM_START), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(playback.lastPosition > 14.0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(playback.lastPosition > 14.0, morvane::test::ScaledTimeout(60000));
         QCOMPARE(playback.Stop(), 0);
         thread.join();
         QCOMPARE(result.load(), 0);
@@ -227,7 +227,7 @@ private slots:
             playback->SetPath(clip);
         }
         std::thread firstThread([&] { first.Play(); });
-        QTRY_COMPARE_WITH_TIMEOUT(first.started.load(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.started.load(), 1, morvane::test::ScaledTimeout(60000));
         QVERIFY(engine.IsPlaying(&first) && !engine.IsPlaying(&second));
         QCOMPARE(second.Pause(true), -1);
         QCOMPARE(second.Stop(), -1);
@@ -235,7 +235,7 @@ private slots:
         // the first's own pause, asked after them, comes back through the engine: a stop
         // that had reached it would have ended the playback instead
         QCOMPARE(first.Pause(true), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(first.pauses.load(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.pauses.load(), 1, morvane::test::ScaledTimeout(60000));
         QCOMPARE(first.stopped.load(), 0);
         QVERIFY(!first.IsStopped());
         int volume = -1;
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(volume, first.GetVolume());
 
         std::thread secondThread([&] { second.Play(); });
-        QTRY_COMPARE_WITH_TIMEOUT(second.started.load(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.started.load(), 1, morvane::test::ScaledTimeout(60000));
         firstThread.join();
         QCOMPARE(first.stopped.load(), 1);
         QVERIFY(engine.IsPlaying(&second));

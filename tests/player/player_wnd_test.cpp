@@ -26,6 +26,7 @@
 #include "player/time_display.h"
 #include "player/video_area.h"
 #include "player_fixture.h"
+#include "try_wait.h"
 
 using namespace morvane::test;
 
@@ -84,7 +85,7 @@ void DoubleClick(QWidget* widget)
 }
 
 // How long a test waits for an event of a real playback: only a fault takes this long.
-constexpr int kEngineWait = 60000;
+const int kEngineWait = morvane::test::ScaledTimeout(60000);
 
 // A player that keeps the last position the engine reported.
 class CRecordingPlayerWnd : public CPlayerWnd
@@ -386,7 +387,7 @@ private slots:
                  QList<int>({10, 20, 600, 420}));
         QCOMPARE(args.window, player->GetVideoArea()->GetVideoTargetHandle());
         QCOMPARE(player->GetVideoArea()->GetCropMargins(), QMargins(10, 20, 30, 40));
-        QTRY_VERIFY(!player->HasPlaybackThread());
+        MORVANE_TRY_VERIFY(!player->HasPlaybackThread());
         QVERIFY(player->IsStopped());
         QCOMPARE(log.started + log.stopped, 0);
 
@@ -394,7 +395,7 @@ private slots:
         QCOMPARE(args.audioPath, QString());
         QCOMPARE(args.cropWidth, -1);
         QCOMPARE(player->GetVideoArea()->GetCropMargins(), QMargins());
-        QTRY_VERIFY(!player->HasPlaybackThread());
+        MORVANE_TRY_VERIFY(!player->HasPlaybackThread());
     }
 
     void pageRouting()
@@ -409,7 +410,7 @@ private slots:
 
         DoubleClick(player->GetVideoArea());
         DoubleClick(player->GetTimeDisplay());
-        QTRY_COMPARE(host.settingsCommands, 2);
+        MORVANE_TRY_COMPARE(host.settingsCommands, 2);
         QCOMPARE(host.cropCommands, 1);
     }
 
@@ -497,7 +498,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player->GetVideoArea()->GetFrameCount() > 5, kEngineWait);
 
         QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, kEngineWait);
-        QTRY_VERIFY(!player->HasPlaybackThread());
+        MORVANE_TRY_VERIFY(!player->HasPlaybackThread());
         QVERIFY(player->IsStopped());
         QVERIFY(!slider->isEnabled());
         QCOMPARE(slider->GetPos(), 0);
@@ -592,7 +593,7 @@ private slots:
                  qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("two-seconds.mp4")));
         box->accept();
-        QTRY_VERIFY(!player->findChild<QMessageBox*>(QStringLiteral("playbackFailure")));
+        MORVANE_TRY_VERIFY(!player->findChild<QMessageBox*>(QStringLiteral("playbackFailure")));
         player->Stop();
 
         Press(*player, ID_PLAYER_PLAY_INPUT);
@@ -633,14 +634,14 @@ private slots:
         QTest::keyClick(player.get(), Qt::Key_O);
         QVERIFY(item.clipEnd > start);
         QTest::keyClick(player.get(), Qt::Key_Space);
-        QTRY_VERIFY(player->IsPaused());
+        MORVANE_TRY_VERIFY(player->IsPaused());
         QTest::keyClick(player.get(), Qt::Key_M);
         QVERIFY(player->GetMute());
         QTest::keyClick(player.get(), Qt::Key_M);
         QVERIFY(!player->GetMute());
         QTest::keyClick(player.get(), Qt::Key_S);
-        QTRY_VERIFY(player->IsStopped());
-        QTRY_VERIFY(!player->HasPlaybackThread());
+        MORVANE_TRY_VERIFY(player->IsStopped());
+        MORVANE_TRY_VERIFY(!player->HasPlaybackThread());
     }
 
     void pauseResumeAndSetStart()
@@ -657,7 +658,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, kEngineWait);
         Press(*player, ID_PLAYER_PAUSE);
         QTRY_VERIFY_WITH_TIMEOUT(player->IsPaused(), kEngineWait);
-        QTRY_COMPARE(log.paused, 1);
+        MORVANE_TRY_COMPARE(log.paused, 1);
         QVERIFY(!IsEnabled(*player, ID_PLAYER_PAUSE));
         for (int id : {ID_PLAYER_PLAY_INPUT, ID_PLAYER_PREVIEW, ID_PLAYER_STOP, ID_PLAYER_SET_START,
                        ID_PLAYER_SET_END})

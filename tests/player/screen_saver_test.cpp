@@ -14,6 +14,7 @@
 #include "player/player_wnd.h"
 #include "player/screen_saver_switch.h"
 #include "player_fixture.h"
+#include "try_wait.h"
 
 using namespace morvane::test;
 
@@ -49,7 +50,7 @@ bool RoundTrip()
         QStringLiteral("/org/freedesktop/ScreenSaver"),
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Ping"));
     const QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(ping);
-    if (!QTest::qWaitFor([&] { return call.isFinished(); }, 60000))
+    if (!QTest::qWaitFor([&] { return call.isFinished(); }, morvane::test::ScaledTimeout(60000)))
         return false;
     return !call.isError();
 }
@@ -73,7 +74,7 @@ private slots:
         m_bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                              QStringLiteral("--print-address=1")});
         QVERIFY(m_bus.waitForStarted());
-        QTRY_VERIFY(m_bus.canReadLine());
+        MORVANE_TRY_VERIFY(m_bus.canReadLine());
         const QByteArray address = m_bus.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
@@ -103,14 +104,14 @@ private slots:
         CScreenSaverSwitch screenSaver;
         screenSaver.Disable();
         screenSaver.Disable();
-        QTRY_COMPARE(m_service.nextCookie, 101u);
+        MORVANE_TRY_COMPARE(m_service.nextCookie, 101u);
         QCOMPARE(m_service.lastReason, QStringLiteral("Playing a video"));
         screenSaver.Restore();
-        QTRY_COMPARE(m_service.released, QList<uint>{101});
+        MORVANE_TRY_COMPARE(m_service.released, QList<uint>{101});
 
         screenSaver.Disable();
         screenSaver.Restore(); // before the answer
-        QTRY_COMPARE(m_service.released, (QList<uint>{101, 102}));
+        MORVANE_TRY_COMPARE(m_service.released, (QList<uint>{101, 102}));
         QVERIFY(RoundTrip());
         QCOMPARE(m_service.nextCookie, 102u);
         QCOMPARE(m_service.released, (QList<uint>{101, 102}));
@@ -141,12 +142,12 @@ private slots:
 
         const uint before = m_service.nextCookie;
         player.ExecuteCommand(ID_PLAYER_PLAY_INPUT);
-        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.started, 1, morvane::test::ScaledTimeout(60000));
         if (setting)
-            QTRY_COMPARE(m_service.nextCookie, before + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, 60000);
+            MORVANE_TRY_COMPARE(m_service.nextCookie, before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.stopped, 1, morvane::test::ScaledTimeout(60000));
         if (setting)
-            QTRY_COMPARE(m_service.released, QList<uint>{before + 1});
+            MORVANE_TRY_COMPARE(m_service.released, QList<uint>{before + 1});
         QVERIFY(RoundTrip());
         QCOMPARE(m_service.nextCookie, setting ? before + 1 : before);
         QCOMPARE(m_service.released.size(), setting ? 1 : 0);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the preset window tests: a catalog with the factory presets and no store, and
-// choosing a list entry the way the user does (the box's activated signal).
+// Helpers of the preset window tests: the factory catalog (tests/support), and choosing a
+// list entry the way the user does (the box's activated signal).
 #include <memory>
 
 #include <QCheckBox>
@@ -9,13 +9,9 @@
 #include <QTest>
 
 #include "catalog/app_catalog.h"
+#include "factory_catalog.h"
 
-inline std::unique_ptr<CAppCatalog> MakeFactoryCatalog()
-{
-    auto catalog = std::make_unique<CAppCatalog>();
-    catalog->Init(QString());
-    return catalog;
-}
+using morvane::test::MakeFactoryCatalog;
 
 inline CFileFormat* FindFormat(const CMediaCatalog& catalog, const char* name)
 {

@@ -131,7 +131,7 @@ protected:
     Strings WaitForArguments(bool& started,
                              std::chrono::milliseconds wait = std::chrono::seconds(20))
     {
-        const auto end = std::chrono::steady_clock::now() + wait;
+        const auto end = std::chrono::steady_clock::now() + morvane::test::ScaledTimeout(wait);
         while (!fs::exists(m_record) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         started = fs::exists(m_record);

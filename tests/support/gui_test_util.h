@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "frame/idle_updater.h"
+#include "test_env.h"
 
 // Runs an event loop for a while: unlike QTest::qWait it blocks for input, so the loop
 // goes idle as it does in the program.
@@ -18,8 +19,8 @@ inline void RunEventLoop(int milliseconds)
     loop.exec();
 }
 
-// Runs the event loop as RunEventLoop does until condition holds, a minute at most (only a
-// fault takes that long); returns whether it holds. A timer looks every 10 ms, and its
+// Runs the event loop as RunEventLoop does until condition holds, a (scaled) minute at most
+// (only a fault takes that long); returns whether it holds. A timer looks every 10 ms, and its
 // events are news to the idle update like any other.
 inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
@@ -32,7 +33,7 @@ inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeou
         if (condition())
             loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(morvane::test::ScaledTimeout(timeoutMs), &loop, &QEventLoop::quit);
     look.start();
     loop.exec();
     return condition();

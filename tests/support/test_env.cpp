@@ -81,4 +81,14 @@ std::filesystem::path BinDir()
     return MORVANE_DEFAULT_BIN_DIR;
 }
 
+int TimeoutScale()
+{
+    static const int scale = [] {
+        const char* text = std::getenv("MORVANE_TIMEOUT_SCALE");
+        const int fromEnvironment = text ? std::atoi(text) : 0;
+        return fromEnvironment > 0 ? fromEnvironment : MORVANE_TIMEOUT_SCALE;
+    }();
+    return scale;
+}
+
 } // namespace morvane::test

@@ -68,7 +68,7 @@ void ConvertStep2Test::init()
 {
     // every test starts as the program does: a fresh catalog and no stored choices
     m_settings = CAppSettings();
-    m_catalog = MakeCatalog();
+    m_catalog = morvane::test::MakeFactoryCatalog();
 }
 
 std::unique_ptr<CConvertWizard> ConvertStep2Test::OpenOnStep2()
@@ -158,7 +158,7 @@ void ConvertStep2Test::choicesComeBackAtTheNextStart()
     QCOMPARE(m_settings.Format, formatIndex);
     QCOMPARE(m_settings.Preset, presetIndex);
 
-    m_catalog = MakeCatalog();
+    m_catalog = morvane::test::MakeFactoryCatalog();
     auto wizard = OpenOnStep2();
     QVERIFY(wizard);
     auto* step = Step<CConvertStep2>(*wizard, 1);
@@ -231,7 +231,7 @@ void ConvertStep2Test::customIsLastHidesTheButtonsAndIsNotRestored()
         QVERIFY(!step->GetRemoveFavoriteButton()->isVisible());
     }
     const int customIndex = m_settings.Preset;
-    m_catalog = MakeCatalog();
+    m_catalog = morvane::test::MakeFactoryCatalog();
     auto wizard = OpenOnStep2();
     QVERIFY(wizard);
     auto* step = Step<CConvertStep2>(*wizard, 1);

@@ -28,6 +28,7 @@
 #include "frame/ui_resources.h"
 #include "gui_test_util.h"
 #include "options/options_sheet.h"
+#include "try_wait.h"
 #include "wizard/about_dlg.h"
 #include "wizard/convert_wizard.h"
 #include "wizard/placeholder_page.h"
@@ -313,7 +314,7 @@ void ConvertWizardTest::menuAndLinksReachTheWizardsCommands()
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
                             wizard.mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(&wizard, &event);
-    QTRY_COMPARE(catcher.m_urls.size(), 1);
+    MORVANE_TRY_COMPARE(catcher.m_urls.size(), 1);
     QCOMPARE(catcher.m_urls.at(0).scheme(), QString("https"));
 
     // the "Support" link: a mail to the support address about the product
@@ -321,7 +322,7 @@ void ConvertWizardTest::menuAndLinksReachTheWizardsCommands()
     QCOMPARE(support->toolTip(), QString("Submit Your Questions"));
     QCOMPARE(wizard.GetLink(IDC_LINK_PRESETS)->toolTip(), QString("Custom Presets"));
     QTest::mouseClick(support, Qt::LeftButton);
-    QTRY_COMPARE(catcher.m_urls.size(), 2);
+    MORVANE_TRY_COMPARE(catcher.m_urls.size(), 2);
     const QUrl mail = catcher.m_urls.at(1);
     QCOMPARE(mail.scheme(), QString("mailto"));
     QVERIFY(mail.path().contains('@'));

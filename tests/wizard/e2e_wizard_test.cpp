@@ -1,7 +1,7 @@
-// The whole program as a person uses it: started with two files on its command line in a
-// real X server (Xvfb), it is driven with the keyboard and the mouse (xdotool) through the
-// four steps: Next, type the output folder, Convert, and Close on the converted files.
-// The outputs must then be valid files in the typed folder, and the folder is remembered.
+// The whole program as a person uses it: started with files on its command line in a real
+// X server (Xvfb), it is driven with the keyboard (xdotool) through the four steps: Next,
+// type the output folder, Convert, and Close on the converted files. The outputs must then
+// be valid files in the typed folder, and the folder is remembered.
 #include <cmath>
 #include <string>
 
@@ -18,45 +18,39 @@
 
 namespace {
 
-// Runs inside the X server: $1 program, $2 output folder, $3 log, then the input files.
-// The coordinates are those of the wizard's fixed 880 x 600 layout: the output folder box
-// near the top of step 2, the Close button at the bottom right. Each step waits for the
-// wizard's debug line that says the step is showing (the input events in between are
-// delivered in order, so they need no wait of their own).
-const char kDriver[] = R"(set -u
-program=$1 output=$2 log=$3
-shift 3
-QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='morvane.wizard.debug=true' "$program" "$@" > "$log" 2>&1 &
+// The drivers run inside the X server: $1 program, $2 output folder, $3 log, $4 the seconds
+// one wait may take, then the input files. Every step waits for the program's debug line
+// (player and wizard) that says what the window shows, as a person watching it would; the
+// keys in between are delivered in order and need no wait of their own. A wait's timeout is
+// only the bound of a wait that failed.
+const char kDriverStart[] = R"(set -u
+program=$1 output=$2 log=$3 limit=$4
+shift 4
+QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='morvane.player.debug=true;morvane.wizard.debug=true' "$program" "$@" > "$log" 2>&1 &
 pid=$!
+tenths=$((limit * 10))
 fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 4; }
-# until the log has a line matching the extended expression $1, at most a minute
+# until the log has a line matching the extended expression $1
 wait_for() {
-    for i in $(seq 1 600); do
+    for i in $(seq 1 $tenths); do
         grep -Eq "$1" "$log" && return 0
         kill -0 $pid 2>/dev/null || fail "the program ended while waiting for: $1"
         sleep 0.1
     done
-    fail "nothing matched $1 within a minute"
+    fail "nothing matched $1 within $limit s"
 }
 window=
-for i in $(seq 1 600); do
+for i in $(seq 1 $tenths); do
     window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 $pid 2>/dev/null || fail "the program ended before its window showed"
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window"
-wait_for 'step 1'
-xdotool windowfocus --sync "$window"
-xdotool key alt+n                                  # Step 1: Next
-wait_for 'step 2'
-xdotool mousemove --window "$window" 300 102 click --repeat 3 1  # the output folder box
-xdotool key ctrl+a
-xdotool type --delay 5 "$output"
-xdotool key alt+c                                  # Step 2: Convert
-wait_for 'step 4'
-xdotool mousemove --window "$window" 820 572 click 1   # Close
-for i in $(seq 1 600); do
+)";
+
+// After the walk: the program must end by itself.
+const char kDriverEnd[] = R"(for i in $(seq 1 $tenths); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
 done
@@ -68,46 +62,35 @@ fi
 wait $pid
 )";
 
+// Two files on the command line, the first start's format: Next (Alt+N), the output folder
+// through its label's mnemonic (Alt+F), Convert (Alt+C), and Escape, the Close button's key,
+// on the converted files.
+const char kFourStepsWalk[] = R"(wait_for 'step 1'
+xdotool windowfocus --sync "$window"
+xdotool key alt+n                                  # Step 1: Next
+wait_for 'step 2'
+xdotool key alt+f                                  # the output folder box
+xdotool key ctrl+a
+xdotool type --delay 5 "$output"
+xdotool key alt+c                                  # Step 2: Convert
+wait_for 'step 4'
+xdotool key Escape                                 # Close: converted, so no question
+)";
+
 // Keys only, as a person without a mouse: the list has the focus at the start; Home selects
 // the file, Space plays it, I and O set the clip marks while it plays, S stops; Alt+N, the
 // output folder through its label's mnemonic (Alt+F), Alt+C converts, Escape closes.
-// Every key waits for what the one before it did, as a person watching the window would:
-// the program's debug lines (player and wizard) say what the window shows. A key pressed
-// before the playback has started or moved would set no mark, and a loaded machine may take
-// seconds to start it.
-// $1 program, $2 output folder, $3 log, $4 the input file.
-const char kKeysOnlyDriver[] = R"(set -u
-program=$1 output=$2 log=$3
-shift 3
-QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='morvane.player.debug=true;morvane.wizard.debug=true' "$program" "$@" > "$log" 2>&1 &
-pid=$!
-fail() { echo "$1" >&2; kill $pid 2>/dev/null; exit 4; }
-# until the log has a line matching the extended expression $1, at most a minute
-wait_for() {
-    for i in $(seq 1 600); do
-        grep -Eq "$1" "$log" && return 0
-        kill -0 $pid 2>/dev/null || fail "the program ended while waiting for: $1"
-        sleep 0.1
-    done
-    fail "nothing matched $1 within a minute"
-}
-# until the player shows a position of at least $1 ms
+// A key pressed before the playback has started or moved would set no mark, and a loaded
+// machine may take seconds to start it.
+const char kClipWalk[] = R"(# until the player shows a position of at least $1 ms
 wait_position() {
-    for i in $(seq 1 600); do
+    for i in $(seq 1 $tenths); do
         shown=$(grep -Eo 'position [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2)
         [ -n "$shown" ] && [ "$shown" -ge "$1" ] && return 0
         sleep 0.1
     done
     fail "the playback did not reach $1 ms"
 }
-window=
-for i in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 $pid 2>/dev/null || fail "the program ended before its window showed"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window"
 xdotool windowfocus --sync "$window"
 xdotool key Home                                   # the list's first file
 wait_for 'item ".*clip\.flv"'
@@ -130,17 +113,26 @@ xdotool type --delay 5 "$output"
 xdotool key alt+c                                  # Convert
 wait_for 'step 4'
 xdotool key Escape                                 # converted: closes without a question
-for i in $(seq 1 600); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-    echo "still running" >&2
-    kill $pid
-    exit 3
-fi
-wait $pid
 )";
+
+// Writes the driver of a walk to folder; its path.
+QString WriteDriver(const QString& folder, const char* walk)
+{
+    const QString path = folder + "/drive.sh";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(kDriverStart);
+    file.write(walk);
+    file.write(kDriverEnd);
+    return path;
+}
+
+// The seconds one step of a walk may wait.
+std::string WaitLimit()
+{
+    return std::to_string(morvane::test::ScaledTimeout(60));
+}
 
 } // namespace
 
@@ -149,11 +141,11 @@ class EndToEndTest : public QObject
     Q_OBJECT
 
 private slots:
-    void fourStepsWithKeyboardAndMouse();
+    void fourStepsWithTheKeyboard();
     void filesToConvertedFilesWithAClipByKeysOnly();
 };
 
-void EndToEndTest::fourStepsWithKeyboardAndMouse()
+void EndToEndTest::fourStepsWithTheKeyboard()
 {
     const QString program = QString::fromStdString((morvane::test::BinDir() / "morvane").string());
     if (!QFileInfo(program).isExecutable())
@@ -168,18 +160,14 @@ void EndToEndTest::fourStepsWithKeyboardAndMouse()
     const QString second = MakeClip(media, "second.flv", 1.5);
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     const QString output = TempFolder("e2e") + "/My Videos/converted";
-    const QString driver = TempFolder("e2e-driver") + "/drive.sh";
+    const QString driver = WriteDriver(TempFolder("e2e-driver"), kFourStepsWalk);
     const QString log = TempFolder("e2e-driver") + "/program.log";
-    {
-        QFile file(driver);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kDriver);
-    }
+    QVERIFY(!driver.isEmpty());
 
     const morvane::test::ProcessResult result = morvane::test::RunProgram(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash", driver.toStdString(),
-         program.toStdString(), output.toStdString(), log.toStdString(), first.toStdString(),
-         second.toStdString()});
+         program.toStdString(), output.toStdString(), log.toStdString(), WaitLimit(),
+         first.toStdString(), second.toStdString()});
     QFile programLog(log);
     programLog.open(QIODevice::ReadOnly);
     QVERIFY2(result.exitCode == 0,
@@ -212,16 +200,13 @@ void EndToEndTest::filesToConvertedFilesWithAClipByKeysOnly()
     const QString clip = MakeClip(media, "clip.flv", 8.0);
     QVERIFY(!clip.isEmpty());
     const QString output = TempFolder("e2e-keys") + "/out";
-    const QString driver = TempFolder("e2e-keys-driver") + "/drive.sh";
+    const QString driver = WriteDriver(TempFolder("e2e-keys-driver"), kClipWalk);
     const QString log = TempFolder("e2e-keys-driver") + "/program.log";
-    {
-        QFile file(driver);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kKeysOnlyDriver);
-    }
+    QVERIFY(!driver.isEmpty());
     const morvane::test::ProcessResult result = morvane::test::RunProgram(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "bash", driver.toStdString(),
-         program.toStdString(), output.toStdString(), log.toStdString(), clip.toStdString()});
+         program.toStdString(), output.toStdString(), log.toStdString(), WaitLimit(),
+         clip.toStdString()});
     QFile programLog(log);
     programLog.open(QIODevice::ReadOnly);
     QVERIFY2(result.exitCode == 0,

@@ -14,6 +14,7 @@
 #include "core/convert_item.h"
 #include "core/engine_host.h"
 #include "core/wizard_session.h"
+#include "factory_catalog.h"
 #include "frame/command_ids.h"
 #include "frame/property_page_ex2.h"
 #include "frame/property_sheet_ex2.h"
@@ -109,15 +110,6 @@ MakeStepsWizard(CTestInputStep*& input, CAppSettings* settings, CMediaCatalog* c
 template <typename T> T* Step(const CConvertWizard& wizard, int index)
 {
     return qobject_cast<T*>(wizard.GetStep(index));
-}
-
-// A catalog of its own for a test: built-in formats, factory presets, never written.
-inline std::unique_ptr<CAppCatalog> MakeCatalog()
-{
-    auto catalog = std::make_unique<CAppCatalog>();
-    catalog->SetReadOnly(true);
-    catalog->Init(QString());
-    return catalog;
 }
 
 // A short test clip (video and audio) in folder; empty when ffmpeg failed.

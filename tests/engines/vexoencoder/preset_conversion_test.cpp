@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -313,8 +315,30 @@ std::string CheckOutput(EngineClient& engine, const Preset& preset, const std::s
     return failures.str();
 }
 
-TEST(PresetConversion, EveryFactoryPresetFromFlvMp4AndAvi)
+// One case per preset, named after it, so that the cases spread over the test jobs and a
+// failure names its preset.
+class EveryFactoryPreset : public ::testing::TestWithParam<Preset>
 {
+};
+
+void PrintTo(const Preset& preset, std::ostream* out)
+{
+    *out << preset.name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Preset>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+TEST_P(EveryFactoryPreset, FromFlvMp4AndAvi)
+{
+    const Preset& preset = GetParam();
     const std::vector<std::string> sources = {StandardSource("flv"), StandardSource("mp4"),
                                               StandardSource("avi")};
     for (const auto& source : sources)
@@ -325,19 +349,15 @@ TEST(PresetConversion, EveryFactoryPresetFromFlvMp4AndAvi)
     // threads must not interfere.
     struct Job
     {
-        const Preset* preset;
         std::string source;
         std::string output;
         std::string failure;
     };
     std::vector<Job> jobs;
     for (size_t s = 0; s < sources.size(); ++s) {
-        for (size_t p = 0; p < std::size(kPresets); ++p) {
-            const std::string output = (folder / ("p" + std::to_string(p) + "_s" +
-                                                  std::to_string(s) + "." + kPresets[p].extension))
-                                           .string();
-            jobs.push_back({&kPresets[p], sources[s], output, {}});
-        }
+        const std::string output =
+            (folder / ("s" + std::to_string(s) + "." + preset.extension)).string();
+        jobs.push_back({sources[s], output, {}});
     }
     auto work = [&](size_t first) {
         EngineClient engine;
@@ -347,12 +367,11 @@ TEST(PresetConversion, EveryFactoryPresetFromFlvMp4AndAvi)
                 job.failure = "engine not loaded: " + engine.LoadError();
                 continue;
             }
-            const ConvertReport report =
-                engine.Convert(CommandFor(*job.preset, job.source, job.output));
+            const ConvertReport report = engine.Convert(CommandFor(preset, job.source, job.output));
             if (report.result != 0)
                 job.failure = "conversion failed: " + report.error;
             else
-                job.failure = CheckOutput(engine, *job.preset, job.output);
+                job.failure = CheckOutput(engine, preset, job.output);
             std::filesystem::remove(job.output);
         }
     };
@@ -360,9 +379,11 @@ TEST(PresetConversion, EveryFactoryPresetFromFlvMp4AndAvi)
     work(0);
     second.join();
     for (const Job& job : jobs)
-        EXPECT_TRUE(job.failure.empty()) << job.preset->name << " from " << job.source << ":\n"
+        EXPECT_TRUE(job.failure.empty()) << preset.name << " from " << job.source << ":\n"
                                          << job.failure;
 }
+
+INSTANTIATE_TEST_SUITE_P(Conversion, EveryFactoryPreset, ::testing::ValuesIn(kPresets), CaseName);
 
 TEST(PresetConversion, CodecWithoutEncoderFailsCleanly)
 {

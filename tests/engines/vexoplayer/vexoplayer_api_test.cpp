@@ -194,7 +194,7 @@ struct Recorder
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
     {
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, timeout, condition);
+        return changed.wait_for(guard, morvane::test::ScaledTimeout(timeout), condition);
     }
 
     bool Has(int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }

@@ -233,12 +233,14 @@ public:
         });
 
         std::unique_lock lock(m_lock);
-        m_changed.wait_for(lock, kPatience, [&] { return finished || Has(VXP_NOTIFY_STARTED); });
+        m_changed.wait_for(lock, morvane::test::ScaledTimeout(kPatience),
+                           [&] { return finished || Has(VXP_NOTIFY_STARTED); });
         if (!finished) {
             lock.unlock();
             m_entry(VXP_MSG_STOP, nullptr, 0);
             lock.lock();
-            if (!m_changed.wait_for(lock, kPatience, [&] { return finished; })) {
+            if (!m_changed.wait_for(lock, morvane::test::ScaledTimeout(kPatience),
+                                    [&] { return finished; })) {
                 // The play request never returns: nothing after this can run safely.
                 std::fprintf(stderr, "%s: the play request did not return after a stop\n",
                              file.c_str());
