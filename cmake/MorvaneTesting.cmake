@@ -45,6 +45,9 @@ function(morvane_add_gtest name)
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
         DISCOVERY_TIMEOUT 60
+        # a parameterised case is named by its generator ("/Apple_iPod"), not by a dump
+        # of the parameter's bytes
+        NO_PRETTY_VALUES TRUE
         PROPERTIES
             TIMEOUT ${ARG_TIMEOUT}
             LABELS ${ARG_LABEL}
