@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "controls/desktop_open.h"
-#include "controls/item_list_ctrl.h"
+#include "controls/item_list_view.h"
 #include "controls/system_image_list.h"
 #include "core/app_settings.h"
 #include "core/batch_notifier.h"
@@ -27,6 +27,7 @@
 #include "core/convert_item.h"
 #include "core/file_system.h"
 #include "core/shared_functions.h"
+#include "core/wizard_item_model.h"
 #include "core/wizard_session.h"
 #include "frame/command_ids.h"
 #include "frame/property_sheet_ex2.h"
@@ -55,6 +56,7 @@ CConvertStep3::CConvertStep3(CWizardSession& session, CAppSettings* settings,
       m_powerOff(&RequestSystemPowerOff), m_nShutdownSeconds(CShutdownDlg::kDefaultSeconds)
 {
     setObjectName(QStringLiteral("convertStep3"));
+    m_pModel = new CWizardItemModel(this);
     if (m_pSettings) {
         m_bCloseWizard = m_pSettings->AutoClose;
         m_bShutdown = m_pSettings->AutoShutdown;
@@ -68,6 +70,8 @@ CConvertStep3::~CConvertStep3()
     // the controller stops its run before the page its questions come to goes
     m_bClosing = true;
     m_controller.reset();
+    // the rows show m_rowItems, which goes before the model does
+    m_pModel->Clear();
 }
 
 void CConvertStep3::ConnectController()
@@ -106,7 +110,7 @@ void CConvertStep3::ConnectController()
     connect(controller, &CConvertController::statusText, this, [this](const QString& text) {
         m_pStatus->setText(tr("[%1 / %2] Converting: %3")
                                .arg(m_nCurrentRow + 1)
-                               .arg(m_pList->GetItemCount())
+                               .arg(m_pModel->rowCount())
                                .arg(text));
     });
     connect(controller, &CConvertController::rowStarted, this,
@@ -124,8 +128,14 @@ int CConvertStep3::OnCreate()
     m_stateImages = CImageList(QSize(16, 16));
     m_stateImages.Add(CResourceImages::ImageStrip(RES_BITMAP_STEP3_STATES, devicePixelRatioF()));
 
-    m_pList = new CItemListCtrl(this);
+    m_pList = new CItemListView(this);
     m_pList->setObjectName(QStringLiteral("convertList"));
+    m_pProxy = new CWizardItemProxy(*m_pModel,
+                                    {CWizardItemModel::COLUMN_INPUT_FILE,
+                                     CWizardItemModel::COLUMN_OUTPUT_FILE,
+                                     CWizardItemModel::COLUMN_STATUS},
+                                    m_pList);
+    m_pList->setModel(m_pProxy);
     m_pStatus = new QLabel(this);
     m_pStatus->setObjectName(QStringLiteral("statusText"));
     m_pStatus->setTextFormat(Qt::PlainText);
@@ -202,15 +212,30 @@ bool CConvertStep3::OnInitDialog()
     m_pList->setRootIsDecorated(false);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // the rows keep the run's order
     m_pList->header()->setSectionsClickable(false);
     m_pList->header()->setSectionsMovable(false);
-    m_pList->SetImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall),
-                          CItemListCtrl::LVSIL_SMALL);
-    m_pList->SetImageList(&m_stateImages, CItemListCtrl::LVSIL_STATE);
+    m_pList->SetSmallImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall));
+    m_pList->SetStateImageList(&m_stateImages);
+    m_pList->SetIconPathRole(CWizardItemModel::kPathRole);
+    m_pList->SetStateImageCallback(
+        [this](int row) { return GetRowStateImage(m_pProxy->GetModelRow(row)); });
     m_pList->setTextElideMode(Qt::ElideMiddle);
-    m_pList->InsertColumn(COLUMN_INPUT, tr("Input"), -1, Qt::AlignLeft);
-    m_pList->InsertColumn(COLUMN_OUTPUT, tr("Output"), -1, Qt::AlignLeft);
-    m_pList->InsertColumn(COLUMN_STATE, tr("State"), -1, Qt::AlignLeft);
+    const QString titles[] = {tr("Input"), tr("Output"), tr("State")};
+    for (const int column : {COLUMN_INPUT, COLUMN_OUTPUT, COLUMN_STATE}) {
+        m_pProxy->SetHeaderText(column, titles[column]);
+        m_pProxy->SetColumnAlignment(column, Qt::AlignLeft);
+    }
+    // the converting rows are bold; a failed row's tooltip says why, the others have none
+    m_pProxy->SetDataFunction([this](const CConvertItem&, int row, int, int role) {
+        if (role == Qt::FontRole && GetRowStateImage(row) == STATEIMAGE_CONVERTING)
+            return QVariant(CUiResources::Get().GetBoldFont());
+        if (role == Qt::ToolTipRole)
+            return QVariant(GetRowStateImage(row) == STATEIMAGE_FAILED
+                                ? m_pModel->GetStatusText(row)
+                                : QString());
+        return QVariant();
+    });
     // the columns share the list's width, which is known once the page is laid out
     m_pList->viewport()->installEventFilter(this);
     SizeColumns();
@@ -224,7 +249,7 @@ void CConvertStep3::SizeColumns()
                                                         m_pList->verticalScrollBar()->isVisible(),
                      m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList));
     for (int column = 0; column < widths.size(); ++column)
-        m_pList->SetColumnWidth(column, widths[column]);
+        m_pList->setColumnWidth(column, widths[column]);
 }
 
 bool CConvertStep3::eventFilter(QObject* watched, QEvent* event)
@@ -262,62 +287,58 @@ QString CConvertStep3::GetApplicationTitle() const
 
 void CConvertStep3::ShowNewRun()
 {
-    m_pList->DeleteAllItems();
+    m_pModel->Clear();
+    m_rowItems.clear();
+    m_rowStateImages.clear();
     m_nCurrentRow = -1;
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_pPercent->clear();
     m_pStatus->clear();
     m_pTimeLeft->clear();
-    for (int row = 0; row < m_controller->GetRowCount(); ++row) {
-        const QString& input = m_controller->GetRowItem(row)->inputPath;
-        m_pList->InsertItem(-1, GetDisplayFileName(GetFileNamePart(input)),
-                            GetShellIconIndex(input));
-        m_pList->SetItemStateImage(row, 0);
+    // only the input is read of the run's items: the worker is already writing the rest
+    const int count = m_controller->GetRowCount();
+    m_rowItems.resize(size_t(count));
+    m_rowStateImages.assign(size_t(count), 0);
+    QList<CConvertItem*> rows;
+    for (int row = 0; row < count; ++row) {
+        CConvertItem& item = m_rowItems[size_t(row)];
+        item.inputPath = m_controller->GetRowItem(row)->inputPath;
+        item.state = ITEMSTATE_WAITING;
+        rows.append(&item);
     }
+    m_pModel->SetItems(rows);
 }
 
-void CConvertStep3::SetRowBold(int row, bool bold)
+int CConvertStep3::GetRowStateImage(int row) const
 {
-    QTreeWidgetItem* item = m_pList->topLevelItem(row);
-    if (!item)
-        return;
-    const QFont font = bold ? CUiResources::Get().GetBoldFont() : m_pList->font();
-    for (int column = 0; column < m_pList->columnCount(); ++column)
-        item->setFont(column, font);
+    return row >= 0 && row < int(m_rowStateImages.size()) ? m_rowStateImages[size_t(row)] : 0;
 }
 
 void CConvertStep3::SetRowFinished(int row, const CRowOutcome& outcome)
 {
-    if (row < 0 || row >= m_pList->GetItemCount())
+    if (row < 0 || row >= m_pModel->rowCount())
         return;
     if (m_nCurrentRow == row)
         m_nCurrentRow = -1;
-    SetRowBold(row, false);
-    m_pList->SetItemStateImage(row, outcome.state == ITEMSTATE_DONE ? STATEIMAGE_DONE
-                                                                    : STATEIMAGE_FAILED);
-    m_pList->SetItemText(row, COLUMN_OUTPUT, GetFileNamePart(outcome.outputPath));
-    m_pList->SetItemImage(row, COLUMN_OUTPUT, GetShellIconIndex(outcome.outputPath));
-    CConvertItem shown;
+    m_rowStateImages[size_t(row)] =
+        outcome.state == ITEMSTATE_DONE ? STATEIMAGE_DONE : STATEIMAGE_FAILED;
+    CConvertItem& shown = m_rowItems[size_t(row)];
     shown.state = outcome.state;
     shown.errorText = outcome.errorText;
     shown.outputPath = outcome.outputPath;
     shown.cutSize = outcome.cutSize;
-    const QString text = GetResultText(shown);
-    m_pList->SetItemText(row, COLUMN_STATE, text);
-    if (QTreeWidgetItem* rowItem = m_pList->topLevelItem(row)) {
-        for (int column = 0; column < m_pList->columnCount(); ++column)
-            rowItem->setToolTip(column, outcome.state == ITEMSTATE_DONE ? QString() : text);
-    }
+    m_pModel->SetStatusText(row, GetResultText(shown));
 }
 
 void CConvertStep3::OnRowStarted(int row)
 {
+    if (row < 0 || row >= m_pModel->rowCount())
+        return;
     m_nCurrentRow = row;
-    m_pList->SetItemStateImage(row, STATEIMAGE_CONVERTING);
-    m_pList->SetItemText(row, COLUMN_STATE, tr("Converting"));
-    SetRowBold(row, true);
-    m_pList->EnsureVisible(row);
+    m_rowStateImages[size_t(row)] = STATEIMAGE_CONVERTING;
+    m_pModel->SetStatusText(row, tr("Converting"));
+    m_pList->EnsureVisible(m_pProxy->GetViewRow(row));
 }
 
 void CConvertStep3::ShowBatch()
@@ -327,8 +348,8 @@ void CConvertStep3::ShowBatch()
         // the state image and the bold row say "converting"; the narrow column its share
         const auto [position, total] = it.value();
         if (total > 0)
-            m_pList->SetItemText(
-                it.key(), COLUMN_STATE,
+            m_pModel->SetStatusText(
+                it.key(),
                 QStringLiteral("%1%").arg(qBound<int64_t>(0, position, total) * 100 / total));
     }
     const BATCHPROGRESS batch = m_controller->GetBatchProgress();
@@ -349,18 +370,18 @@ void CConvertStep3::ShowBatch()
     const QList<int> running = m_controller->GetRunningRows();
     QStringList names;
     for (const int row : running)
-        names << m_pList->GetItemText(row, COLUMN_INPUT);
+        names << m_pModel->index(row, CWizardItemModel::COLUMN_INPUT_FILE).data().toString();
     const int last = running.isEmpty() ? m_nCurrentRow : running.last();
     if (!names.isEmpty())
         m_pStatus->setText(tr("[%1 / %2] Converting: %3")
                                .arg(last + 1)
-                               .arg(m_pList->GetItemCount())
+                               .arg(m_pModel->rowCount())
                                .arg(names.join(QStringLiteral(", "))));
     if (QWidget* window = GetSheet())
         window->setWindowTitle(QStringLiteral("%1% [%2/%3] - %4")
                                    .arg(batch.percent)
                                    .arg(last + 1)
-                                   .arg(m_pList->GetItemCount())
+                                   .arg(m_pModel->rowCount())
                                    .arg(GetApplicationTitle()));
 }
 
@@ -384,7 +405,7 @@ void CConvertStep3::ShowPosition()
         window->setWindowTitle(QStringLiteral("%1% [%2/%3] - %4")
                                    .arg(percent)
                                    .arg(m_nCurrentRow + 1)
-                                   .arg(m_pList->GetItemCount())
+                                   .arg(m_pModel->rowCount())
                                    .arg(GetApplicationTitle()));
 }
 
@@ -395,10 +416,9 @@ void CConvertStep3::OnRunEnded()
     m_nCurrentRow = -1;
     // rows a stop kept from starting say so
     const std::vector<CConvertItem>& results = m_session.GetResults();
-    for (int row = 0; row < m_pList->GetItemCount() && row < static_cast<int>(results.size());
-         ++row) {
+    for (int row = 0; row < m_pModel->rowCount() && row < static_cast<int>(results.size()); ++row) {
         if (results[row].state == ITEMSTATE_WAITING)
-            m_pList->SetItemText(row, COLUMN_STATE, GetResultText(results[row]));
+            m_pModel->SetStatusText(row, GetResultText(results[row]));
     }
     if (m_pSettings) {
         m_pSettings->AutoClose = m_bCloseWizard;

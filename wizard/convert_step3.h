@@ -10,11 +10,13 @@
 // power the computer off), or shows the last step.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QList>
 
 #include "controls/image_list.h"
 #include "core/convert_controller.h"
+#include "core/convert_item.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
@@ -23,8 +25,10 @@ class QProgressBar;
 class CAppSettings;
 class CBatchNotifier;
 class CEncoderEngine;
-class CItemListCtrl;
+class CItemListView;
 class CSleepInhibitor;
+class CWizardItemModel;
+class CWizardItemProxy;
 class CWizardSession;
 
 class CConvertStep3 : public CPropertyPageEx2
@@ -63,7 +67,10 @@ public:
     // Column widths for a list whose client area is clientWidth wide.
     static QList<int> ColumnWidths(int clientWidth, int scrollBarWidth);
 
-    CItemListCtrl* GetList() const { return m_pList; }
+    // The list's rows are the run's rows, in the run's order.
+    CItemListView* GetList() const { return m_pList; }
+    // The state image a row shows (converting, done, failed; 0 for none).
+    int GetRowStateImage(int row) const;
     QProgressBar* GetProgressBar() const { return m_pProgress; }
     QLabel* GetStatusLabel() const { return m_pStatus; }
     QLabel* GetPercentLabel() const { return m_pPercent; }
@@ -98,7 +105,6 @@ private:
     void ShowBatch();
     void NotifyEnd();
     void SetRowFinished(int row, const CRowOutcome& outcome);
-    void SetRowBold(int row, bool bold);
     void SizeColumns();
     QString GetApplicationTitle() const;
 
@@ -115,7 +121,13 @@ private:
     CBatchNotifier* m_pNotifier = nullptr;
     std::unique_ptr<CBatchNotifier> m_ownNotifier;
 
-    CItemListCtrl* m_pList = nullptr;
+    // The list shows the page's copies of the run's rows: the worker writes the run's own
+    // items while they convert, so a row takes the outcome the controller hands over.
+    std::vector<CConvertItem> m_rowItems;
+    std::vector<int> m_rowStateImages;
+    CWizardItemModel* m_pModel = nullptr;
+    CWizardItemProxy* m_pProxy = nullptr;
+    CItemListView* m_pList = nullptr;
     QLabel* m_pStatus = nullptr;
     QLabel* m_pTimeLeft = nullptr;
     QLabel* m_pPercent = nullptr;

@@ -3,6 +3,7 @@
 // when-done actions and the settings stored at the end.
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFont>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -11,7 +12,6 @@
 #include <QUrl>
 
 #include "controls/folder_combo_box.h"
-#include "controls/item_list_ctrl.h"
 #include "controls/item_list_view.h"
 #include "core/batch_notifier.h"
 #include "gui_test_util.h"
@@ -46,7 +46,7 @@ public:
     QStringList shown;
 };
 
-QStringList StateTexts(const CItemListCtrl* list)
+QStringList StateTexts(const CItemListView* list)
 {
     QStringList texts;
     for (int row = 0; row < list->GetItemCount(); ++row)
@@ -169,6 +169,9 @@ void ConvertStep3Test::convertsEveryFileWithProgress()
     int highestPercent = -1;
     QStringList captions;
     QStringList statusTexts;
+    // the row being converted, and only it, is bold
+    bool sawBoldRow = false;
+    bool wrongBoldRow = false;
     QTimer watcher;
     watcher.setInterval(1);
     connect(&watcher, &QTimer::timeout, this, [&] {
@@ -181,17 +184,27 @@ void ConvertStep3Test::convertsEveryFileWithProgress()
             captions << wizard->windowTitle();
         if (!statusTexts.contains(step3->GetStatusLabel()->text()))
             statusTexts << step3->GetStatusLabel()->text();
+        const CItemListView* list = step3->GetList();
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            const bool bold = list->GetItemData(row, CConvertStep3::COLUMN_STATE, Qt::FontRole)
+                                  .value<QFont>()
+                                  .bold();
+            sawBoldRow = sawBoldRow || bold;
+            wrongBoldRow = wrongBoldRow || bold != (row == step3->GetCurrentRow());
+        }
     });
     watcher.start();
     QVERIFY(ConvertAndWait(*wizard));
     watcher.stop();
 
-    CItemListCtrl* list = step3->GetList();
+    const CItemListView* list = step3->GetList();
     QCOMPARE(list->GetItemCount(), 3);
     QCOMPARE(StateTexts(list), QStringList({"OK", "OK", "OK"}));
     QCOMPARE(list->GetItemText(0, CConvertStep3::COLUMN_INPUT), QString("alpha.flv"));
     QCOMPARE(list->GetItemText(0, CConvertStep3::COLUMN_OUTPUT), QString("alpha.mp4"));
-    QCOMPARE(list->GetItemStateImage(2), 2);
+    QCOMPARE(step3->GetRowStateImage(2), 2);
+    QVERIFY(sawBoldRow && !wrongBoldRow);
+    QVERIFY(!list->GetItemData(2, CConvertStep3::COLUMN_INPUT, Qt::FontRole).value<QFont>().bold());
     QCOMPARE(highestPercent, 100);
     const QRegularExpression caption(R"(^\d{1,3}% \[[1-3]/3\] - Morvane$)");
     QVERIFY(std::any_of(captions.begin(), captions.end(),
@@ -350,7 +363,10 @@ void ConvertStep3Test::stopMarksTheFileAndRunsTheWhenDoneAction()
 
     // the file ends cancelled and leaves nothing behind; the next row says it was not started
     QCOMPARE(StateTexts(step3->GetList()), QStringList({"Cancelled.", "Not converted"}));
-    QCOMPARE(step3->GetList()->topLevelItem(0)->toolTip(0), QString("Cancelled."));
+    QCOMPARE(step3->GetList()->GetItemData(0, CConvertStep3::COLUMN_INPUT, Qt::ToolTipRole),
+             QVariant(QString("Cancelled.")));
+    QCOMPARE(step3->GetList()->GetItemData(1, CConvertStep3::COLUMN_INPUT, Qt::ToolTipRole),
+             QVariant(QString()));
     QCOMPARE(wizard->GetSession().GetResults()[0].state, ITEMSTATE_ERROR);
     QCOMPARE(wizard->GetSession().GetResults()[1].state, ITEMSTATE_WAITING);
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
