@@ -31,10 +31,10 @@ public:
     {
         static std::atomic<int> serial{0};
         connectionName = QStringLiteral("morvane-notifier-%1").arg(++serial);
-        QDBusConnection bus = busAddress.isEmpty()
-                                  ? QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                                  connectionName)
-                                  : QDBusConnection::connectToBus(busAddress, connectionName);
+        QDBusConnection bus =
+            busAddress.isEmpty()
+                ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)
+                : QDBusConnection::connectToBus(busAddress, connectionName);
         connected = bus.isConnected();
         if (connected)
             bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,

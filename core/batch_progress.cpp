@@ -103,14 +103,16 @@ BATCHPROGRESS CBatchProgress::Get() const
     if (total > 0)
         progress.percent = static_cast<int>(reached * 100 / total);
     else if (!m_rows.empty())
-        progress.percent = static_cast<int>(
-            std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.finished; }) *
-            100 / static_cast<int64_t>(m_rows.size()));
+        progress.percent =
+            static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
+                                           [](const Row& row) { return row.finished; }) *
+                             100 / static_cast<int64_t>(m_rows.size()));
     progress.speed = m_speed;
     if (left == 0 && allKnown)
         progress.timeLeftMs = 0;
     else if (m_speed > 0 && allKnown)
-        progress.timeLeftMs = static_cast<int64_t>(std::llround(static_cast<double>(left) / m_speed));
+        progress.timeLeftMs =
+            static_cast<int64_t>(std::llround(static_cast<double>(left) / m_speed));
     return progress;
 }
 

@@ -12,9 +12,9 @@
 
 struct BATCHPROGRESS
 {
-    int percent = 0;        // of the batch's media duration, rows ended counting whole
+    int percent = 0;         // of the batch's media duration, rows ended counting whole
     int64_t timeLeftMs = -1; // -1 while unknown
-    double speed = 0;       // media time converted per wall time (2.0 = twice real time); 0 unknown
+    double speed = 0; // media time converted per wall time (2.0 = twice real time); 0 unknown
 };
 
 class CBatchProgress

@@ -55,8 +55,9 @@ public:
     // Probes outputPath into outputInfo: 1 success, 0 failure, -1 engine not available.
     int ProbeOutput(CEncoderEngine& engine);
     // Fills the argument record of one encoder run from this item and its preset; the
-    // clip and crop are clamped and stored back, the chosen streams are selected. False when the input file no longer
-    // exists, there is no preset, the clip ends before it starts or the preset's format refuses.
+    // clip and crop are clamped and stored back, the chosen streams are selected. False when the
+    // input file no longer exists, there is no preset, the clip ends before it starts or the
+    // preset's format refuses.
     bool FillArgs(CEncodeArgs& args);
     // A clip whose end (when one is set) is not after its start.
     bool HasInvertedClip() const

@@ -38,12 +38,12 @@ public:
     QString copyright;
     QString comment;
     QString album;
-    QString extraTag; // carried, never written to the command text
-    int year = 0;     // 0 = none
-    int track = -1;   // -1 = none
+    QString extraTag;       // carried, never written to the command text
+    int year = 0;           // 0 = none
+    int track = -1;         // -1 = none
     bool hardware = false;  // a hardware video encoder where the machine has one
     int burnSubtitles = -1; // the input's subtitle track drawn into the picture; -1 = none
-    int threads = 0;  // codec threads of each stream, 0 = the engine's choice
+    int threads = 0;        // codec threads of each stream, 0 = the engine's choice
 };
 
 // Name of a pixel format table entry, or an empty text for an index outside the table.

@@ -164,7 +164,8 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
     if (mapped) {
         if (!burnPictures)
             a << QStringLiteral("-map") << videoStream;
-        a << QStringLiteral("-map") << QStringLiteral("%1:%2").arg(args.map2File).arg(args.map2Stream);
+        a << QStringLiteral("-map")
+          << QStringLiteral("%1:%2").arg(args.map2File).arg(args.map2Stream);
     } else if (burnPictures || !keptSubtitles.isEmpty()) {
         if (!args.noVideo && !burnPictures)
             a << QStringLiteral("-map") << videoStream + QLatin1Char('?');
@@ -293,11 +294,12 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
 
     const QString authorKey =
         UsesAuthorTag(muxer) ? QStringLiteral("author") : QStringLiteral("artist");
-    const std::pair<QString, const QString*> tags[] = {{QStringLiteral("title"), &args.title},
-                                                       {authorKey, &args.author},
-                                                       {QStringLiteral("copyright"), &args.copyright},
-                                                       {QStringLiteral("comment"), &args.comment},
-                                                       {QStringLiteral("album"), &args.album}};
+    const std::pair<QString, const QString*> tags[] = {
+        {QStringLiteral("title"), &args.title},
+        {authorKey, &args.author},
+        {QStringLiteral("copyright"), &args.copyright},
+        {QStringLiteral("comment"), &args.comment},
+        {QStringLiteral("album"), &args.album}};
     for (const auto& [key, value] : tags) {
         if (!value->isEmpty())
             a << QStringLiteral("-metadata") << key + QLatin1Char('=') + *value;

@@ -71,8 +71,8 @@ QString GetFileNameProblemText(EFileNameProblem problem)
 bool IsWindowsFileSystemType(const QByteArray& type)
 {
     // fuseblk is a block device under FUSE: in practice ntfs-3g or exFAT
-    static const char* const kTypes[] = {"vfat", "msdos", "fat",  "exfat", "ntfs",
-                                         "ntfs3", "fuseblk", "cifs", "smb3", "smbfs"};
+    static const char* const kTypes[] = {"vfat",  "msdos",   "fat",  "exfat", "ntfs",
+                                         "ntfs3", "fuseblk", "cifs", "smb3",  "smbfs"};
     const QByteArray lower = type.toLower();
     for (const char* known : kTypes) {
         if (lower == known)

@@ -81,8 +81,8 @@ QString JoinPath(const QString& folder, const QString& name, PathStyle style)
     if (folder.isEmpty())
         return name;
     // "C:" names the current folder of drive C: "C:name" is in it
-    const bool driveOnly = style == PathStyle::Windows && folder.size() == 2 &&
-                           folder[1] == QLatin1Char(':');
+    const bool driveOnly =
+        style == PathStyle::Windows && folder.size() == 2 && folder[1] == QLatin1Char(':');
     if (IsSeparator(folder.back(), style) || driveOnly)
         return folder + name;
     return folder + (style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/')) + name;

@@ -115,7 +115,8 @@ vexocommon::SizeBudgetInput MakeSizeBudgetInput(const CEncodeArgs& args, int64_t
 
 vexocommon::SizeBudget PlanSize(const CEncodeArgs& args, int64_t durationMs)
 {
-    vexocommon::SizeBudget budget = vexocommon::PlanSizeBudget(MakeSizeBudgetInput(args, durationMs));
+    vexocommon::SizeBudget budget =
+        vexocommon::PlanSizeBudget(MakeSizeBudgetInput(args, durationMs));
     if (budget.videoBitRate > 0 && args.videoBitRate > 0)
         budget.videoBitRate = std::min<int64_t>(budget.videoBitRate, args.videoBitRate);
     return budget;
@@ -137,9 +138,8 @@ bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes)
     const vexocommon::SizeBudgetInput input = MakeSizeBudgetInput(args, durationMs);
     // Without a rate the encoders keep a quality, and the size follows the picture.
     const bool videoRated = args.noVideo || (input.hasVideo && args.videoBitRate > 0);
-    const bool audioRated = args.noAudio || args.audioBitRate > 0 ||
-                            PcmBits(args.audioCodec) > 0 || IsAmrNb(args.audioCodec) ||
-                            IsAmrWb(args.audioCodec);
+    const bool audioRated = args.noAudio || args.audioBitRate > 0 || PcmBits(args.audioCodec) > 0 ||
+                            IsAmrNb(args.audioCodec) || IsAmrWb(args.audioCodec);
     if (args.maxSize > 0) {
         const vexocommon::SizeBudget budget = PlanSize(args, durationMs);
         if (budget.refused)

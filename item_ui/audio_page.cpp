@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 
 #include "controls/icon_combo_box.h"
-#include "core/dialog_folders.h"
 #include "core/convert_item.h"
+#include "core/dialog_folders.h"
 #include "core/encoder_engine.h"
 #include "item_ui/info_list.h"
 
@@ -96,8 +96,7 @@ void CInputPage4::Load()
     m_strPath = m_pItem->audioPath;
     if (m_bReplace) {
         FillInfoList(m_pInfoList, m_pItem->audioInfo, false);
-        FillStreamChooser(m_pAudioStream, m_pItem->audioInfo, false,
-                          m_pItem->GetAudioFileStream());
+        FillStreamChooser(m_pAudioStream, m_pItem->audioInfo, false, m_pItem->GetAudioFileStream());
     }
     m_nEntry = m_pAudioStream->GetCurSel();
     m_pReplaceCheck->setChecked(m_bReplace);

@@ -66,7 +66,8 @@ int CInputPage2::OnCreate()
     m_pReset->setObjectName(QStringLiteral("reset"));
     m_pReset->setAutoDefault(false);
 
-    const int timeWidth = m_pStart->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.0000")) + 16;
+    const int timeWidth =
+        m_pStart->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.0000")) + 16;
     for (CTimeEdit* box : {m_pStart, m_pEnd, m_pDuration})
         box->setFixedWidth(timeWidth);
     m_pMaxSize->setFixedWidth(timeWidth);

@@ -8,11 +8,11 @@
 
 #include "core/convert_item.h"
 #include "frame/property_sheet2.h"
-#include "item_ui/source_page.h"
+#include "item_ui/audio_page.h"
 #include "item_ui/clip_page.h"
 #include "item_ui/crop_page.h"
-#include "item_ui/audio_page.h"
 #include "item_ui/metadata_page.h"
+#include "item_ui/source_page.h"
 
 class CEncoderEngine;
 

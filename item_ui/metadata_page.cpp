@@ -45,10 +45,12 @@ int CInputPage5::OnCreate()
     m_pYear = makeBox("year");
     m_pTrack = makeBox("track");
     // numbers only; empty means none
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this);
+    auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this);
     m_pYear->setValidator(digits);
     m_pTrack->setValidator(digits);
-    const int numberWidth = m_pYear->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
+    const int numberWidth =
+        m_pYear->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
     m_pYear->setFixedWidth(numberWidth);
     m_pTrack->setFixedWidth(numberWidth);
     m_pReset = new QPushButton(tr("Reset"), this);
@@ -133,8 +135,8 @@ void CInputPage5::Load()
 void CInputPage5::UpdateEnables()
 {
     const bool on = m_pWriteCheck->isChecked();
-    for (QWidget* box : std::initializer_list<QWidget*>{m_pTitle, m_pAuthor, m_pCopyright, m_pComment,
-                                                        m_pAlbum, m_pYear, m_pTrack, m_pReset})
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             m_pTitle, m_pAuthor, m_pCopyright, m_pComment, m_pAlbum, m_pYear, m_pTrack, m_pReset})
         box->setEnabled(on);
 }
 

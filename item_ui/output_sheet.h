@@ -4,8 +4,8 @@
 // output's file name. Nothing is written when it closes.
 #include <functional>
 
-#include "item_ui/output_page.h"
 #include "frame/property_sheet2.h"
+#include "item_ui/output_page.h"
 
 class CConvertItem;
 

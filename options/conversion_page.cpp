@@ -46,11 +46,11 @@ int COptionsPage2::OnCreate()
     for (int count = 1; count <= HighestChoice(); ++count)
         m_pJobsCombo->addItem(QString::number(count), count);
 
-    auto* note = new QLabel(
-        tr("Automatic converts one file per processor at once (%n on this computer). "
-           "Fewer files at once leave more of the computer free for other work.",
-           nullptr, cores),
-        group);
+    auto* note =
+        new QLabel(tr("Automatic converts one file per processor at once (%n on this computer). "
+                      "Fewer files at once leave more of the computer free for other work.",
+                      nullptr, cores),
+                   group);
     note->setObjectName(QStringLiteral("parallelNote"));
     note->setWordWrap(true);
 

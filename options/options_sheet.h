@@ -3,8 +3,8 @@
 // caption "Options": the pages "General" (COptionsPage1) and "Conversion"
 // (COptionsPage2), OK and Cancel.
 #include "frame/property_sheet2.h"
-#include "options/general_page.h"
 #include "options/conversion_page.h"
+#include "options/general_page.h"
 
 class COptionsSheet : public CPropertySheet2
 {

@@ -22,16 +22,16 @@
 #include "controls/volume_slider_ctrl.h"
 #include "core/app_settings.h"
 #include "core/convert_item.h"
+#include "frame/cmd_ui.h"
+#include "frame/command_ids.h"
+#include "frame/command_table.h"
+#include "frame/idle_updater.h"
 #include "player/player_engine.h"
 #include "player/player_observer.h"
 #include "player/screen_saver_switch.h"
 #include "player/time_display.h"
 #include "player/video_area.h"
 #include "resources/resource_images.h"
-#include "frame/cmd_ui.h"
-#include "frame/command_ids.h"
-#include "frame/command_table.h"
-#include "frame/idle_updater.h"
 
 // What the player does, for whoever drives or debugs it from outside
 // (QT_LOGGING_RULES="morvane.player.debug=true"): the item, the start, each position shown,

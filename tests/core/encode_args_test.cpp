@@ -95,33 +95,15 @@ TEST_F(EncodeArgsTest, FullTokenSequenceOfAnItemWithoutSettings)
     CConvertItem item = MakeItem();
     CEncodeArgs args;
     ASSERT_TRUE(item.FillArgs(args));
-    EXPECT_EQ(Tokens(args), QStringList({"encoder",
-                                         "-i",
-                                         input,
-                                         "-f",
-                                         "flv",
-                                         "-vcodec",
-                                         "flv",
-                                         "-s",
-                                         "320x240",
-                                         "-r",
-                                         "25/1",
-                                         "-b",
-                                         "400000",
-                                         "-maxrate",
-                                         "400000",
-                                         "-bufsize",
-                                         "800000",
-                                         "-acodec",
-                                         "libmp3lame",
-                                         "-ac",
-                                         "2",
-                                         "-ar",
-                                         "44100",
-                                         "-ab",
-                                         "96000",
-                                         "-y",
-                                         folder + "/out.flv"}));
+    EXPECT_EQ(Tokens(args), QStringList({"encoder",    "-i",       input,
+                                         "-f",         "flv",      "-vcodec",
+                                         "flv",        "-s",       "320x240",
+                                         "-r",         "25/1",     "-b",
+                                         "400000",     "-maxrate", "400000",
+                                         "-bufsize",   "800000",   "-acodec",
+                                         "libmp3lame", "-ac",      "2",
+                                         "-ar",        "44100",    "-ab",
+                                         "96000",      "-y",       folder + "/out.flv"}));
 }
 
 TEST_F(EncodeArgsTest, ItemSettingsBecomeOptions)
@@ -293,7 +275,9 @@ TEST_F(EncodeArgsTest, ClampedClipAndCropAreStoredBack)
     };
     const Case cases[] = {
         // a start at or past the end is kept: the engine refuses it
-        {20000, 0, 20000, 10000}, {-5, 99999, 0, 10000},    {10000, 10000, 10000, 10000},
+        {20000, 0, 20000, 10000},
+        {-5, 99999, 0, 10000},
+        {10000, 10000, 10000, 10000},
         {2000, 5000, 2000, 5000},
     };
     for (const Case& c : cases) {

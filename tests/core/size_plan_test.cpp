@@ -138,7 +138,8 @@ TEST_F(SizePlanTest, PredictionFollowsRatesClipAndLimit)
     const SIZEPREDICTION gif = PredictSizes(job);
     EXPECT_EQ(gif.files, 0);
     EXPECT_EQ(gif.unpredictable, 2);
-    EXPECT_TRUE(FormatPrediction(gif).startsWith("No size prediction")) << FormatPrediction(gif).toStdString();
+    EXPECT_TRUE(FormatPrediction(gif).startsWith("No size prediction"))
+        << FormatPrediction(gif).toStdString();
 }
 
 TEST(FfmpegCommand, WordsAreQuotedForAPosixShell)
@@ -169,9 +170,27 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
     args.title = "A \"title\"";
     const FFMPEGCOMMAND command = BuildFfmpegCommand(args, 10000);
     const QStringList expected = {
-        "ffmpeg", "-nostdin", "-y", "-ss", "2.000", "-i", input, "-sn", "-dn", "-map_metadata",
-        "-1", "-map_chapters", "-1", "-t", "5.500", "-c:v", "flv", "-vf",
-        "crop=w=iw-16:h=ih-4:x=10:y=4:exact=1,scale=w=304:h=236:flags=bicubic", "-r", "25/1",
+        "ffmpeg",
+        "-nostdin",
+        "-y",
+        "-ss",
+        "2.000",
+        "-i",
+        input,
+        "-sn",
+        "-dn",
+        "-map_metadata",
+        "-1",
+        "-map_chapters",
+        "-1",
+        "-t",
+        "5.500",
+        "-c:v",
+        "flv",
+        "-vf",
+        "crop=w=iw-16:h=ih-4:x=10:y=4:exact=1,scale=w=304:h=236:flags=bicubic",
+        "-r",
+        "25/1",
         "-b:v"};
     ASSERT_GE(command.arguments.size(), expected.size());
     EXPECT_EQ(command.arguments.mid(0, expected.size()).join('|').toStdString(),
@@ -181,12 +200,12 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
     const int64_t rate = command.arguments[expected.size()].toLongLong();
     EXPECT_EQ(rate, PlanSize(args, 5500).videoBitRate);
     EXPECT_LT(rate, 400000);
-    EXPECT_EQ(command.arguments.mid(expected.size() + 1).join('|').toStdString(),
-              QStringList({"-c:a", "libmp3lame", "-ac", "2", "-ar", "44100", "-b:a", "96000",
-                           "-metadata", "title=A \"title\"", "-fs", "204800", "-f", "flv",
-                           folder + "/out put.flv"})
-                  .join('|')
-                  .toStdString());
+    EXPECT_EQ(
+        command.arguments.mid(expected.size() + 1).join('|').toStdString(),
+        QStringList({"-c:a", "libmp3lame", "-ac", "2", "-ar", "44100", "-b:a", "96000", "-metadata",
+                     "title=A \"title\"", "-fs", "204800", "-f", "flv", folder + "/out put.flv"})
+            .join('|')
+            .toStdString());
     // What ffmpeg cannot do is said in a comment line before the command.
     const QString text = FormatFfmpegCommand(command);
     EXPECT_TRUE(text.startsWith("# Morvane converts again")) << text.toStdString();
@@ -232,7 +251,8 @@ TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
         QStringList absent;
     };
     const Case cases[] = {
-        {"matroska", -1,
+        {"matroska",
+         -1,
          {"-map 0:V:0? -map 0:a:0? -map 0:s:0 -map 0:s:2 -dn",
           "-c:s:0 copy -c:s:1 srt -f matroska"},
          {"-sn", "subtitles="}},
@@ -240,12 +260,14 @@ TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
         // a container without text subtitles leaves them out
         {"flv", -1, {"-i /in/film's.mkv -sn -dn"}, {"-map ", "-c:s"}},
         // a text track drawn in is not kept; the filter reads the file's own name
-        {"matroska", 0,
+        {"matroska",
+         0,
          {"-map 0:s:2 -dn", "-vf subtitles=filename=file\\\\\\:/in/film\\\\\\'s.mkv:si=0",
           "-c:s:0 srt"},
          {"-map 0:s:0", "-sn"}},
         // a picture track drawn in: its canvas scaled to the picture and laid over it
-        {"matroska", 1,
+        {"matroska",
+         1,
          {"-map [video] -map 0:a:0? -map 0:s:0 -map 0:s:2 -dn",
           "-filter_complex [0:V:0]scale=w=trunc(iw/2)*2:h=trunc(ih/2)*2:flags=bicubic[picture];"
           "[0:s:1][picture]scale2ref=flags=bicubic"
@@ -271,8 +293,9 @@ TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
 TEST(FfmpegCommand, CarriesTheEnginesEncoderOptions)
 {
     const QString hevc = Joined(BuildFfmpegCommand(CommandArgs("mp4", "libx265", "aac"), 10000));
-    EXPECT_TRUE(hevc.contains("-c:v libx265 -preset:v superfast -x265-params:v log-level=error:ctu=64 "
-                              "-tag:v hvc1"))
+    EXPECT_TRUE(
+        hevc.contains("-c:v libx265 -preset:v superfast -x265-params:v log-level=error:ctu=64 "
+                      "-tag:v hvc1"))
         << hevc.toStdString();
     const QString webm =
         Joined(BuildFfmpegCommand(CommandArgs("webm", "libvpx-vp9", "libopus"), 10000));

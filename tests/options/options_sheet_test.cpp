@@ -13,10 +13,10 @@
 #include <QTest>
 
 #include "core/app_settings.h"
+#include "core/convert_job.h"
 #include "frame/command_ids.h"
 #include "options/extension_registration.h"
 #include "options/options_sheet.h"
-#include "core/convert_job.h"
 #include "test_env.h"
 
 namespace {

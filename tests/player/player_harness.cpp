@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "core/app_settings.h"
+#include "frame/command_ids.h"
 #include "player/player_wnd.h"
 #include "player/video_area.h"
 #include "player_fixture.h"
-#include "frame/command_ids.h"
 
 using namespace morvane::test;
 

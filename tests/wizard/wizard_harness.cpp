@@ -8,8 +8,8 @@
 
 #include "core/app_settings.h"
 #include "frame/command_ids.h"
-#include "wizard/convert_wizard.h"
 #include "frame/ui_resources.h"
+#include "wizard/convert_wizard.h"
 
 int main(int argc, char** argv)
 {
