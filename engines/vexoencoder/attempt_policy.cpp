@@ -10,33 +10,34 @@ namespace {
 // corrected ones.
 constexpr int kSizeRounds = 4;
 
-RatePass FirstPass(const AttemptSpec& spec)
+RatePass FirstPass(const AttemptSpec& current)
 {
-    return spec.target.Active() && !spec.hardware && spec.softwareTwoPass ? RatePass::Recording
-                                                                          : RatePass::None;
+    return current.target.Active() && !current.hardware && current.softwareTwoPass
+               ? RatePass::Recording
+               : RatePass::None;
 }
 
 } // namespace
 
 AttemptSpec FirstAttempt(const OutputPlan& plan, const SizeTarget& target)
 {
-    AttemptSpec spec;
-    spec.hardware = plan.UsesHardware();
-    spec.target = target;
-    spec.guardBytes = plan.Options().maxSize;
-    spec.softwareTwoPass = RatePasses::Supports(plan.SoftwareVideoCodec());
-    spec.pass = FirstPass(spec);
-    return spec;
+    AttemptSpec current;
+    current.hardware = plan.UsesHardware();
+    current.target = target;
+    current.guardBytes = plan.Options().maxSize;
+    current.softwareTwoPass = RatePasses::Supports(plan.SoftwareVideoCodec());
+    current.pass = FirstPass(current);
+    return current;
 }
 
-NextStep NextAttempt(const AttemptSpec& spec, const AttemptOutcome& outcome)
+NextStep NextAttempt(const AttemptSpec& current, const AttemptOutcome& outcome)
 {
     NextStep step;
-    step.spec = spec;
-    AttemptSpec& next = step.spec;
+    step.attempt = current;
+    AttemptSpec& next = step.attempt;
     if (outcome.result == kErrorCancelled)
         return step;
-    if (outcome.result < 0 && spec.hardware) {
+    if (outcome.result < 0 && current.hardware) {
         // The device refused this file: the software encoder converts it instead, from the
         // start and by the same budget (a size target plans again for it).
         next.hardware = false;
@@ -47,7 +48,7 @@ NextStep NextAttempt(const AttemptSpec& spec, const AttemptOutcome& outcome)
         step.forgetKept = true;
         return step;
     }
-    if (outcome.result < 0 && spec.pass == RatePass::Using) {
+    if (outcome.result < 0 && current.pass == RatePass::Using) {
         // The encoder would not take its record at this rate (it cannot go that low over
         // this clip): one pass at the rate then, the guard holding the limit.
         next.pass = RatePass::None;
@@ -57,18 +58,18 @@ NextStep NextAttempt(const AttemptSpec& spec, const AttemptOutcome& outcome)
     if (outcome.result < 0)
         return step;
 
-    const int64_t limit = spec.target.MaxSize();
+    const int64_t limit = current.target.MaxSize();
     const bool fits = limit <= 0 || outcome.size <= limit;
     if (!fits || outcome.cut) {
         bool again = false;
-        if (spec.round < kSizeRounds - 1) {
+        if (current.round < kSizeRounds - 1) {
             // A whole first pass: the second spends the planned rate by its record.
-            if (spec.pass == RatePass::Recording && !outcome.cut && outcome.recorded) {
+            if (current.pass == RatePass::Recording && !outcome.cut && outcome.recorded) {
                 next.pass = RatePass::Using;
                 again = true;
             } else {
                 // A record of part of the clip cannot guide a second pass.
-                if (spec.pass == RatePass::Recording)
+                if (current.pass == RatePass::Recording)
                     next.pass = RatePass::None;
                 again = next.target.Correct(outcome.size,
                                             outcome.cut ? outcome.reachedMs : outcome.totalMs);
@@ -85,7 +86,7 @@ NextStep NextAttempt(const AttemptSpec& spec, const AttemptOutcome& outcome)
     if (!fits) {
         // The guard's estimate of the container's overhead was short: cut earlier.
         next.guardBytes -= (outcome.size - limit) + limit / 32;
-        if (next.guardBytes > 0 && !spec.guardTightened) {
+        if (next.guardBytes > 0 && !current.guardTightened) {
             next.guardTightened = true;
             ++next.round;
             step.action = AttemptAction::Retry;

@@ -46,7 +46,7 @@ struct AttemptOutcome
 };
 
 enum class AttemptAction {
-    Retry,      // make the next attempt by the spec
+    Retry,      // make the next attempt as NextStep::attempt says
     Commit,     // this attempt is the output
     CommitKept, // the kept attempt is the output: it reached further than this one
     TooLarge,   // the limit cannot be held: a failure
@@ -56,7 +56,7 @@ enum class AttemptAction {
 struct NextStep
 {
     AttemptAction action = AttemptAction::Stop;
-    AttemptSpec spec;        // Retry: the next attempt
+    AttemptSpec attempt;     // Retry: the next attempt
     bool keep = false;       // Retry: this attempt is kept in place of the kept one
     bool forgetKept = false; // Retry: the kept attempt was made by another encoder
 };
@@ -64,6 +64,6 @@ struct NextStep
 // The first attempt of a conversion by the plan, with the size target planned for it.
 AttemptSpec FirstAttempt(const OutputPlan& plan, const SizeTarget& target);
 
-NextStep NextAttempt(const AttemptSpec& spec, const AttemptOutcome& outcome);
+NextStep NextAttempt(const AttemptSpec& current, const AttemptOutcome& outcome);
 
 } // namespace vexo

@@ -42,7 +42,7 @@ int Conversion::Execute()
     // The limit is a target: the video rate is chosen for the whole clip to fit, and an
     // attempt that overshot is made again at a corrected rate (NextAttempt). The muxer's
     // size guard stays as the last resort; a file it had to cut is kept and reported as cut.
-    AttemptSpec spec;
+    AttemptSpec current;
     RatePasses passes; // the record of a first pass, read by the later ones
     // Of the attempts the guard cut, the one that reached furthest: kept for the end.
     std::unique_ptr<ConversionAttempt> kept;
@@ -65,17 +65,17 @@ int Conversion::Execute()
                 if (result < 0)
                     return result;
             }
-            spec = FirstAttempt(plan, target);
+            current = FirstAttempt(plan, target);
         }
         const OutputPlan& used = softwarePlan ? *softwarePlan : plan;
         if (announce && m_options.hardware && !used.EncoderNote().empty())
             m_progress.Status(FileNameOf(m_options.inputs[0].path) + " (" + used.EncoderNote() +
                               ")");
         announce = false;
-        passes.Begin(spec.pass);
-        const VideoRateControl rate{spec.VideoBitRate(m_options.videoBitRate),
-                                    spec.pass != RatePass::None ? &passes : nullptr};
-        result = attempt->Run(used, rate, spec.Guard(), m_error);
+        passes.Begin(current.pass);
+        const VideoRateControl rate{current.VideoBitRate(m_options.videoBitRate),
+                                    current.pass != RatePass::None ? &passes : nullptr};
+        result = attempt->Run(used, rate, current.Guard(), m_error);
 
         AttemptOutcome outcome;
         outcome.result = result;
@@ -85,10 +85,10 @@ int Conversion::Execute()
         outcome.cut = attempt->WasCut();
         outcome.recorded = passes.HasRecord();
         outcome.keptReachedMs = kept ? kept->ReachedMs() : -1;
-        const NextStep step = NextAttempt(spec, outcome);
+        const NextStep step = NextAttempt(current, outcome);
         switch (step.action) {
         case AttemptAction::Retry:
-            if (spec.hardware && !step.spec.hardware) {
+            if (current.hardware && !step.attempt.hardware) {
                 // From the start with the software encoder, which is named again.
                 softwarePlan = plan.SoftwareOnly("the hardware encoder failed: " + m_error);
                 announce = true;
@@ -99,7 +99,7 @@ int Conversion::Execute()
                 kept.reset();
             if (step.keep)
                 kept = std::move(attempt);
-            spec = step.spec;
+            current = step.attempt;
             continue;
         case AttemptAction::Stop:
             return result;

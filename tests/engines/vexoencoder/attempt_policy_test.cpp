@@ -57,14 +57,14 @@ AttemptOutcome Failed(int result)
 
 TEST(AttemptPolicy, FirstAttemptRecordsAPassWithinTheLimit)
 {
-    const AttemptSpec spec = PlannedSpec();
-    ASSERT_TRUE(spec.target.Active());
-    EXPECT_FALSE(spec.hardware);
-    EXPECT_EQ(spec.pass, RatePass::Recording);
-    EXPECT_EQ(spec.Guard(), 0); // the recording sees the whole clip
-    EXPECT_EQ(spec.guardBytes, kLimit);
-    EXPECT_EQ(spec.VideoBitRate(2500000), spec.target.VideoBitRate());
-    EXPECT_EQ(spec.round, 0);
+    const AttemptSpec current = PlannedSpec();
+    ASSERT_TRUE(current.target.Active());
+    EXPECT_FALSE(current.hardware);
+    EXPECT_EQ(current.pass, RatePass::Recording);
+    EXPECT_EQ(current.Guard(), 0); // the recording sees the whole clip
+    EXPECT_EQ(current.guardBytes, kLimit);
+    EXPECT_EQ(current.VideoBitRate(2500000), current.target.VideoBitRate());
+    EXPECT_EQ(current.round, 0);
 }
 
 TEST(AttemptPolicy, NextAttemptByOutcome)
@@ -81,10 +81,10 @@ TEST(AttemptPolicy, NextAttemptByOutcome)
     const struct
     {
         const char* name;
-        std::function<AttemptSpec()> spec;
+        std::function<AttemptSpec()> current;
         AttemptOutcome outcome;
         AttemptAction action;
-        // The next spec (Retry).
+        // The next attempt (Retry).
         Rate rate = Rate::Same;
         RatePass pass = RatePass::None;
         int round = 0;
@@ -185,14 +185,14 @@ TEST(AttemptPolicy, NextAttemptByOutcome)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AttemptSpec spec = c.spec();
-        const vexo::NextStep step = NextAttempt(spec, c.outcome);
+        const AttemptSpec current = c.current();
+        const vexo::NextStep step = NextAttempt(current, c.outcome);
         ASSERT_EQ(int(step.action), int(c.action));
         EXPECT_EQ(step.keep, c.keep);
         EXPECT_EQ(step.forgetKept, c.forgetKept);
         if (c.action != AttemptAction::Retry)
             continue;
-        const AttemptSpec& next = step.spec;
+        const AttemptSpec& next = step.attempt;
         EXPECT_EQ(next.hardware, c.hardware);
         EXPECT_EQ(int(next.pass), int(c.pass));
         EXPECT_EQ(next.round, c.round);
@@ -201,10 +201,10 @@ TEST(AttemptPolicy, NextAttemptByOutcome)
         const int64_t rate = next.target.VideoBitRate();
         switch (c.rate) {
         case Rate::Same:
-            EXPECT_EQ(rate, spec.target.VideoBitRate());
+            EXPECT_EQ(rate, current.target.VideoBitRate());
             break;
         case Rate::Lower:
-            EXPECT_LT(rate, spec.target.VideoBitRate());
+            EXPECT_LT(rate, current.target.VideoBitRate());
             EXPECT_GT(rate, 0);
             break;
         case Rate::Planned:
@@ -216,17 +216,17 @@ TEST(AttemptPolicy, NextAttemptByOutcome)
 
 TEST(AttemptPolicy, WithoutALimitEveryFinishedAttemptIsTheOutput)
 {
-    AttemptSpec spec; // no target: the request's own rate, no guard
-    EXPECT_EQ(spec.VideoBitRate(800000), 800000);
-    EXPECT_EQ(spec.Guard(), 0);
-    EXPECT_EQ(int(NextAttempt(spec, Finished(50000000)).action), int(AttemptAction::Commit));
+    AttemptSpec current; // no target: the request's own rate, no guard
+    EXPECT_EQ(current.VideoBitRate(800000), 800000);
+    EXPECT_EQ(current.Guard(), 0);
+    EXPECT_EQ(int(NextAttempt(current, Finished(50000000)).action), int(AttemptAction::Commit));
     // A hardware failure still falls back, with no pass to record.
-    spec.hardware = true;
-    spec.softwareTwoPass = true;
-    const vexo::NextStep step = NextAttempt(spec, Failed(AVERROR(EIO)));
+    current.hardware = true;
+    current.softwareTwoPass = true;
+    const vexo::NextStep step = NextAttempt(current, Failed(AVERROR(EIO)));
     ASSERT_EQ(int(step.action), int(AttemptAction::Retry));
-    EXPECT_FALSE(step.spec.hardware);
-    EXPECT_EQ(int(step.spec.pass), int(RatePass::None));
+    EXPECT_FALSE(step.attempt.hardware);
+    EXPECT_EQ(int(step.attempt.pass), int(RatePass::None));
 }
 
 } // namespace
