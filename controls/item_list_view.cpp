@@ -7,23 +7,8 @@
 #include <QStyledItemDelegate>
 
 #include "controls/image_list.h"
+#include "controls/row_decoration.h"
 #include "controls/system_image_list.h"
-
-namespace {
-
-constexpr int kStateGap = 2;
-
-void SetDecoration(QStyleOptionViewItem* option, const QPixmap& pixmap)
-{
-    QIcon icon;
-    icon.addPixmap(pixmap, QIcon::Normal);
-    icon.addPixmap(pixmap, QIcon::Selected);
-    option->icon = icon;
-    option->decorationSize = pixmap.deviceIndependentSize().toSize();
-    option->features |= QStyleOptionViewItem::HasDecoration;
-}
-
-} // namespace
 
 // Draws a row's state image and its cell image side by side in front of the text.
 class CItemListViewDelegate : public QStyledItemDelegate
@@ -42,34 +27,10 @@ protected:
         if (small && imageIndex >= 0)
             image = small->GetPixmap(imageIndex, ratio);
 
-        const CImageList* states = m_list->m_stateImages;
-        if (index.column() != 0 || !states) {
-            if (!image.isNull())
-                SetDecoration(option, image);
-            else
-                option->features &= ~QStyleOptionViewItem::HasDecoration;
-            return;
-        }
-        // state image n is image n - 1 of the state list; 0 is none
-        const int stateIndex = m_list->StateImageFor(index.row());
-        const QPixmap state = stateIndex > 0 ? states->GetPixmap(stateIndex - 1, ratio) : QPixmap();
-        const QSize stateSize = states->GetImageSize();
-        const QSize imageSize = small && !image.isNull() ? small->GetImageSize() : QSize(0, 0);
-        const int width =
-            stateSize.width() + (imageSize.isEmpty() ? 0 : kStateGap + imageSize.width());
-        const int height = std::max(stateSize.height(), imageSize.height());
-        QPixmap combined(QSize(width, height) * ratio);
-        combined.setDevicePixelRatio(ratio);
-        combined.fill(Qt::transparent);
-        {
-            QPainter painter(&combined);
-            if (!state.isNull())
-                painter.drawPixmap(0, (height - stateSize.height()) / 2, state);
-            if (!image.isNull())
-                painter.drawPixmap(stateSize.width() + kStateGap, (height - imageSize.height()) / 2,
-                                   image);
-        }
-        SetDecoration(option, combined);
+        // the state image stands in the first column only
+        const CImageList* states = index.column() == 0 ? m_list->m_stateImages : nullptr;
+        DecorateRow(option, states, states ? m_list->StateImageFor(index.row()) : 0, small, image,
+                    ratio);
     }
 
 private:
@@ -136,7 +97,7 @@ CItemListView::~CItemListView() = default;
 void CItemListView::SetSmallImageList(const CImageList* list)
 {
     m_smallImages = list;
-    const int width = (m_stateImages ? m_stateImages->GetImageSize().width() + kStateGap : 0) +
+    const int width = (m_stateImages ? m_stateImages->GetImageSize().width() + kRowStateGap : 0) +
                       (m_smallImages ? m_smallImages->GetImageSize().width() : 0);
     const int height = std::max(m_stateImages ? m_stateImages->GetImageSize().height() : 0,
                                 m_smallImages ? m_smallImages->GetImageSize().height() : 0);
