@@ -4,6 +4,7 @@
 #include "input_seek.h"
 #include "interlace_check.h"
 #include "output_plan.h"
+#include "palette_pass.h"
 #include "progress_reporter.h"
 
 #include <algorithm>
@@ -305,10 +306,8 @@ int ConversionAttempt::MakePalette(const OutputPlan& plan, std::string& error)
         return Fail(error, AVERROR_STREAM_NOT_FOUND, "The input changed while converting.");
     AVStream* stream = context->streams[streamIndex];
     const int64_t offset = av_rescale_q(m_inputs[index].offsetUs, AV_TIME_BASE_Q, stream->time_base);
-    StreamPipeline pass(stream, index, offset, 0, FileNameOf(m_options.inputs[index].path),
-                        m_muxer, m_progress);
-    pass.SetDeinterlace(main->Deinterlaced());
-    result = pass.OpenPalettePass(plan, error);
+    PalettePass pass(stream, offset, FileNameOf(m_options.inputs[index].path));
+    result = pass.Open(plan, main->Deinterlaced(), error);
     if (result < 0)
         return result;
     const int64_t into = m_options.startUs - m_options.inputs[index].offsetUs;
@@ -319,7 +318,7 @@ int ConversionAttempt::MakePalette(const OutputPlan& plan, std::string& error)
     const PacketPtr packet(av_packet_alloc());
     if (!packet)
         return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
-    while (!pass.FilterDone()) {
+    while (!pass.Done()) {
         if (m_progress.IsCancelled())
             return kErrorCancelled;
         const int read = av_read_frame(context, packet.get());

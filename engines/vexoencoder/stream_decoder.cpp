@@ -2,6 +2,8 @@
 
 #include "engine_result.h"
 #include "media_input.h"
+#include "output_plan.h"
+#include "video_orientation.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +22,20 @@ AVRational StreamDecoder::InputFrameRate(const AVStream* stream)
             return rate;
     }
     return {25, 1};
+}
+
+void StreamDecoder::DescribePicture(VideoSource& source) const
+{
+    const AVCodecContext* decoder = m_context.get();
+    source.width = decoder->width;
+    source.height = decoder->height;
+    source.pixelFormat = decoder->pix_fmt;
+    source.sampleAspect = decoder->sample_aspect_ratio;
+    source.timeBase = m_stream->time_base;
+    source.frameRate = InputFrameRate(m_stream);
+    source.orientation = StreamOrientation(m_stream);
+    source.fileName = m_inputName;
+    source.subtitleShiftUs = -av_rescale_q(m_timestampOffset, m_stream->time_base, AV_TIME_BASE_Q);
 }
 
 int StreamDecoder::Open(int threads, std::string& error)

@@ -9,6 +9,8 @@
 
 namespace vexo {
 
+struct VideoSource;
+
 class StreamDecoder
 {
 public:
@@ -28,6 +30,10 @@ public:
     int Receive(AVFrame* frame);
     // Where the last frame received ends, in output time (AV_NOPTS_VALUE: none yet).
     int64_t EndTimestamp() const;
+
+    // What the output plan needs to know of the decoded picture (after Open): its size,
+    // format, shape, timing and turn; the caller adds what the conversion decides.
+    void DescribePicture(VideoSource& source) const;
 
     // The stream's frame rate when it is plausible, else 25.
     static AVRational InputFrameRate(const AVStream* stream);

@@ -4,20 +4,21 @@
 // frees everything it made.
 #include "audio_encoder.h"
 #include "av_handles.h"
-#include "channel_layout.h"
+#include "filter_graph.h"
 #include "picture_subtitles.h"
 #include "stream_decoder.h"
 #include "video_encoder.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vexo {
 
 class Muxer;
 class OutputPlan;
-struct FilterPlan;
 class ProgressReporter;
 
 class StreamPipeline
@@ -41,17 +42,11 @@ public:
     // Opens the decoder, builds the filters the plan describes, opens the encoder and adds
     // the output stream to the muxer.
     int Open(const OutputPlan& plan, const VideoRateControl& rate, std::string& error);
-    // Opens the decoder and the first pass of a GIF, which only makes its palette: nothing
-    // is encoded and no stream is added to the muxer.
-    int OpenPalettePass(const OutputPlan& plan, std::string& error);
-
     // Before Open: the picture is deinterlaced (the stream says so or it was measured).
     void SetDeinterlace(bool deinterlace) { m_deinterlace = deinterlace; }
     bool Deinterlaced() const { return m_deinterlace; }
     // Before Open of a GIF: the palette the first pass made (the pipeline keeps a reference).
     int SetPalette(const AVFrame* palette);
-    // After the first pass: its palette, null when none came out.
-    const AVFrame* Palette() const { return m_palette.get(); }
 
     // Decodes a packet of the input stream and passes what comes out on; null at the end
     // of the input flushes the decoder and the filters.
@@ -68,19 +63,14 @@ public:
 
 private:
     int BuildGraph(const std::string& sourceArguments, const std::string& chain,
-                   std::string& error);
+                   const std::vector<FilterGraph::SideSource>& sides, std::string& error);
     int OpenVideo(const OutputPlan& plan, const VideoRateControl& rate, std::string& error);
-    int PlanPicture(const OutputPlan& plan, FilterPlan& filters, AVRational& rate,
-                    std::string& error);
-    int FeedPalette(std::string& error);
     int CloseSource(std::string& error);
     int FeedSubtitlePicture(int64_t fileTimestamp, int64_t pts, std::string& error);
     int OpenAudio(const OutputPlan& plan, std::string& error);
     int AddOutputStream(std::string& error);
 
     int Feed(AVFrame* frame, std::string& error);
-    FramePtr ConvertPicture(const AVFrame* frame);
-    FramePtr ConvertSound(const AVFrame* frame);
     int Drain(std::string& error);
     int Encode(const AVFrame* frame, std::string& error);
 
@@ -98,29 +88,13 @@ private:
     ProgressReporter& m_progress;
 
     StreamDecoder m_decoder;
-    FilterGraphPtr m_graph;
-    AVFilterContext* m_source = nullptr; // owned by m_graph
-    AVFilterContext* m_sink = nullptr;
-    AVFilterContext* m_paletteSource = nullptr; // GIF: the first pass's palette comes in here
-    // Picture subtitles drawn in: their reader, and the source their pictures come in on.
+    FilterGraph m_graph;
+    // Picture subtitles drawn in: their reader, and the graph's side source that takes
+    // their pictures.
     std::unique_ptr<PictureSubtitles> m_pictureSubtitles;
-    std::string m_subtitleSourceArguments;
-    AVFilterContext* m_subtitleSource = nullptr;
-    FramePtr m_palette;
-    bool m_palettePass = false;
+    std::optional<size_t> m_subtitleSide;
+    FramePtr m_palette; // GIF: the first pass's, fed once to the graph
     bool m_deinterlace = false;
-
-    // What the filter source was set up for; frames that differ are converted first.
-    int m_sourceWidth = 0, m_sourceHeight = 0;
-    AVPixelFormat m_sourcePixelFormat = AV_PIX_FMT_NONE;
-    int m_sourceSampleRate = 0;
-    AVSampleFormat m_sourceSampleFormat = AV_SAMPLE_FMT_NONE;
-    ChannelLayout m_sourceLayout;
-    ScalerPtr m_scaler;
-    ResamplerPtr m_resampler;
-    ChannelLayout m_resamplerInputLayout;
-    int m_resamplerInputRate = 0;
-    int m_resamplerInputFormat = -1;
 
     std::unique_ptr<StreamEncoder> m_encoder;
     AVStream* m_outputStream = nullptr; // owned by the muxer
