@@ -182,6 +182,7 @@ bool CCliConverter::ApplySettings(CConvertItem& item, CEncoderEngine& engine)
         item.sizeLimit = m_options.m_nSizeLimitKB * 1024;
     }
     item.videoStream = m_options.m_nVideoStream;
+    item.deinterlace = m_options.m_nDeinterlace;
     if (m_options.m_strAudioPath.isEmpty())
         item.audioStream = m_options.m_nAudioStream;
     else

@@ -39,14 +39,17 @@ QString LongName(const QString& name)
 bool TakesValue(const QString& longName)
 {
     static const QStringList names = {
-        QStringLiteral("--format"), QStringLiteral("--preset"),     QStringLiteral("--output"),
-        QStringLiteral("--filter"), QStringLiteral("--clip"),       QStringLiteral("--crop"),
-        QStringLiteral("--audio"),  QStringLiteral("--size-limit"), QStringLiteral("--title"),
-        QStringLiteral("--author"), QStringLiteral("--copyright"),  QStringLiteral("--comment"),
-        QStringLiteral("--album"),  QStringLiteral("--year"),       QStringLiteral("--track"),
-        QStringLiteral("--probe"),  QStringLiteral("--video-stream"),
-        QStringLiteral("--audio-stream"), QStringLiteral("--burn-subtitles"),
-        QStringLiteral("--jobs")};
+        QStringLiteral("--format"),         QStringLiteral("--preset"),
+        QStringLiteral("--output"),         QStringLiteral("--filter"),
+        QStringLiteral("--clip"),           QStringLiteral("--crop"),
+        QStringLiteral("--audio"),          QStringLiteral("--size-limit"),
+        QStringLiteral("--title"),          QStringLiteral("--author"),
+        QStringLiteral("--copyright"),      QStringLiteral("--comment"),
+        QStringLiteral("--album"),          QStringLiteral("--year"),
+        QStringLiteral("--track"),          QStringLiteral("--probe"),
+        QStringLiteral("--video-stream"),   QStringLiteral("--audio-stream"),
+        QStringLiteral("--burn-subtitles"), QStringLiteral("--jobs"),
+        QStringLiteral("--deinterlace")};
     return names.contains(longName);
 }
 
@@ -192,6 +195,13 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
             return Fail(QCoreApplication::translate(
                 "CCliOptions", "--burn-subtitles needs a subtitle track number (0, 1, ...)"));
         m_nBurnSubtitles = static_cast<int>(track);
+    } else if (name == QLatin1String("--deinterlace")) {
+        const QStringList choices = {QStringLiteral("auto"), QStringLiteral("on"),
+                                     QStringLiteral("off")};
+        if (!choices.contains(value))
+            return Fail(
+                QCoreApplication::translate("CCliOptions", "--deinterlace needs auto, on or off"));
+        m_nDeinterlace = static_cast<int>(choices.indexOf(value));
     } else if (name == QLatin1String("--size-limit")) {
         int64_t kilobytes = 0;
         if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
@@ -364,6 +374,10 @@ QString CCliOptions::HelpText()
         "                          FILE with --audio (default: the first of each)\n"
         "      --burn-subtitles N  draw subtitle track N of each input (0 is its first\n"
         "                          subtitle track) into the picture\n"
+        "      --deinterlace auto|on|off\n"
+        "                          deinterlace the video: as each file says, else as\n"
+        "                          its first pictures show (auto, the default); or\n"
+        "                          always (on) or never (off)\n"
         "      --hw                use a hardware (VAAPI) video encoder where the\n"
         "                          machine has one, else the software encoder; the\n"
         "                          result line names the encoder used\n"

@@ -54,6 +54,7 @@ public:
     std::optional<int> m_track;
     bool m_bHardware = false;   // --hw
     int m_nBurnSubtitles = -1; // --burn-subtitles N
+    int m_nDeinterlace = 0;    // --deinterlace auto|on|off: DEINTERLACE_AUTO, _ON, _OFF
 
     bool HasMetadata() const
     {

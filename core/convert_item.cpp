@@ -76,6 +76,7 @@ void CConvertItem::Reset()
     year = 0;
     track = -1;
     videoStream = -1;
+    deinterlace = DEINTERLACE_AUTO;
     audioStream = -1;
     audioFileStream = -1;
     outputPath.clear();
@@ -108,6 +109,7 @@ void CConvertItem::CopyFrom(const CConvertItem& other)
     year = other.year;
     track = other.track;
     videoStream = other.videoStream;
+    deinterlace = other.deinterlace;
     audioStream = other.audioStream;
     audioFileStream = other.audioFileStream;
     outputPath = other.outputPath;
@@ -126,7 +128,7 @@ bool CConvertItem::IsEqual(const CConvertItem& other) const
            copyright == other.copyright && comment == other.comment && album == other.album &&
            extraTag == other.extraTag && year == other.year && track == other.track &&
            videoStream == other.videoStream && audioStream == other.audioStream &&
-           audioFileStream == other.audioFileStream;
+           audioFileStream == other.audioFileStream && deinterlace == other.deinterlace;
 }
 
 bool CConvertItem::Load(const QString& path, CEncoderEngine& engine)
@@ -172,6 +174,7 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
     if (!IsExistingFile(inputPath))
         return false;
     args.inputPath = inputPath;
+    args.deinterlace = deinterlace;
 
     const int videoIndex = GetVideoStream();
     const int audioIndex = GetAudioStream();

@@ -20,6 +20,11 @@ constexpr uint32_t ITEM_CROP = 0x100;         // cut cropRect from the picture
 constexpr uint32_t ITEM_AUDIO = 0x10000;      // take the audio from audioPath
 constexpr uint32_t ITEM_METADATA = 0x1000000; // write the metadata to the output
 
+// Values of CConvertItem::deinterlace.
+constexpr int DEINTERLACE_AUTO = 0; // as the file says, else as its pictures show
+constexpr int DEINTERLACE_ON = 1;
+constexpr int DEINTERLACE_OFF = 2;
+
 // Values of CConvertItem::state.
 constexpr int ITEMSTATE_ERROR = -1;   // not yet run, or the conversion failed
 constexpr int ITEMSTATE_WAITING = 0;  // queued in the run being prepared or under way
@@ -99,6 +104,7 @@ public:
     int videoStream = -1;     // of the input
     int audioStream = -1;     // of the input
     int audioFileStream = -1; // of the replacement audio file
+    int deinterlace = DEINTERLACE_AUTO;
     QString outputPath;
     CMediaInfo outputInfo;
     CPreset* preset = nullptr; // not owned

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "catalog/value_text.h"
+#include "core/convert_item.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void CEncodeArgs::Reset()
     track = -1;
     hardware = false;
     burnSubtitles = -1;
+    deinterlace = 0;
     threads = 0;
 }
 
@@ -174,6 +176,11 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
         AppendOption(text, "-burnsubs", QString::number(args.burnSubtitles));
     if (!args.noVideo && args.hardware)
         Append(text, QStringLiteral("-hw"));
+    if (!args.noVideo &&
+        (args.deinterlace == DEINTERLACE_ON || args.deinterlace == DEINTERLACE_OFF))
+        AppendOption(text, "-deinterlace",
+                     args.deinterlace == DEINTERLACE_ON ? QStringLiteral("on")
+                                                        : QStringLiteral("off"));
 
     if (args.threads > 0)
         AppendOption(text, "-threads", QString::number(args.threads));

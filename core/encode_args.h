@@ -43,6 +43,7 @@ public:
     int track = -1;         // -1 = none
     bool hardware = false;  // a hardware video encoder where the machine has one
     int burnSubtitles = -1; // the input's subtitle track drawn into the picture; -1 = none
+    int deinterlace = 0;    // DEINTERLACE_AUTO, _ON or _OFF (core/convert_item.h)
     int threads = 0;        // codec threads of each stream, 0 = the engine's choice
 };
 

@@ -315,6 +315,10 @@ Weitere Informationen erhalten Sie mit „morvane-cli --help“.
         <translation>nichts zu tun</translation>
     </message>
     <message>
+        <source>--deinterlace needs auto, on or off</source>
+        <translation>--deinterlace braucht auto, on oder off</translation>
+    </message>
+    <message>
         <source>Usage: morvane-cli [OPTION]... PATH...
   or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]
 Converts video files with Morvane&apos;s formats and presets. PATH is a file, a folder
@@ -347,6 +351,10 @@ or an .m3u/.pls playlist; files without a video stream are left out.
                           FILE with --audio (default: the first of each)
       --burn-subtitles N  draw subtitle track N of each input (0 is its first
                           subtitle track) into the picture
+      --deinterlace auto|on|off
+                          deinterlace the video: as each file says, else as
+                          its first pictures show (auto, the default); or
+                          always (on) or never (off)
       --hw                use a hardware (VAAPI) video encoder where the
                           machine has one, else the software encoder; the
                           result line names the encoder used
@@ -407,6 +415,10 @@ werden ausgelassen.
                           mit --audio (Standard: jeweils der erste)
       --burn-subtitles N  Untertitelspur N jeder Eingabe (0 ist ihre erste
                           Untertitelspur) ins Bild zeichnen
+      --deinterlace auto|on|off
+                          das Video deinterlacen: wie jede Datei es angibt, sonst wie
+                          ihre ersten Bilder es zeigen (auto, Standard); oder
+                          immer (on) oder nie (off)
       --hw                einen Hardware-Videoencoder (VAAPI) verwenden, wo der
                           Rechner einen hat, sonst den Software-Encoder; die
                           Ergebniszeile nennt den verwendeten Encoder

@@ -188,6 +188,15 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
                 return false;
             }
             options.maps.push_back(map);
+        } else if (name == "-deinterlace") {
+            if (value == "auto")
+                options.deinterlace = Deinterlace::Auto;
+            else if (value == "on")
+                options.deinterlace = Deinterlace::On;
+            else if (value == "off")
+                options.deinterlace = Deinterlace::Off;
+            else
+                return bad("auto, on or off");
         } else if (name == "-ss") {
             if (!ParseTimeText(value, options.startUs))
                 return bad("a time");

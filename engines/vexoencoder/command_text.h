@@ -24,6 +24,8 @@ struct StreamMap
     int stream = -1;
 };
 
+enum class Deinterlace { Auto, On, Off };
+
 // Everything one conversion is asked to do; 0 / empty / -1 mean "not given".
 struct EncodeOptions
 {
@@ -64,6 +66,9 @@ struct EncodeOptions
     int burnSubtitles = -1;      // "-burnsubs N": the input's subtitle track N drawn in
     bool hardware = false;       // "-hw": a VAAPI video encoder where the device has one
     std::string hardwareDevice;  // "-hwdevice PATH": the render node; empty finds one
+    // "-deinterlace on|off": the user's choice over what the stream says or the pictures
+    // show ("auto", the default).
+    Deinterlace deinterlace = Deinterlace::Auto;
 };
 
 // Reads the tokens (the first is the program name) into options. Every value is checked

@@ -47,8 +47,9 @@ int Conversion::Execute()
     // Of the attempts the guard cut, the one that reached furthest: kept for the end.
     std::unique_ptr<ConversionAttempt> kept;
     bool announce = true; // the video encoder is named before each attempt that changes it
+    DeinterlaceDecisions deinterlace; // measured once, in the first attempt
     for (bool first = true;; first = false) {
-        auto attempt = std::make_unique<ConversionAttempt>(m_options, m_progress);
+        auto attempt = std::make_unique<ConversionAttempt>(m_options, m_progress, deinterlace);
         if (!first)
             attempt->AllowTakenTarget();
         m_progress.Restart();

@@ -20,8 +20,9 @@ std::string SecondsText(int64_t microseconds)
 
 } // namespace
 
-ConversionAttempt::ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress)
-    : m_options(options), m_progress(progress), m_muxer(progress)
+ConversionAttempt::ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress,
+                                     DeinterlaceDecisions& deinterlace)
+    : m_options(options), m_progress(progress), m_deinterlace(deinterlace), m_muxer(progress)
 {}
 
 int ConversionAttempt::OpenInputs(std::string& error)
@@ -275,10 +276,17 @@ void ConversionAttempt::PrepareVideo(const OutputPlan& plan)
             continue;
         const AVStream* stream = pipeline->InputStream();
         const size_t input = pipeline->InputIndex();
-        const int64_t into = std::max<int64_t>(m_options.startUs - m_options.inputs[input].offsetUs, 0);
-        pipeline->SetDeinterlace(FieldOrderSaysInterlaced(stream) ||
-                                 PicturesLookInterlaced(m_options.inputs[input].path,
-                                                        stream->index, into));
+        const auto key = std::make_pair(input, stream->index);
+        auto decided = m_deinterlace.find(key);
+        if (decided == m_deinterlace.end()) {
+            const int64_t into =
+                std::max<int64_t>(m_options.startUs - m_options.inputs[input].offsetUs, 0);
+            decided = m_deinterlace
+                          .emplace(key, Deinterlaces(m_options.deinterlace, stream,
+                                                     m_options.inputs[input].path, into))
+                          .first;
+        }
+        pipeline->SetDeinterlace(decided->second);
     }
 }
 

@@ -11,8 +11,10 @@
 #include "subtitle_track.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexo {
@@ -20,10 +22,15 @@ namespace vexo {
 class OutputPlan;
 class ProgressReporter;
 
+// Whether each video stream (input, stream index) is deinterlaced: decided by the first
+// attempt of a conversion, kept for the others.
+using DeinterlaceDecisions = std::map<std::pair<size_t, int>, bool>;
+
 class ConversionAttempt
 {
 public:
-    ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress);
+    ConversionAttempt(const EncodeOptions& options, ProgressReporter& progress,
+                      DeinterlaceDecisions& deinterlace);
     ConversionAttempt(const ConversionAttempt&) = delete;
     ConversionAttempt& operator=(const ConversionAttempt&) = delete;
 
@@ -81,6 +88,7 @@ private:
 
     const EncodeOptions& m_options;
     ProgressReporter& m_progress;
+    DeinterlaceDecisions& m_deinterlace;
     // Declared in the order they are needed; destroyed the other way round, so the
     // pipelines go before the muxer and the inputs they refer to, and the temporary file
     // is removed only after the muxer closed it.

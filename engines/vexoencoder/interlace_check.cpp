@@ -6,90 +6,79 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-}
+#include <vector>
 
 namespace vexo {
 namespace {
 
-// Enough pictures for the detector to settle, few enough to cost little.
+// Enough pictures to see the fields' timing, few enough to cost little.
 constexpr int kMeasuredPictures = 24;
 constexpr int kPacketLimit = 1000;
+// Below this mean difference (per sample) between the weaves nothing moves enough to tell.
+constexpr double kLeastMotion = 0.2;
 
-int64_t Counter(const AVFrame* frame, const char* key)
+// The mean of |2 b - a above - a below| over the lines of field b woven between the lines
+// of field a (every other sample of a line: enough to measure, half the cost).
+double Combing(const uint8_t* top, const uint8_t* bottom, int width, int height, int stride)
 {
-    const AVDictionaryEntry* entry = av_dict_get(frame->metadata, key, nullptr, 0);
-    return entry ? std::strtoll(entry->value, nullptr, 10) : 0;
+    int64_t sum = 0;
+    int64_t samples = 0;
+    for (int y = 1; y + 1 < height; y += 2) {
+        const uint8_t* above = top + ptrdiff_t(y - 1) * stride;
+        const uint8_t* line = bottom + ptrdiff_t(y) * stride;
+        const uint8_t* below = top + ptrdiff_t(y + 1) * stride;
+        for (int x = 0; x < width; x += 2)
+            sum += std::abs(2 * line[x] - above[x] - below[x]);
+        samples += (width + 1) / 2;
+    }
+    return samples > 0 ? double(sum) / double(samples) : 0.0;
 }
-
-// A small graph: the decoded pictures through "idet".
-class Detector
-{
-public:
-    bool Open(const AVCodecContext& decoder, AVRational timeBase)
-    {
-        m_graph.reset(avfilter_graph_alloc());
-        if (!m_graph)
-            return false;
-        const std::string arguments =
-            "video_size=" + std::to_string(decoder.width) + "x" + std::to_string(decoder.height) +
-            ":pix_fmt=" + std::to_string(int(decoder.pix_fmt)) + ":time_base=" +
-            std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
-            ":pixel_aspect=1/1";
-        AVFilterContext* detector = nullptr;
-        return avfilter_graph_create_filter(&m_source, avfilter_get_by_name("buffer"), "in",
-                                            arguments.c_str(), nullptr, m_graph.get()) >= 0 &&
-               avfilter_graph_create_filter(&detector, avfilter_get_by_name("idet"), "idet",
-                                            nullptr, nullptr, m_graph.get()) >= 0 &&
-               avfilter_graph_create_filter(&m_sink, avfilter_get_by_name("buffersink"), "out",
-                                            nullptr, nullptr, m_graph.get()) >= 0 &&
-               avfilter_link(m_source, 0, detector, 0) >= 0 &&
-               avfilter_link(detector, 0, m_sink, 0) >= 0 &&
-               avfilter_graph_config(m_graph.get(), nullptr) >= 0;
-    }
-
-    // Feeds one picture (null: the end) and keeps the detector's latest counts.
-    void Feed(AVFrame* frame)
-    {
-        if (av_buffersrc_add_frame(m_source, frame) < 0)
-            return;
-        const FramePtr out(av_frame_alloc());
-        while (out && av_buffersink_get_frame(m_sink, out.get()) >= 0) {
-            m_topFirst = Counter(out.get(), "lavfi.idet.multiple.tff");
-            m_bottomFirst = Counter(out.get(), "lavfi.idet.multiple.bff");
-            m_progressive = Counter(out.get(), "lavfi.idet.multiple.progressive");
-            av_frame_unref(out.get());
-        }
-    }
-
-    // Interlaced video shows one field order in nearly every picture; fine patterns in
-    // progressive video fool the detector now and then, in either order.
-    bool Interlaced() const
-    {
-        const int64_t dominant = std::max(m_topFirst, m_bottomFirst);
-        const int64_t measured = m_topFirst + m_bottomFirst + m_progressive;
-        return measured >= kMeasuredPictures / 2 && dominant * 10 >= measured * 9;
-    }
-
-private:
-    FilterGraphPtr m_graph;
-    AVFilterContext* m_source = nullptr;
-    AVFilterContext* m_sink = nullptr;
-    int64_t m_topFirst = 0;
-    int64_t m_bottomFirst = 0;
-    int64_t m_progressive = 0;
-};
 
 } // namespace
 
-bool FieldOrderSaysInterlaced(const AVStream* stream)
+FieldCombing& FieldCombing::operator+=(const FieldCombing& other)
 {
-    const AVFieldOrder order = stream->codecpar->field_order;
-    return order == AV_FIELD_TT || order == AV_FIELD_BB || order == AV_FIELD_TB ||
-           order == AV_FIELD_BT;
+    own += other.own;
+    laterTop += other.laterTop;
+    laterBottom += other.laterBottom;
+    pairs += other.pairs;
+    return *this;
+}
+
+FieldCombing MeasureCombing(const uint8_t* earlier, const uint8_t* later, int width, int height,
+                            int stride)
+{
+    FieldCombing combing;
+    combing.own = Combing(later, later, width, height, stride);
+    combing.laterTop = Combing(later, earlier, width, height, stride);
+    combing.laterBottom = Combing(earlier, later, width, height, stride);
+    combing.pairs = 1;
+    return combing;
+}
+
+bool CombingLooksInterlaced(const FieldCombing& combing)
+{
+    const double nearer = std::min(combing.laterTop, combing.laterBottom);
+    const double farther = std::max(combing.laterTop, combing.laterBottom);
+    const double least = std::min(combing.own, nearer);
+    const double spread = farther - least;
+    return combing.pairs > 0 && spread > kLeastMotion * combing.pairs &&
+           (farther - nearer) > 0.4 * spread;
+}
+
+FieldOrder StatedFieldOrder(const AVStream* stream)
+{
+    switch (stream->codecpar->field_order) {
+    case AV_FIELD_TT:
+    case AV_FIELD_BB:
+    case AV_FIELD_TB:
+    case AV_FIELD_BT:
+        return FieldOrder::Interlaced;
+    case AV_FIELD_PROGRESSIVE:
+        return FieldOrder::Progressive;
+    default:
+        return FieldOrder::Unknown;
+    }
 }
 
 bool PicturesLookInterlaced(const std::string& path, int index, int64_t startUs)
@@ -113,15 +102,20 @@ bool PicturesLookInterlaced(const std::string& path, int index, int64_t startUs)
         const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
         SeekBefore(context, start + startUs, {index});
     }
-
-    Detector detector;
-    if (decoder->width <= 0 || decoder->height <= 0 || decoder->pix_fmt == AV_PIX_FMT_NONE ||
-        !detector.Open(*decoder, stream->time_base))
+    const int width = decoder->width;
+    const int height = decoder->height;
+    if (width <= 0 || height < 4 || decoder->pix_fmt == AV_PIX_FMT_NONE)
         return false;
     const PacketPtr packet(av_packet_alloc());
     const FramePtr frame(av_frame_alloc());
     if (!packet || !frame)
         return false;
+
+    // The measure looks at brightness only: each picture as grey, beside the one before.
+    ScalerPtr scaler;
+    std::vector<uint8_t> earlier(size_t(width) * size_t(height));
+    std::vector<uint8_t> later(earlier.size());
+    FieldCombing combing;
     int pictures = 0;
     for (int read = 0; read < kPacketLimit && pictures < kMeasuredPictures; ++read) {
         const bool more = av_read_frame(context, packet.get()) >= 0;
@@ -133,19 +127,46 @@ bool PicturesLookInterlaced(const std::string& path, int index, int64_t startUs)
         av_packet_unref(packet.get());
         while (pictures < kMeasuredPictures &&
                avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            // A picture of another size would upset the graph; the measure so far stands.
-            if (frame->width == decoder->width && frame->height == decoder->height &&
-                frame->format == decoder->pix_fmt) {
-                detector.Feed(frame.get());
-                ++pictures;
+            // A picture of another size ends the measure; what it found so far stands.
+            if (frame->width != width || frame->height != height || frame->format < 0) {
+                av_frame_unref(frame.get());
+                pictures = kMeasuredPictures;
+                break;
             }
+            scaler.reset(sws_getCachedContext(
+                scaler.release(), width, height, AVPixelFormat(frame->format), width, height,
+                AV_PIX_FMT_GRAY8, SWS_POINT, nullptr, nullptr, nullptr));
+            uint8_t* planes[4] = {later.data(), nullptr, nullptr, nullptr};
+            const int strides[4] = {width, 0, 0, 0};
+            const bool converted = scaler && sws_scale(scaler.get(), frame->data, frame->linesize,
+                                                       0, height, planes, strides) == height;
             av_frame_unref(frame.get());
+            if (!converted)
+                return false;
+            if (pictures++ > 0)
+                combing += MeasureCombing(earlier.data(), later.data(), width, height, width);
+            earlier.swap(later);
         }
         if (!more)
             break;
     }
-    detector.Feed(nullptr);
-    return detector.Interlaced();
+    return CombingLooksInterlaced(combing);
+}
+
+bool Deinterlaces(Deinterlace choice, const AVStream* stream, const std::string& path,
+                  int64_t startUs)
+{
+    if (choice != Deinterlace::Auto)
+        return choice == Deinterlace::On;
+    switch (StatedFieldOrder(stream)) {
+    case FieldOrder::Interlaced:
+        return true;
+    case FieldOrder::Progressive:
+        return false;
+    case FieldOrder::Unknown:
+        break;
+    }
+    return PicturesLookInterlaced(path, stream->index, startUs);
 }
 
 } // namespace vexo

@@ -190,6 +190,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"--burn-subtitles", "x", "a.flv"},
         {"--burn-subtitles", "-1", "a.flv"},
         {"--burn-subtitles", "0"},
+        {"--deinterlace", "yes", "a.flv"},
+        {"--deinterlace", "a.flv"},
         // Checked against the catalog, before any input is looked at.
         {"-f", "Betamax", "a.flv"},
         {"-f", "FLV", "-p", "No Such Preset", "a.flv"},

@@ -368,6 +368,32 @@ TEST(CommandLine, HardwareAndBurnedSubtitles)
     EXPECT_FALSE(text.contains("-hw") || text.contains("-burnsubs")) << text.toStdString();
 }
 
+TEST(CommandLine, DeinterlaceChoice)
+{
+    CEncodeArgs args;
+    args.inputPath = "/v/a.mkv";
+    args.outputPath = "/o/a.mkv";
+    const struct
+    {
+        int choice;
+        bool noVideo;
+        const char* option; // nullptr: none
+    } cases[] = {{DEINTERLACE_AUTO, false, nullptr},
+                 {DEINTERLACE_ON, false, " -deinterlace on "},
+                 {DEINTERLACE_OFF, false, " -deinterlace off "},
+                 {DEINTERLACE_ON, true, nullptr}};
+    for (const auto& c : cases) {
+        args.deinterlace = c.choice;
+        args.noVideo = c.noVideo;
+        QString text;
+        BuildCommandLine(args, text);
+        if (c.option)
+            EXPECT_TRUE(text.contains(c.option)) << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains("-deinterlace")) << text.toStdString();
+    }
+}
+
 TEST(CommandLine, FrameGrab)
 {
     EXPECT_EQ(SplitCommandText([] {

@@ -102,6 +102,22 @@ TEST(CommandText, ReadsTheDeviceLimits)
     EXPECT_EQ(options.maxRate, 0);
 }
 
+TEST(CommandText, ReadsTheDeinterlaceChoice)
+{
+    const std::pair<const char*, vexo::Deinterlace> cases[] = {
+        {" encoder -i /a.flv /b.mp4", vexo::Deinterlace::Auto},
+        {" encoder -i /a.flv -deinterlace auto /b.mp4", vexo::Deinterlace::Auto},
+        {" encoder -i /a.flv -deinterlace on /b.mp4", vexo::Deinterlace::On},
+        {" encoder -i /a.flv -deinterlace off /b.mp4", vexo::Deinterlace::Off},
+    };
+    for (const auto& [text, choice] : cases) {
+        EncodeOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseEncodeOptions(Split(text), options, error)) << error;
+        EXPECT_EQ(options.deinterlace, choice) << text;
+    }
+}
+
 TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
 {
     const char* cases[] = {
@@ -130,6 +146,7 @@ TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
         " encoder -i /a.flv -bf -1 /b.mp4",
         " encoder -i /a.flv -maxrate 0 /b.mp4",
         " encoder -i /a.flv -bufsize x /b.mp4",
+        " encoder -i /a.flv -deinterlace yes /b.mp4",
     };
     for (const char* text : cases) {
         EncodeOptions options;

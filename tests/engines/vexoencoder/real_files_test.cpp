@@ -353,28 +353,60 @@ TEST_F(RealFilesTest, DevicePresetsWriteWhatTheDeviceTakes)
     EXPECT_EQ(FfprobeValue(out.string(), "stream=profile", "v:0"), "Constrained Baseline");
 }
 
-TEST_F(RealFilesTest, InterlacedSourcesComeOutProgressive)
+// Interlaced sources are deinterlaced and progressive ones are not, whether the stream
+// states its field order or only the pictures show it; the user's choice overrides both.
+TEST_F(RealFilesTest, OnlyInterlacedSourcesAreDeinterlaced)
 {
     struct Case
     {
         const char* name;
-        std::vector<std::string> encoding; // how the interlaced picture is stored
+        const char* source; // a lavfi graph
+        std::vector<std::string> encoding;
+        bool interlaced;
     };
-    // Flagged: the stream's field order says so. Unflagged: only the picture shows it.
+    const char* kWoven = "testsrc=size=720x576:rate=50:duration=2,tinterlace=mode=interleave_top";
+    const char* kSharpAndFast = "testsrc2=size=1280x720:rate=30:duration=2";
     const Case cases[] = {
-        {"flagged", {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "1", "-b:v", "8M"}},
-        {"unflagged", {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "10"}},
+        {"stated interlaced",
+         kWoven,
+         {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "1", "-b:v", "8M", "-f", "mpeg"},
+         true},
+        {"unstated interlaced", kWoven, {"-c:v", "mpeg4", "-q:v", "2", "-f", "avi"}, true},
+        {"stated progressive",
+         kSharpAndFast,
+         {"-c:v", "libx264", "-preset", "ultrafast", "-f", "mp4"},
+         false},
+        {"unstated progressive", kSharpAndFast, {"-c:v", "mpeg4", "-q:v", "2", "-f", "avi"}, false},
     };
+    // The decoded pictures of an output, as one checksum.
+    auto pictures = [](const fs::path& file) {
+        return RunProgram({"ffmpeg", "-v", "error", "-nostdin", "-i", file.string(), "-map", "0:v",
+                           "-f", "md5", "-"})
+            .output;
+    };
+    int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path source = In(std::string(c.name) + ".mkv");
-        std::vector<std::string> arguments = {
-            "-f", "lavfi", "-i", "testsrc=size=720x576:rate=50:duration=2,tinterlace=mode=interleave_top",
-        };
+        const fs::path source = In("fields" + std::to_string(++index));
+        std::vector<std::string> arguments = {"-f", "lavfi", "-i", c.source};
         arguments.insert(arguments.end(), c.encoding.begin(), c.encoding.end());
         ASSERT_TRUE(GenerateMedia(source.string(), arguments));
-        const fs::path out = In(std::string(c.name) + ".avi");
-        ASSERT_EQ(Convert(source, "-f avi -vcodec mpeg4 -b 8000000", out).result, 0);
+        std::map<std::string, std::string> outputs;
+        for (const char* choice : {"auto", "on", "off"}) {
+            const fs::path out = In("fields" + std::to_string(index) + "_" + choice + ".avi");
+            ASSERT_EQ(Convert(source,
+                              std::string("-deinterlace ") + choice +
+                                  " -f avi -vcodec mpeg4 -b 8000000 -threads 1",
+                              out)
+                          .result,
+                      0);
+            outputs[choice] = pictures(out);
+        }
+        EXPECT_NE(outputs["on"], outputs["off"]);
+        EXPECT_EQ(outputs["auto"], outputs[c.interlaced ? "on" : "off"]);
+        if (!c.interlaced)
+            continue;
+        const fs::path out = In("fields" + std::to_string(index) + "_auto.avi");
         const auto detect = RunProgram({"ffmpeg", "-v", "info", "-nostdin", "-i", out.string(),
                                         "-vf", "idet", "-f", "null", "-"});
         const size_t at = detect.errors.find("Multi frame detection:");
