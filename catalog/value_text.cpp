@@ -133,7 +133,9 @@ int ParseTime(const QString& text)
         if (std::from_chars(p, end, seconds).ec != std::errc()) {
             return 0;
         }
-        return ClampToInt(seconds * 1000.0);
+        // Decimal digits are not exact in binary ("1.001" * 1000 is 1000.99...): round
+        // to the microsecond before dropping what is finer than a millisecond.
+        return ClampToInt(std::round(seconds * 1000000.0) / 1000.0);
     }
 
     // hours:minutes:seconds.fraction, or minutes:seconds.fraction with a single colon;

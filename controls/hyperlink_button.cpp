@@ -119,6 +119,25 @@ void CHyperlinkButton::mouseReleaseEvent(QMouseEvent* event)
     QAbstractButton::mouseReleaseEvent(event);
 }
 
+void CHyperlinkButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a focused link is the link's, as it is for a web page: left to the dialog,
+    // it would press the default button instead
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        if (m_strLink.isEmpty())
+            click();
+        else
+            OpenLink();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void CHyperlinkButton::keyReleaseEvent(QKeyEvent* event)
 {
     if (!m_strLink.isEmpty() && event->key() == Qt::Key_Space && !event->isAutoRepeat() &&

@@ -165,7 +165,7 @@ QList<INFOROW> CMediaInfo::GetInformationRows() const
                          FormatFrameRateNumber(stream.video.frameRateNum, stream.video.frameRateDen,
                                                "%.3f")});
             rows.append({QCoreApplication::translate("CMediaInfo", "Bit Rate"),
-                         FormatBitRate(stream.video.bitRate, "%.3f", false, false)});
+                         FormatBitRate(stream.video.bitRate, "%.3f", true, false)});
         } else if (stream.type == VXE_STREAM_AUDIO) {
             rows.append({QCoreApplication::translate("CMediaInfo", "Stream #%1").arg(n),
                          QCoreApplication::translate("CMediaInfo", "Audio")});
@@ -173,7 +173,7 @@ QList<INFOROW> CMediaInfo::GetInformationRows() const
             rows.append({QCoreApplication::translate("CMediaInfo", "Sample Rate"),
                          QString::number(stream.audio.sampleRate)});
             rows.append({QCoreApplication::translate("CMediaInfo", "Bit Rate"),
-                         FormatBitRate(stream.audio.bitRate, "%.3f", false, false)});
+                         FormatBitRate(stream.audio.bitRate, "%.3f", true, false)});
             rows.append({QCoreApplication::translate("CMediaInfo", "Channels"),
                          ChannelsText(stream.audio.channels)});
         }

@@ -30,7 +30,7 @@ bool IsSamePath(const QString& first, const QString& second)
 
 } // namespace
 
-CInputPage4::CInputPage4() : CPropertyPage(tr("Audio"))
+CInputPage4::CInputPage4() : CPropertyPage(tr("&Audio"))
 {
     setObjectName(QStringLiteral("audioPage"));
     SetTemplateSize(QSize(440, 330));
@@ -45,19 +45,19 @@ void CInputPage4::SetItem(CConvertItem* item)
 
 int CInputPage4::OnCreate()
 {
-    m_pReplaceCheck = new QCheckBox(tr("Replace audio with external file"), this);
+    m_pReplaceCheck = new QCheckBox(tr("&Replace audio with external file"), this);
     m_pReplaceCheck->setObjectName(QStringLiteral("replaceOn"));
     m_pPath = new QLineEdit(this);
     m_pPath->setObjectName(QStringLiteral("audioFile"));
     m_pPath->setReadOnly(true);
-    m_pBrowse = new QPushButton(tr("Browse..."), this);
+    m_pBrowse = new QPushButton(tr("&Browse..."), this);
     m_pBrowse->setObjectName(QStringLiteral("browse"));
     m_pBrowse->setAutoDefault(false);
-    auto* infoLabel = new QLabel(tr("Information:"), this);
+    auto* infoLabel = new QLabel(tr("&Information:"), this);
     m_pInfoList = new QTreeWidget(this);
     m_pInfoList->setObjectName(QStringLiteral("informationList"));
     infoLabel->setBuddy(m_pInfoList);
-    auto* streamLabel = new QLabel(tr("Audio Stream:"), this);
+    auto* streamLabel = new QLabel(tr("Audio S&tream:"), this);
     m_pAudioStream = new CIconComboBox(this);
     m_pAudioStream->setObjectName(QStringLiteral("audioStream"));
     streamLabel->setBuddy(m_pAudioStream);

@@ -1,7 +1,10 @@
 #include "item_ui/clip_page.h"
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "catalog/value_text.h"
 #include "controls/range_slider_ctrl.h"
 #include "core/convert_item.h"
 #include "item_ui/mask_edit.h"
@@ -20,7 +24,7 @@ constexpr int kSliderId = 1029;
 constexpr int kThumbLength = 32;
 } // namespace
 
-CInputPage2::CInputPage2() : CPropertyPage(tr("Clip"))
+CInputPage2::CInputPage2() : CPropertyPage(tr("&Clip"))
 {
     setObjectName(QStringLiteral("clipPage"));
     SetTemplateSize(QSize(440, 330));
@@ -35,13 +39,13 @@ void CInputPage2::SetItem(CConvertItem* item)
 
 int CInputPage2::OnCreate()
 {
-    m_pClipCheck = new QCheckBox(tr("Convert only selected part "), this);
+    m_pClipCheck = new QCheckBox(tr("Convert &only selected part "), this);
     m_pClipCheck->setObjectName(QStringLiteral("clipOn"));
-    auto* startLabel = new QLabel(tr("Starting point:"), this);
+    auto* startLabel = new QLabel(tr("Starting &point:"), this);
     m_pStart = new CTimeEdit(this);
     m_pStart->setObjectName(QStringLiteral("startTime"));
     startLabel->setBuddy(m_pStart);
-    auto* endLabel = new QLabel(tr("Ending point:"), this);
+    auto* endLabel = new QLabel(tr("&Ending point:"), this);
     m_pEnd = new CTimeEdit(this);
     m_pEnd->setObjectName(QStringLiteral("endTime"));
     endLabel->setBuddy(m_pEnd);
@@ -54,17 +58,21 @@ int CInputPage2::OnCreate()
     m_pSlider = new CRangeSliderCtrl(this);
     m_pSlider->setObjectName(QStringLiteral("clipSlider"));
     m_pSlider->SetCtrlId(kSliderId);
-    m_pLimitCheck = new QCheckBox(tr("Limit output file size"), this);
+    m_pLimitCheck = new QCheckBox(tr("&Limit output file size"), this);
     m_pLimitCheck->setObjectName(QStringLiteral("limitOn"));
-    auto* sizeLabel = new QLabel(tr("Max file size:"), this);
+    auto* sizeLabel = new QLabel(tr("Max file si&ze:"), this);
     m_pMaxSize = new QLineEdit(this);
     m_pMaxSize->setObjectName(QStringLiteral("maxSize"));
     m_pMaxSize->setAlignment(Qt::AlignRight);
     sizeLabel->setBuddy(m_pMaxSize);
     auto* unitLabel = new QLabel(tr("KB"), this);
-    m_pReset = new QPushButton(tr("Reset"), this);
+    m_pReset = new QPushButton(tr("&Reset"), this);
     m_pReset->setObjectName(QStringLiteral("reset"));
     m_pReset->setAutoDefault(false);
+    m_pNote = new QLabel(this);
+    m_pNote->setObjectName(QStringLiteral("clipNote"));
+    m_pNote->setWordWrap(true);
+    m_pNote->hide();
 
     const int timeWidth =
         m_pStart->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.0000")) + 16;
@@ -81,6 +89,7 @@ int CInputPage2::OnCreate()
     layout->addWidget(m_pSlider, 2, 0, 1, 4);
     layout->addWidget(durationLabel, 3, 0);
     layout->addWidget(m_pDuration, 3, 1);
+    layout->addWidget(m_pNote, 4, 0, 1, 4);
     layout->setRowMinimumHeight(4, 12);
     layout->addWidget(m_pLimitCheck, 5, 0, 1, 4);
     auto* sizeRow = new QHBoxLayout;
@@ -105,8 +114,15 @@ int CInputPage2::OnCreate()
 
     connect(m_pClipCheck, &QCheckBox::toggled, this, &CInputPage2::UpdateEnables);
     connect(m_pLimitCheck, &QCheckBox::toggled, this, &CInputPage2::UpdateEnables);
-    connect(m_pStart, &QLineEdit::textChanged, this, &CInputPage2::OnStartChanged);
-    connect(m_pEnd, &QLineEdit::textChanged, this, &CInputPage2::OnEndChanged);
+    connect(m_pStart, &QLineEdit::editingFinished, this, &CInputPage2::TakeStart);
+    connect(m_pEnd, &QLineEdit::editingFinished, this, &CInputPage2::TakeEnd);
+    connect(m_pStart, &QLineEdit::textEdited, this, &CInputPage2::OnTimeTyped);
+    connect(m_pEnd, &QLineEdit::textEdited, this, &CInputPage2::OnTimeTyped);
+    // once focus moves on within the page the user has seen why a value went back
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            m_pPutBack = nullptr;
+    });
     connect(m_pSlider, &CClickSliderCtrl::SliderNotify, this, &CInputPage2::OnSliderNotify);
     connect(m_pReset, &QPushButton::clicked, this, &CInputPage2::OnReset);
     return 0;
@@ -165,58 +181,67 @@ void CInputPage2::UpdateEnables()
     const bool clip = m_pClipCheck->isChecked();
     m_pStart->setEnabled(clip);
     m_pEnd->setEnabled(clip);
+    m_pDuration->setEnabled(clip); // read-only, and greyed with the part it measures
     m_pSlider->setEnabled(clip);
     m_pMaxSize->setEnabled(m_pLimitCheck->isChecked());
 }
 
-void CInputPage2::OnStartChanged()
+void CInputPage2::OnTimeTyped()
 {
-    const int typed = m_pStart->GetTime();
-    if (typed == m_nStart)
-        return;
-    int start = 0;
-    int end = 0;
-    m_pSlider->GetSelection(start, end);
-    if (typed >= end) {
-        // at or after the end: the old start stays, in the box and on the slider
-        const int position = m_pStart->cursorPosition();
-        ShowTime(m_pStart, m_nStart);
-        m_pStart->setCursorPosition(position);
-        if (start != m_nStart)
-            m_pSlider->SetSelStart(m_nStart, true);
-        return;
-    }
-    if (start != typed)
-        m_pSlider->SetSelStart(typed, true);
-    ShowTime(m_pDuration, end - typed);
-    m_nStart = typed;
+    // the reason for an earlier refusal no longer applies to what is being typed
+    m_pNote->hide();
+    m_pPutBack = nullptr;
 }
 
-void CInputPage2::OnEndChanged()
+void CInputPage2::PutBack(CTimeEdit* box, int milliseconds, const QString& reason)
 {
-    int typed = m_pEnd->GetTime();
-    if (typed == m_nEnd)
-        return;
-    int start = 0;
-    int end = 0;
-    m_pSlider->GetSelection(start, end);
-    const int position = m_pEnd->cursorPosition();
-    if (typed > m_pSlider->GetRangeMax()) {
-        typed = m_pSlider->GetRangeMax();
-        ShowTime(m_pEnd, typed);
-        m_pEnd->setCursorPosition(position);
+    ShowTime(box, milliseconds);
+    m_pNote->setText(reason);
+    m_pNote->show();
+    // left for OK (or Enter pressed): OK stays on the page once, with the reason showing
+    const QWidget* focus = QApplication::focusWidget();
+    m_pPutBack = focus && isAncestorOf(focus) && focus != box ? nullptr : box;
+}
+
+bool CInputPage2::TakeStart()
+{
+    const int typed = m_pStart->GetTime();
+    if (typed != m_nStart && typed >= m_nEnd) {
+        PutBack(m_pStart, m_nStart,
+                tr("The starting point %1 is not before the ending point %2: the starting "
+                   "point stays %3.")
+                    .arg(FormatTime(typed, false, true, true),
+                         FormatTime(m_nEnd, false, true, true),
+                         FormatTime(m_nStart, false, true, true)));
+        return false;
     }
-    if (typed > start) {
-        if (end != typed)
-            m_pSlider->SetSelEnd(typed, true);
-        ShowTime(m_pDuration, typed - start);
-        m_nEnd = typed;
-        return;
+    m_nStart = typed;
+    ShowTime(m_pStart, m_nStart); // "7.5" reads 00:00:07.500
+    if (m_pSlider->GetSelStart() != m_nStart)
+        m_pSlider->SetSelStart(m_nStart, true);
+    ShowTime(m_pDuration, m_nEnd - m_nStart);
+    return true;
+}
+
+bool CInputPage2::TakeEnd()
+{
+    // past the file's end: its end
+    const int typed = std::min(m_pEnd->GetTime(), m_pSlider->GetRangeMax());
+    if (typed != m_nEnd && typed <= m_nStart) {
+        PutBack(m_pEnd, m_nEnd,
+                tr("The ending point %1 is not after the starting point %2: the ending point "
+                   "stays %3.")
+                    .arg(FormatTime(typed, false, true, true),
+                         FormatTime(m_nStart, false, true, true),
+                         FormatTime(m_nEnd, false, true, true)));
+        return false;
     }
+    m_nEnd = typed;
     ShowTime(m_pEnd, m_nEnd);
-    m_pEnd->setCursorPosition(position);
-    if (end != m_nEnd)
+    if (m_pSlider->GetSelEnd() != m_nEnd)
         m_pSlider->SetSelEnd(m_nEnd, true);
+    ShowTime(m_pDuration, m_nEnd - m_nStart);
+    return true;
 }
 
 void CInputPage2::OnSliderNotify(const NMSLIDERINFO& info)
@@ -224,11 +249,13 @@ void CInputPage2::OnSliderNotify(const NMSLIDERINFO& info)
     switch (info.hdr.code) {
     case SLN_STARTTRACK:
     case SLN_STARTDROP:
-        m_pStart->SetTime(info.selStart);
+        ShowTime(m_pStart, info.selStart);
+        TakeStart();
         break;
     case SLN_ENDTRACK:
     case SLN_ENDDROP:
-        m_pEnd->SetTime(info.selEnd);
+        ShowTime(m_pEnd, info.selEnd);
+        TakeEnd();
         break;
     default:
         break;
@@ -243,6 +270,8 @@ void CInputPage2::OnReset()
     ShowTime(m_pEnd, m_nEnd);
     ShowTime(m_pDuration, m_nLength);
     m_pSlider->SetSelection(0, m_nLength, true);
+    m_pNote->hide();
+    m_pPutBack = nullptr;
 }
 
 bool CInputPage2::ReadMaxSize()
@@ -268,6 +297,17 @@ bool CInputPage2::OnApply()
 {
     if (!m_pItem || !ReadMaxSize())
         return !m_pItem;
+    // a time typed and not yet taken (OK by its shortcut) is checked now; a time put back
+    // just as OK was pressed keeps the page open once, so the reason is read
+    if (!TakeStart())
+        m_pPutBack = m_pStart;
+    if (!TakeEnd())
+        m_pPutBack = m_pEnd;
+    if (CTimeEdit* box = std::exchange(m_pPutBack, nullptr)) {
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
     m_bClip = m_pClipCheck->isChecked();
     m_bLimit = m_pLimitCheck->isChecked();
     if (m_bLimit && m_nMaxSize <= 0) {

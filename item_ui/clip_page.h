@@ -6,6 +6,7 @@
 #include "frame/property_page.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class CConvertItem;
@@ -31,6 +32,8 @@ public:
     QCheckBox* GetLimitCheck() const { return m_pLimitCheck; }
     QLineEdit* GetMaxSizeBox() const { return m_pMaxSize; }
     QPushButton* GetResetButton() const { return m_pReset; }
+    // Why a typed time was put back; hidden while there is nothing to say.
+    QLabel* GetNote() const { return m_pNote; }
     int GetStart() const { return m_nStart; }
     int GetEnd() const { return m_nEnd; }
 
@@ -45,8 +48,14 @@ public:
 
 private:
     void Load();
-    void OnStartChanged();
-    void OnEndChanged();
+    // A typed start or end is checked as a whole when its box is left, Enter is pressed,
+    // a mark is moved or OK is pressed: not while it is typed, when "7" may be the first
+    // digit of "7.5" or of "00:00:07.500". False when the old value was put back.
+    bool TakeStart();
+    bool TakeEnd();
+    // The old value back in the box, and the reason beneath it.
+    void PutBack(CTimeEdit* box, int milliseconds, const QString& reason);
+    void OnTimeTyped();
     void OnSliderNotify(const NMSLIDERINFO& info);
     void UpdateEnables();
     // Reads "Max file size:"; false (with a message) when it is not an integer.
@@ -70,4 +79,8 @@ private:
     QCheckBox* m_pLimitCheck = nullptr;
     QLineEdit* m_pMaxSize = nullptr;
     QPushButton* m_pReset = nullptr;
+    QLabel* m_pNote = nullptr;
+    // A value put back that the user has not yet had the chance to read about: set when the
+    // box was left towards OK (or with Enter), so that OK keeps the page open once.
+    CTimeEdit* m_pPutBack = nullptr;
 };

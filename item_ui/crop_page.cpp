@@ -14,7 +14,7 @@
 #include "player/crop_dlg.h"
 #include "player/crop_margin_boxes.h"
 
-CInputPage3::CInputPage3() : CPropertyPage(tr("Video"))
+CInputPage3::CInputPage3() : CPropertyPage(tr("&Video"))
 {
     setObjectName(QStringLiteral("cropPage"));
     SetTemplateSize(QSize(440, 330));
@@ -43,7 +43,7 @@ QSpinBox* CInputPage3::GetMarginBox(int edge) const
 
 int CInputPage3::OnCreate()
 {
-    m_pCropCheck = new QCheckBox(tr("Crop video"), this);
+    m_pCropCheck = new QCheckBox(tr("C&rop video"), this);
     m_pCropCheck->setObjectName(QStringLiteral("cropOn"));
     const CCropMarginBoxes boxes(this);
     m_pLeft = boxes.left;
@@ -54,10 +54,10 @@ int CInputPage3::OnCreate()
         connect(box, &QSpinBox::valueChanged, this, &CInputPage3::UpdateCroppedSize);
     m_pCroppedSize = boxes.croppedSize;
     m_pSourceSize = boxes.sourceSize;
-    m_pPreview = new QPushButton(tr("Preview..."), this);
+    m_pPreview = new QPushButton(tr("&Preview..."), this);
     m_pPreview->setObjectName(QStringLiteral("preview"));
     m_pPreview->setAutoDefault(false);
-    m_pReset = new QPushButton(tr("Reset"), this);
+    m_pReset = new QPushButton(tr("R&eset"), this);
     m_pReset->setObjectName(QStringLiteral("reset"));
     m_pReset->setAutoDefault(false);
 
@@ -69,10 +69,10 @@ int CInputPage3::OnCreate()
         layout->addWidget(label, row, column);
         layout->addWidget(box, row, column + 1);
     };
-    addBox(tr("Left:"), m_pLeft, 1, 0);
-    addBox(tr("Right:"), m_pRight, 1, 2);
-    addBox(tr("Top:"), m_pTop, 2, 0);
-    addBox(tr("Bottom:"), m_pBottom, 2, 2);
+    addBox(tr("&Left:"), m_pLeft, 1, 0);
+    addBox(tr("Ri&ght:"), m_pRight, 1, 2);
+    addBox(tr("&Top:"), m_pTop, 2, 0);
+    addBox(tr("&Bottom:"), m_pBottom, 2, 2);
     layout->setRowMinimumHeight(3, 12);
     auto* croppedLabel = new QLabel(tr("Cropped Size:"), this);
     auto* sourceLabel = new QLabel(tr("Source Size:"), this);
@@ -157,9 +157,8 @@ void CInputPage3::UpdateCroppedSize()
         m_pCroppedSize->clear();
         return;
     }
-    m_pCroppedSize->setText(QStringLiteral("%1 x %2")
-                                .arg(m_nWidth - m_pRight->value() - m_pLeft->value())
-                                .arg(m_nHeight - m_pBottom->value() - m_pTop->value()));
+    m_pCroppedSize->setText(CroppedSizeText(m_nWidth, m_nHeight, m_pLeft->value(), m_pTop->value(),
+                                            m_pRight->value(), m_pBottom->value()));
 }
 
 void CInputPage3::ReadMargins()

@@ -1,16 +1,46 @@
 #include "item_ui/info_list.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "catalog/value_text.h"
 #include "controls/icon_combo_box.h"
 #include "core/media_info.h"
 #include "frame/ui_resources.h"
 
 namespace {
 constexpr int kNameColumnWidth = 160;
+
+// "Stream #2 Audio: ac3, 5.1": an audio entry says what tells the streams apart, as far
+// as the probe knows it (the codec as the Format row names it, and the channels).
+QString StreamChoiceText(const CMediaInfo& info, int stream, bool video)
+{
+    if (video)
+        return QCoreApplication::translate("CMediaInfo", "Stream #%1 Video").arg(stream);
+    QStringList parts;
+    if (const STREAMINFO* record = info.GetStream(stream)) {
+        const QString codec = QString::fromUtf8(
+            record->codecName, qsizetype(strnlen(record->codecName, sizeof record->codecName)));
+        if (!codec.isEmpty())
+            parts << codec;
+        const int channels = record->audio.channels;
+        QString layout = FormatChannels(channels, false);
+        if (layout.isEmpty() && channels > 0)
+            layout = QCoreApplication::translate("CMediaInfo", "%1 channels").arg(channels);
+        if (!layout.isEmpty())
+            parts << layout;
+    }
+    if (parts.isEmpty())
+        return QCoreApplication::translate("CMediaInfo", "Stream #%1 Audio").arg(stream);
+    return QCoreApplication::translate("CMediaInfo", "Stream #%1 Audio: %2")
+        .arg(stream)
+        .arg(parts.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void SetUpInfoList(QTreeWidget* list)
@@ -48,11 +78,9 @@ void FillStreamChooser(CIconComboBox* chooser, const CMediaInfo& info, bool vide
 {
     chooser->ResetContent();
     const QList<int>& streams = video ? info.videoStreams : info.audioStreams;
-    const QString text = video ? QCoreApplication::translate("CMediaInfo", "Stream #%1 Video")
-                               : QCoreApplication::translate("CMediaInfo", "Stream #%1 Audio");
     int current = streams.isEmpty() ? -1 : 0;
     for (const int stream : streams) {
-        const int entry = chooser->InsertItem(-1, text.arg(stream), -1);
+        const int entry = chooser->InsertItem(-1, StreamChoiceText(info, stream, video), -1);
         chooser->SetItemData(entry, quintptr(stream));
         if (stream == selected)
             current = entry;

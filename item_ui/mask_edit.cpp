@@ -44,6 +44,34 @@ void CMaskEdit::PutChar(QString& text, int position, QChar character)
         text.append(character);
 }
 
+bool CMaskEdit::IsFreeTyping(int start, int end) const
+{
+    if (m_strFree.isEmpty())
+        return false;
+    const int length = int(text().size());
+    return length < m_strMask.size() || (start < end && end >= length);
+}
+
+void CMaskEdit::TypeFree(QChar character, int start, int end)
+{
+    QString content = text();
+    if (character == u'\b') {
+        if (start == end && start > 0)
+            --start;
+        content.remove(start, end - start);
+    } else {
+        if (!m_strValid.contains(character) && !m_strFree.contains(character))
+            return;
+        content.replace(start, end - start, character);
+        if (content.size() > m_strMask.size())
+            return; // no longer than the full form
+        ++start;
+    }
+    setText(content);
+    setCursorPosition(start);
+    deselect();
+}
+
 void CMaskEdit::TypeChar(QChar character)
 {
     QString content = text();
@@ -51,6 +79,10 @@ void CMaskEdit::TypeChar(QChar character)
     int end = 0;
     GetSel(start, end);
     const QChar typed = character.toUpper();
+    if (IsFreeTyping(start, end)) {
+        TypeFree(typed, start, end);
+        return;
+    }
 
     if (typed == u'\b') {
         if (end >= content.size()) {
@@ -118,6 +150,18 @@ void CMaskEdit::PasteText(const QString& clipboardText)
     GetSel(start, end);
     QString content = text();
     const bool selected = end > start;
+    if (selected && IsFreeTyping(start, end)) {
+        // pasted over the rest of the text: taken as typed ("7.5" stays "7.5")
+        QString typed;
+        for (const QChar character : clipboardText) {
+            if (m_strValid.contains(character) || m_strFree.contains(character))
+                typed.append(character);
+        }
+        content.replace(start, end - start, typed.left(std::max(0, int(m_strMask.size()) - start)));
+        setText(content);
+        setCursorPosition(int(content.size()));
+        return;
+    }
     const int shortBy = std::max(0, int(m_strMask.size() - content.size()));
     const int last = selected ? end : start + shortBy;
     int used = 0;
@@ -204,6 +248,20 @@ CTimeEdit::CTimeEdit(QWidget* parent) : CMaskEdit(parent)
 {
     SetMask(QStringLiteral("##:##:##.###"));
     SetValidChars(QStringLiteral("0123456789"));
+    // "7.5" and "1:02.5" can be typed over the whole text
+    SetFreeChars(QStringLiteral(":."));
+}
+
+void CTimeEdit::focusOutEvent(QFocusEvent* event)
+{
+    // a short form is shown in full once the box is left, before its owner reads it
+    // (editingFinished follows in the base class)
+    if (!isReadOnly()) {
+        const int time = GetTime();
+        if (text() != FormatTime(time, false, true, true))
+            SetTime(time);
+    }
+    CMaskEdit::focusOutEvent(event);
 }
 
 void CTimeEdit::SetTime(int milliseconds)

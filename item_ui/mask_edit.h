@@ -3,7 +3,12 @@
 // valid characters, any other mask character is fixed and always stands at its place.
 // Typing overwrites (there is no insert mode), Backspace and Delete turn places back into
 // "0" unless they reach the end of the text, and paste lays the clipboard onto the places.
-// CTimeEdit: the same box for a time "hh:mm:ss.mmm" in milliseconds.
+// A box can also take short forms: with free characters set, typing over a selection
+// that reaches the end of the text, or into a text shorter than the mask, is plain
+// typing of valid and free characters (the text no longer follows the mask until the
+// owner sets it again).
+// CTimeEdit: the same box for a time "hh:mm:ss.mmm" in milliseconds; it also takes
+// "7.5" (seconds) or "1:02.5" (minutes and seconds) and shows the time in full when left.
 #include <QLineEdit>
 #include <QString>
 
@@ -17,6 +22,7 @@ public:
     const QString& GetMask() const { return m_strMask; }
     void SetValidChars(const QString& chars) { m_strValid = chars; }
     const QString& GetValidChars() const { return m_strValid; }
+    void SetFreeChars(const QString& chars) { m_strFree = chars; }
 
     // Typing one character (Backspace as '\b') at the current caret or selection.
     void TypeChar(QChar character);
@@ -34,10 +40,16 @@ private:
     // Selection start and end (both the caret without a selection).
     void GetSel(int& start, int& end) const;
     bool IsPlace(int position) const;
+    // Whether typing at the selection is plain typing (see above).
+    bool IsFreeTyping(int start, int end) const;
+    // Plain typing: the selection (or the character before the caret for Backspace)
+    // replaced by the character; characters that are neither valid nor free are swallowed.
+    void TypeFree(QChar character, int start, int end);
     static void PutChar(QString& text, int position, QChar character);
 
     QString m_strMask = QStringLiteral("##:##:##.###");
     QString m_strValid = QStringLiteral("0123456789");
+    QString m_strFree;
 };
 
 class CTimeEdit : public CMaskEdit
@@ -50,4 +62,7 @@ public:
     void SetTime(int milliseconds);
     // The time the text reads as.
     int GetTime() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 };

@@ -12,7 +12,7 @@
 
 #include "core/convert_item.h"
 
-CInputPage5::CInputPage5() : CPropertyPage(tr("Metadata"))
+CInputPage5::CInputPage5() : CPropertyPage(tr("&Metadata"))
 {
     setObjectName(QStringLiteral("metadataPage"));
     SetTemplateSize(QSize(440, 330));
@@ -27,7 +27,7 @@ void CInputPage5::SetItem(CConvertItem* item)
 
 int CInputPage5::OnCreate()
 {
-    m_pWriteCheck = new QCheckBox(tr("Write metadata to output file"), this);
+    m_pWriteCheck = new QCheckBox(tr("&Write metadata to output file"), this);
     m_pWriteCheck->setObjectName(QStringLiteral("writeOn"));
     const auto makeBox = [this](const char* name) {
         auto* box = new QLineEdit(this);
@@ -53,7 +53,7 @@ int CInputPage5::OnCreate()
         m_pYear->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
     m_pYear->setFixedWidth(numberWidth);
     m_pTrack->setFixedWidth(numberWidth);
-    m_pReset = new QPushButton(tr("Reset"), this);
+    m_pReset = new QPushButton(tr("R&eset"), this);
     m_pReset->setObjectName(QStringLiteral("reset"));
     m_pReset->setAutoDefault(false);
 
@@ -67,15 +67,15 @@ int CInputPage5::OnCreate()
         layout->addWidget(box, row, 1);
         ++row;
     };
-    addRow(tr("Title:"), m_pTitle);
-    addRow(tr("Author:"), m_pAuthor);
-    addRow(tr("Copyright:"), m_pCopyright);
-    addRow(tr("Comment:"), m_pComment);
-    addRow(tr("Album:"), m_pAlbum);
+    addRow(tr("&Title:"), m_pTitle);
+    addRow(tr("Aut&hor:"), m_pAuthor);
+    addRow(tr("Co&pyright:"), m_pCopyright);
+    addRow(tr("Comme&nt:"), m_pComment);
+    addRow(tr("Al&bum:"), m_pAlbum);
     auto* numbers = new QHBoxLayout;
-    auto* yearLabel = new QLabel(tr("Year:"), this);
+    auto* yearLabel = new QLabel(tr("&Year:"), this);
     yearLabel->setBuddy(m_pYear);
-    auto* trackLabel = new QLabel(tr("Track:"), this);
+    auto* trackLabel = new QLabel(tr("T&rack:"), this);
     trackLabel->setBuddy(m_pTrack);
     layout->addWidget(yearLabel, row, 0);
     numbers->addWidget(m_pYear);

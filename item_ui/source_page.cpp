@@ -10,7 +10,7 @@
 #include "core/convert_item.h"
 #include "item_ui/info_list.h"
 
-CInputPage1::CInputPage1() : CPropertyPage(tr("Source"))
+CInputPage1::CInputPage1() : CPropertyPage(tr("&Source"))
 {
     setObjectName(QStringLiteral("sourcePage"));
     SetTemplateSize(QSize(440, 330));
@@ -25,20 +25,20 @@ void CInputPage1::SetItem(CConvertItem* item)
 
 int CInputPage1::OnCreate()
 {
-    auto* sourceLabel = new QLabel(tr("Source File:"), this);
+    auto* sourceLabel = new QLabel(tr("Source &File:"), this);
     m_pSource = new QLineEdit(this);
     m_pSource->setObjectName(QStringLiteral("sourceFile"));
     m_pSource->setReadOnly(true);
     sourceLabel->setBuddy(m_pSource);
-    auto* infoLabel = new QLabel(tr("Information:"), this);
+    auto* infoLabel = new QLabel(tr("&Information:"), this);
     m_pInfoList = new QTreeWidget(this);
     m_pInfoList->setObjectName(QStringLiteral("informationList"));
     infoLabel->setBuddy(m_pInfoList);
-    auto* videoLabel = new QLabel(tr("Video Stream:"), this);
+    auto* videoLabel = new QLabel(tr("Video S&tream:"), this);
     m_pVideoStream = new CIconComboBox(this);
     m_pVideoStream->setObjectName(QStringLiteral("videoStream"));
     videoLabel->setBuddy(m_pVideoStream);
-    auto* audioLabel = new QLabel(tr("Audio Stream:"), this);
+    auto* audioLabel = new QLabel(tr("Audio St&ream:"), this);
     m_pAudioStream = new CIconComboBox(this);
     m_pAudioStream->setObjectName(QStringLiteral("audioStream"));
     audioLabel->setBuddy(m_pAudioStream);

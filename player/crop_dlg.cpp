@@ -39,7 +39,8 @@ QString SizeText(int width, int height)
     return QStringLiteral("%1 x %2").arg(width).arg(height);
 }
 
-// One frame of the video at ms, read back from a temporary file that is gone afterwards.
+} // namespace
+
 QImage GrabImage(CEncoderEngine& engine, const QString& path, int ms)
 {
     const QString file = MakeFrameFileName();
@@ -52,8 +53,6 @@ QImage GrabImage(CEncoderEngine& engine, const QString& path, int ms)
     QFile::remove(file);
     return image;
 }
-
-} // namespace
 
 CCropDlg::CCropDlg(CEncoderEngine* engine, const QString& path, int left, int top, int right,
                    int bottom, QWidget* parent)
@@ -158,7 +157,8 @@ int CCropDlg::DoModal()
 
 void CCropDlg::OnInitDialog()
 {
-    m_pView->SetBackground(QColor(255, 0, 255));
+    // a neutral grey around the picture, which the darkened margins stand out from
+    m_pView->SetBackground(QColor(128, 128, 128));
     m_pView->SetNaturalSize(true);
     m_strFramePath = MakeFrameFileName();
     // the engine's result does not matter: a frame that is not there shows nothing
@@ -253,8 +253,8 @@ void CCropDlg::OnReset()
 
 void CCropDlg::UpdateCroppedSize()
 {
-    m_pCroppedSize->setText(SizeText(m_pView->GetImageWidth() - m_nRight - m_nLeft,
-                                     m_pView->GetImageHeight() - m_nBottom - m_nTop));
+    m_pCroppedSize->setText(CroppedSizeText(m_pView->GetImageWidth(), m_pView->GetImageHeight(),
+                                            m_nLeft, m_nTop, m_nRight, m_nBottom));
 }
 
 bool CCropDlg::DetectBlackBars()

@@ -7,6 +7,7 @@
 // runtime folder, and deleted whatever closes the dialog (the next start removes those a
 // crash left). On OK the caller reads the margins back.
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include "core/crop_rect.h"
@@ -16,6 +17,10 @@ class QPushButton;
 class QSpinBox;
 class CCropView;
 class CEncoderEngine;
+
+// One frame of the video at ms, read back from a temporary file that is gone afterwards;
+// a null image when there is none. It may run on any thread (the engine serialises).
+QImage GrabImage(CEncoderEngine& engine, const QString& path, int ms);
 
 class CCropDlg : public QDialog
 {

@@ -6,9 +6,13 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 
 namespace {
+
+// The margins' shade: black at 60 %, so the picture under it still shows.
+const QColor kCutAwayShade(0, 0, 0, 153);
 
 int Right(const QRect& rect)
 {
@@ -216,13 +220,12 @@ void CMarginView::Draw(QPainter& painter)
     painter.fillRect(rect(), GetBackground());
     if (GetImage().isNull())
         return;
-    const QRect kept = GetKeptRect();
-    if (kept.isEmpty())
-        return;
-    painter.save();
-    painter.setClipRect(kept);
-    painter.drawImage(GetImageRect(), GetImage());
-    painter.restore();
+    // what is cut away is darkened, not hidden, so the user sees what goes
+    const QRect image = GetImageRect();
+    painter.drawImage(image, GetImage());
+    const QRegion cut = QRegion(image).subtracted(GetKeptRect());
+    for (const QRect& part : cut)
+        painter.fillRect(part, kCutAwayShade);
 }
 
 // ---- CCropTracker

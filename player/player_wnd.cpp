@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/idle_updater.h"
+#include "player/crop_dlg.h"
 #include "player/player_engine.h"
 #include "player/player_observer.h"
 #include "player/screen_saver_switch.h"
@@ -91,6 +93,11 @@ CPlayerWnd::CPlayerWnd(CPlayerEngine* engine, const CAppSettings* settings)
 
 CPlayerWnd::~CPlayerWnd()
 {
+    if (m_pStillThread) {
+        // the grab uses the engine, which may go soon after the window
+        m_pStillThread->wait();
+        delete m_pStillThread;
+    }
     EndPlaybackThread();
     if (m_pScreenSaver)
         m_pScreenSaver->Restore();
@@ -443,6 +450,43 @@ void CPlayerWnd::SetItem(CConvertItem* item)
         m_pPositionSlider->update();
     }
     RefreshDisplay(m_nMode);
+    RequestStill();
+}
+
+void CPlayerWnd::RequestStill()
+{
+    m_strStillWanted.clear();
+    if (m_pVideoArea)
+        m_pVideoArea->SetStill(QImage());
+    if (!m_pStillEngine || !m_pVideoArea || !m_pItem || m_nMode != MODE_INPUT ||
+        !m_pItem->inputInfo.GetFirstVideoStream())
+        return;
+    m_strStillWanted = m_pItem->inputPath;
+    if (m_pStillThread)
+        return; // the running grab starts the next one when it ends
+    const QString path = m_strStillWanted;
+    auto still = std::make_shared<QImage>();
+    CEncoderEngine* engine = m_pStillEngine;
+    m_pStillThread =
+        QThread::create([engine, path, still] { *still = GrabImage(*engine, path, 0); });
+    connect(m_pStillThread, &QThread::finished, this, [this, path, still] {
+        m_pStillThread->deleteLater();
+        m_pStillThread = nullptr;
+        OnStillGrabbed(path, *still);
+    });
+    m_pStillThread->start(QThread::LowPriority);
+}
+
+void CPlayerWnd::OnStillGrabbed(const QString& path, const QImage& still)
+{
+    if (m_strStillWanted.isEmpty())
+        return;
+    if (path != m_strStillWanted) {
+        RequestStill(); // the selection moved on while this one was grabbed
+        return;
+    }
+    qCDebug(lcPlayer) << "still" << path << still.size();
+    m_pVideoArea->SetStill(still);
 }
 
 void CPlayerWnd::RefreshDisplay(int playType)

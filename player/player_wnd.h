@@ -20,6 +20,7 @@ class QThread;
 class QToolBar;
 class CAppSettings;
 class CConvertItem;
+class CEncoderEngine;
 class CPlayerObserver;
 class CScreenSaverSwitch;
 class CSeekSliderCtrl;
@@ -54,6 +55,11 @@ public:
     bool Create(int mode, QWidget* parent);
 
     void SetObserver(CPlayerObserver* observer) { m_pObserver = observer; }
+    // The engine that grabs the still the video pane shows while nothing plays (the
+    // input's first frame, Step 1); null (the default): the pane stays black.
+    void SetStillEngine(CEncoderEngine* engine) { m_pStillEngine = engine; }
+    // Whether a still is being grabbed (tests wait for the end).
+    bool IsGrabbingStill() const { return m_pStillThread != nullptr; }
     CPlayerObserver* GetObserver() const { return m_pObserver; }
 
     // Stops, then shows the item (none: an empty display).
@@ -139,6 +145,10 @@ private:
     void OnPausedUI();
 
     bool IsScreenSaverSwitchOn() const;
+    // The item's input's first frame, grabbed on a thread of its own (one at a time: a
+    // selection that changed meanwhile is grabbed next); a failed grab leaves black.
+    void RequestStill();
+    void OnStillGrabbed(const QString& path, const QImage& still);
     // Ends the playback thread without serving events (the window is going away).
     void EndPlaybackThread();
 
@@ -161,4 +171,7 @@ private:
     QEventLoop* m_pStopLoop = nullptr;     // the loop Stop waits in
     std::atomic<double> m_lastPosition{0}; // the latest position notification
     std::atomic<bool> m_bPositionPending{false};
+    CEncoderEngine* m_pStillEngine = nullptr; // not owned
+    QThread* m_pStillThread = nullptr;
+    QString m_strStillWanted; // the input whose still the pane should show
 };

@@ -1,12 +1,14 @@
 #include "player/time_display.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "frame/ui_resources.h"
 
 namespace {
 
-constexpr int kMillisecondsPerHour = 3600 * 1000;
+constexpr int kSecondsPerHour = 3600;
 
 // Whole seconds of a time; negative times read as 0.
 int SecondsOf(int milliseconds)
@@ -26,11 +28,21 @@ QString MinutesText(int milliseconds)
     return Pad(seconds / 60) + u':' + Pad(seconds % 60);
 }
 
-// Hours, minutes within the hour and seconds: "%02d:%02d:%02d".
+// Hours, minutes within the hour and seconds: "%d:%02d:%02d".
 QString HoursText(int milliseconds)
 {
     const int seconds = SecondsOf(milliseconds);
-    return Pad(seconds / 3600) + u':' + Pad(seconds % 3600 / 60) + u':' + Pad(seconds % 60);
+    return QString::number(seconds / 3600) + u':' + Pad(seconds % 3600 / 60) + u':' +
+           Pad(seconds % 60);
+}
+
+// Both times of a pair in one form, chosen by the later one: a 2-hour file reads
+// "0:00:00 / 2:00:00" from its start, never "120:00".
+QString PairText(int first, int second, const QString& separator)
+{
+    if (std::max(SecondsOf(first), SecondsOf(second)) < kSecondsPerHour)
+        return MinutesText(first) + separator + MinutesText(second);
+    return HoursText(first) + separator + HoursText(second);
 }
 
 } // namespace
@@ -91,16 +103,12 @@ void CTimeDisplay::SetEndMark(int milliseconds)
 
 QString CTimeDisplay::FormatTimeText(int positionMs, int lengthMs)
 {
-    if (positionMs < kMillisecondsPerHour)
-        return MinutesText(positionMs) + QStringLiteral(" / ") + MinutesText(lengthMs);
-    return HoursText(positionMs) + QStringLiteral(" / ") + HoursText(lengthMs);
+    return PairText(positionMs, lengthMs, QStringLiteral(" / "));
 }
 
 QString CTimeDisplay::FormatRangeText(int startMs, int endMs)
 {
-    if (startMs < kMillisecondsPerHour)
-        return u'[' + MinutesText(startMs) + QStringLiteral(" - ") + MinutesText(endMs) + u']';
-    return u'[' + HoursText(startMs) + QStringLiteral(" - ") + HoursText(endMs) + u']';
+    return u'[' + PairText(startMs, endMs, QStringLiteral(" - ")) + u']';
 }
 
 QSize CTimeDisplay::sizeHint() const

@@ -262,8 +262,23 @@ void CVideoArea::resizeEvent(QResizeEvent* event)
     LayoutVideo();
 }
 
+void CVideoArea::SetStill(const QImage& still)
+{
+    m_still = still;
+    update();
+}
+
 void CVideoArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (m_bVideoOn || m_still.isNull())
+        return;
+    // fitted into the pane as a playing video would be
+    const QRect place =
+        ComputeVideoRect(m_still.width(), m_still.height(), 0, QMargins(), size(), 0);
+    if (!place.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place, m_still);
+    }
 }

@@ -4,6 +4,7 @@
 // its own thread and the inner window paints the latest one. The inner window is placed
 // by the video's size, aspect ratio, crop margins and the zoom, centred in the pane.
 #include <QEvent>
+#include <QImage>
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
@@ -48,6 +49,10 @@ public:
     // it ends.
     void ShowVideo(bool show);
 
+    // A still of the video (its first frame) shown while nothing plays; null: black.
+    void SetStill(const QImage& still);
+    const QImage& GetStill() const { return m_still; }
+
     // Where the video goes in a client area of the given size; an empty rectangle when
     // there is nothing to show. zoom 0 fits the video to the area; otherwise the video is
     // shown at zoom percent unless that does not fit.
@@ -65,4 +70,5 @@ private:
     CPlayback* m_pPlayback = nullptr; // not owned
     QMargins m_margins;
     bool m_bVideoOn = false;
+    QImage m_still;
 };

@@ -1357,63 +1357,63 @@ mit Strg+C.
 <context>
     <name>CInputPage1</name>
     <message>
-        <source>Source</source>
-        <translation>Quelle</translation>
+        <source>&amp;Source</source>
+        <translation>&amp;Quelle</translation>
     </message>
     <message>
-        <source>Source File:</source>
-        <translation>Quelldatei:</translation>
+        <source>Source &amp;File:</source>
+        <translation>Quell&amp;datei:</translation>
     </message>
     <message>
-        <source>Information:</source>
-        <translation>Informationen:</translation>
+        <source>&amp;Information:</source>
+        <translation>&amp;Informationen:</translation>
     </message>
     <message>
-        <source>Video Stream:</source>
-        <translation>Videostream:</translation>
+        <source>Video S&amp;tream:</source>
+        <translation>Videos&amp;tream:</translation>
     </message>
     <message>
-        <source>Audio Stream:</source>
-        <translation>Audiostream:</translation>
+        <source>Audio St&amp;ream:</source>
+        <translation>Audiost&amp;ream:</translation>
     </message>
 </context>
 <context>
     <name>CInputPage2</name>
     <message>
-        <source>Clip</source>
-        <translation>Ausschnitt</translation>
+        <source>&amp;Clip</source>
+        <translation>Auss&amp;chnitt</translation>
     </message>
     <message>
-        <source>Convert only selected part </source>
-        <translation>Nur den gewählten Teil konvertieren </translation>
+        <source>Convert &amp;only selected part </source>
+        <translation>Nur den gewählten Teil k&amp;onvertieren </translation>
     </message>
     <message>
-        <source>Starting point:</source>
-        <translation>Startpunkt:</translation>
+        <source>Starting &amp;point:</source>
+        <translation>Start&amp;punkt:</translation>
     </message>
     <message>
-        <source>Ending point:</source>
-        <translation>Endpunkt:</translation>
+        <source>&amp;Ending point:</source>
+        <translation>&amp;Endpunkt:</translation>
     </message>
     <message>
         <source>Duration:</source>
         <translation>Dauer:</translation>
     </message>
     <message>
-        <source>Limit output file size</source>
-        <translation>Größe der Ausgabedatei begrenzen</translation>
+        <source>&amp;Limit output file size</source>
+        <translation>Größe der Ausgabedatei &amp;begrenzen</translation>
     </message>
     <message>
-        <source>Max file size:</source>
-        <translation>Max. Dateigröße:</translation>
+        <source>Max file si&amp;ze:</source>
+        <translation>Max. Datei&amp;größe:</translation>
     </message>
     <message>
         <source>KB</source>
         <translation>KB</translation>
     </message>
     <message>
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <source>&amp;Reset</source>
+        <translation>&amp;Zurücksetzen</translation>
     </message>
     <message>
         <source>Please enter an integer.</source>
@@ -1423,40 +1423,48 @@ mit Strg+C.
         <source>Please enter a file size greater than 0 KB.</source>
         <translation>Bitte geben Sie eine Dateigröße größer als 0 KB ein.</translation>
     </message>
+    <message>
+        <source>The starting point %1 is not before the ending point %2: the starting point stays %3.</source>
+        <translation>Der Startpunkt %1 liegt nicht vor dem Endpunkt %2: Der Startpunkt bleibt %3.</translation>
+    </message>
+    <message>
+        <source>The ending point %1 is not after the starting point %2: the ending point stays %3.</source>
+        <translation>Der Endpunkt %1 liegt nicht nach dem Startpunkt %2: Der Endpunkt bleibt %3.</translation>
+    </message>
 </context>
 <context>
     <name>CInputPage3</name>
     <message>
-        <source>Video</source>
-        <translation>Video</translation>
+        <source>&amp;Video</source>
+        <translation>&amp;Video</translation>
     </message>
     <message>
-        <source>Crop video</source>
-        <translation>Video zuschneiden</translation>
+        <source>C&amp;rop video</source>
+        <translation>Video &amp;zuschneiden</translation>
     </message>
     <message>
-        <source>Preview...</source>
-        <translation>Vorschau...</translation>
+        <source>&amp;Preview...</source>
+        <translation>V&amp;orschau...</translation>
     </message>
     <message>
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <source>R&amp;eset</source>
+        <translation>Zur&amp;ücksetzen</translation>
     </message>
     <message>
-        <source>Left:</source>
-        <translation>Links:</translation>
+        <source>&amp;Left:</source>
+        <translation>&amp;Links:</translation>
     </message>
     <message>
-        <source>Right:</source>
-        <translation>Rechts:</translation>
+        <source>Ri&amp;ght:</source>
+        <translation>&amp;Rechts:</translation>
     </message>
     <message>
-        <source>Top:</source>
-        <translation>Oben:</translation>
+        <source>&amp;Top:</source>
+        <translation>O&amp;ben:</translation>
     </message>
     <message>
-        <source>Bottom:</source>
-        <translation>Unten:</translation>
+        <source>&amp;Bottom:</source>
+        <translation>&amp;Unten:</translation>
     </message>
     <message>
         <source>Cropped Size:</source>
@@ -1476,24 +1484,24 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
 <context>
     <name>CInputPage4</name>
     <message>
-        <source>Audio</source>
-        <translation>Audio</translation>
+        <source>&amp;Audio</source>
+        <translation>&amp;Audio</translation>
     </message>
     <message>
-        <source>Replace audio with external file</source>
-        <translation>Audio durch externe Datei ersetzen</translation>
+        <source>&amp;Replace audio with external file</source>
+        <translation>Audio durch externe Datei &amp;ersetzen</translation>
     </message>
     <message>
-        <source>Browse...</source>
-        <translation>Durchsuchen...</translation>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen...</translation>
     </message>
     <message>
-        <source>Information:</source>
-        <translation>Informationen:</translation>
+        <source>&amp;Information:</source>
+        <translation>&amp;Informationen:</translation>
     </message>
     <message>
-        <source>Audio Stream:</source>
-        <translation>Audiostream:</translation>
+        <source>Audio S&amp;tream:</source>
+        <translation>Audios&amp;tream:</translation>
     </message>
     <message>
         <source>Open</source>
@@ -1507,44 +1515,44 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
 <context>
     <name>CInputPage5</name>
     <message>
-        <source>Metadata</source>
-        <translation>Metadaten</translation>
+        <source>&amp;Metadata</source>
+        <translation>&amp;Metadaten</translation>
     </message>
     <message>
-        <source>Write metadata to output file</source>
-        <translation>Metadaten in die Ausgabedatei schreiben</translation>
+        <source>&amp;Write metadata to output file</source>
+        <translation>Metadaten in die Ausgabedatei &amp;schreiben</translation>
     </message>
     <message>
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <source>R&amp;eset</source>
+        <translation>&amp;Zurücksetzen</translation>
     </message>
     <message>
-        <source>Title:</source>
-        <translation>Titel:</translation>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
     </message>
     <message>
-        <source>Author:</source>
-        <translation>Autor:</translation>
+        <source>Aut&amp;hor:</source>
+        <translation>A&amp;utor:</translation>
     </message>
     <message>
-        <source>Copyright:</source>
-        <translation>Copyright:</translation>
+        <source>Co&amp;pyright:</source>
+        <translation>Co&amp;pyright:</translation>
     </message>
     <message>
-        <source>Comment:</source>
-        <translation>Kommentar:</translation>
+        <source>Comme&amp;nt:</source>
+        <translation>&amp;Kommentar:</translation>
     </message>
     <message>
-        <source>Album:</source>
-        <translation>Album:</translation>
+        <source>Al&amp;bum:</source>
+        <translation>Al&amp;bum:</translation>
     </message>
     <message>
-        <source>Year:</source>
-        <translation>Jahr:</translation>
+        <source>&amp;Year:</source>
+        <translation>&amp;Jahr:</translation>
     </message>
     <message>
-        <source>Track:</source>
-        <translation>Titelnummer:</translation>
+        <source>T&amp;rack:</source>
+        <translation>Titel&amp;nummer:</translation>
     </message>
     <message>
         <source>Please enter no more than %1 characters.</source>
@@ -1664,6 +1672,14 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
     <message>
         <source>Stream #%1 Audio</source>
         <translation>Stream #%1 Audio</translation>
+    </message>
+    <message>
+        <source>Stream #%1 Audio: %2</source>
+        <translation>Stream #%1 Audio: %2</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 Kanäle</translation>
     </message>
 </context>
 <context>

@@ -154,6 +154,7 @@ int CConvertStep1::OnCreate()
         m_bPlayerShown = false;
     } else {
         m_pPlayer->SetObserver(this);
+        m_pPlayer->SetStillEngine(m_pEncoder);
     }
 
     const qreal ratio = devicePixelRatioF();

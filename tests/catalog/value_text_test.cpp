@@ -55,6 +55,8 @@ TEST(ValueText, ParseTime)
         {"1:2", 62000},
         {"1:02.5", 62500},
         {"12.5", 12500},
+        {"1.001", 1001}, // not 1000: the decimal text is meant exactly
+        {"7.0405", 7040},
         {" 7", 7000},
         {"", 0},
         {"abc", 0},

@@ -1,9 +1,12 @@
 // Link button, tab controls and the several-line tooltip.
 #include <QDesktopServices>
+#include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "controls/flat_tab_ctrl.h"
 #include "controls/hyperlink_button.h"
@@ -52,6 +55,39 @@ private slots:
         QCOMPARE(m_opened.front().scheme(), QString("mailto"));
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("mailto");
+    }
+
+    void enterActivatesTheFocusedLinkNotTheDefaultButton()
+    {
+        QDesktopServices::setUrlHandler("https", this, "handleUrl");
+        QDialog dialog;
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto* site = new CHyperlinkButton("Web Site", &dialog);
+        site->SetLink("https://example.invalid/morvane");
+        auto* options = new CHyperlinkButton("Options", &dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        for (QWidget* widget : {static_cast<QWidget*>(ok), static_cast<QWidget*>(site),
+                                static_cast<QWidget*>(options)})
+            layout->addWidget(widget);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QSignalSpy optionsClicked(options, &QAbstractButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        site->setFocus();
+        QTest::keyClick(site, Qt::Key_Return);
+        QCOMPARE(m_opened.size(), 1);
+        options->setFocus();
+        QTest::keyClick(options, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(optionsClicked.count(), 1);
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(dialog.isVisible());
+        // elsewhere Enter is still the default button's
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(accepted.count(), 1);
+        QDesktopServices::unsetUrlHandler("https");
     }
 
     void tabItems()

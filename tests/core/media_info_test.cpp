@@ -71,7 +71,7 @@ TEST(MediaInfo, InformationRows)
         {"Stream #1", "Audio"},
         {"Format", "aac"},
         {"Sample Rate", "48000"},
-        {"Bit Rate", "96"},
+        {"Bit Rate", "96 kbps"},
         {"Channels", "Stereo"},
         {"Stream #2", "Video"},
         {"Format", "h264"},

@@ -1,12 +1,14 @@
 // The input settings sheet and the crop dialog on a real clip, for screenshots under
 // Xvfb (scripts/screenshot-input-sheet.sh): each of the five pages, then the crop dialog
-// on the clip's frame with the margins "Detect" finds, each saved as a PNG.
+// on the clip's frame with the margins "Detect" finds, and the player pane with the
+// clip's first frame, each saved as a PNG.
 //   input_sheet_harness --clip PATH --audio PATH --out FOLDER
 #include <clocale>
 #include <cstdio>
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTimer>
 
@@ -19,6 +21,7 @@
 #include "item_ui/input_sheet.h"
 #include "item_ui/mask_edit.h"
 #include "player/crop_dlg.h"
+#include "player/player_wnd.h"
 #include "test_env.h"
 
 namespace {
@@ -104,9 +107,21 @@ int main(int argc, char* argv[])
     Settle();
     crop.DetectBlackBars();
     saved &= Save(&crop, out.filePath(QStringLiteral("crop-dialog-detected.png")));
-    crop.GetMarginBox(0)->setValue(120);
+    crop.GetMarginBox(0)->setValue(121); // odd: the size shown is the output's
     crop.GetMarginBox(3)->setValue(90);
     saved &= Save(&crop, out.filePath(QStringLiteral("crop-dialog-tracker.png")));
     crop.reject();
+
+    // the player pane of Step 1 with the selected file's first frame, before any playback
+    CPlayerWnd player(nullptr, nullptr);
+    if (player.Create(CPlayerWnd::MODE_INPUT, nullptr)) {
+        player.resize(420, 320);
+        player.SetStillEngine(&engine);
+        player.SetItem(&item);
+        QDeadlineTimer deadline(30000);
+        while (player.IsGrabbingStill() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        saved &= Save(&player, out.filePath(QStringLiteral("player-still.png")));
+    }
     return saved ? 0 : 1;
 }

@@ -2,10 +2,13 @@
 // times, marks and size limit, what OK keeps for pages never shown, the video page's reset
 // and its refusal of margins that leave no picture, the audio page with the real encoder
 // engine, the metadata page, and the masked time box as a user types into it.
+#include <cstring>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -71,6 +74,9 @@ private slots:
     void initTestCase();
     void captionAndSourcePage();
     void clipPageShowsAndFollowsTheRules();
+    void clipTimesTyped_data();
+    void clipTimesTyped();
+    void endBeforeStartAsOkIsPressed();
     void sizeLimitRounding_data();
     void sizeLimitRounding();
     void pagesNeverShownKeepTheItem();
@@ -115,20 +121,30 @@ std::unique_ptr<CInputSheet> InputSheetTest::OpenSheet(CConvertItem& item, int p
 void InputSheetTest::captionAndSourcePage()
 {
     CConvertItem item = MakeItem("/v/talk.flv");
+    // the chooser names what the probe knows of an audio stream, nothing it does not
+    std::strcpy(item.inputInfo.record.streams[2].codecName, "ac3");
+    item.inputInfo.record.streams[2].audio.channels = 6;
+    item.inputInfo.record.streams[2].audio.bitRate = 448000;
     auto sheet = OpenSheet(item, 0);
     QVERIFY(sheet);
     QCOMPARE(sheet->windowTitle(), QString("Settings - talk.flv"));
     QStringList tabs;
     for (int tab = 0; tab < sheet->GetTabControl()->count(); ++tab)
         tabs << sheet->GetTabControl()->tabText(tab);
-    QCOMPARE(tabs, QStringList({"Source", "Clip", "Video", "Audio", "Metadata"}));
+    QCOMPARE(tabs, QStringList({"&Source", "&Clip", "&Video", "&Audio", "&Metadata"}));
     CInputPage1& source = sheet->GetSourcePage();
     QCOMPARE(source.GetSourceBox()->text(), QString("/v/talk.flv"));
     QCOMPARE(source.GetInfoList()->topLevelItem(4)->text(0), QString("Stream #0"));
     QVERIFY(source.GetInfoList()->topLevelItem(4)->font(0).bold());
     QCOMPARE(source.GetVideoStreamChooser()->GetItemText(0), QString("Stream #0 Video"));
     QCOMPARE(source.GetAudioStreamChooser()->count(), 2);
-    QCOMPARE(source.GetAudioStreamChooser()->GetItemText(1), QString("Stream #2 Audio"));
+    QCOMPARE(source.GetAudioStreamChooser()->GetItemText(0), QString("Stream #1 Audio"));
+    QCOMPARE(source.GetAudioStreamChooser()->GetItemText(1), QString("Stream #2 Audio: ac3, 5.1"));
+    // bit rates carry their unit
+    const QList<QTreeWidgetItem*> rates =
+        source.GetInfoList()->findItems("Bit Rate", Qt::MatchExactly, 0);
+    QVERIFY(!rates.isEmpty());
+    QCOMPARE(rates.back()->text(1), QString("448 kbps"));
     QCOMPARE(source.GetAudioStreamChooser()->currentIndex(), 0);
 
     // OK without a change stores no choice; the second audio stream is stored
@@ -158,28 +174,37 @@ void InputSheetTest::clipPageShowsAndFollowsTheRules()
     QCOMPARE(clip.GetSlider()->GetRangeMax(), 60000);
     QVERIFY(!clip.GetStartBox()->isEnabled()); // clip off
 
+    QVERIFY(!clip.GetDurationBox()->isEnabled());
+    // a time is taken when its box is done with (left, Enter)
+    const auto take = [](CTimeEdit* box, int milliseconds) {
+        box->SetTime(milliseconds);
+        emit box->editingFinished();
+    };
+
     // a start at or after the end puts the old start back
     clip.GetClipCheck()->setChecked(true);
-    clip.GetStartBox()->SetTime(30000);
+    QVERIFY(clip.GetDurationBox()->isEnabled());
+    take(clip.GetStartBox(), 30000);
     QCOMPARE(clip.GetStartBox()->text(), QString("00:00:10.000"));
     QCOMPARE(clip.GetSlider()->GetSelStart(), 10000);
-    clip.GetStartBox()->SetTime(15000);
+    take(clip.GetStartBox(), 15000);
     QCOMPARE(clip.GetSlider()->GetSelStart(), 15000);
     QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:15.000"));
     // an end past the length shows the length; an end before the start goes back
-    clip.GetEndBox()->SetTime(90000);
+    take(clip.GetEndBox(), 90000);
     QCOMPARE(clip.GetEndBox()->text(), QString("00:01:00.000"));
     QCOMPARE(clip.GetSlider()->GetSelEnd(), 60000);
     QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:45.000"));
-    clip.GetEndBox()->SetTime(5000);
+    take(clip.GetEndBox(), 5000);
     QCOMPARE(clip.GetEndBox()->text(), QString("00:01:00.000"));
 
-    // typing into the start box, digit by digit, with the marks following
+    // typing into the start box, digit by digit, with the marks following once it is taken
     QLineEdit* start = clip.GetStartBox();
     start->setFocus();
     start->setCursorPosition(6); // before the seconds
     QTest::keyClicks(start, "20");
     QCOMPARE(start->text(), QString("00:00:20.000"));
+    emit start->editingFinished();
     QCOMPARE(clip.GetSlider()->GetSelStart(), 20000);
 
     // dragging the end mark shows its place in the end box
@@ -205,11 +230,112 @@ void InputSheetTest::clipPageShowsAndFollowsTheRules()
     QCOMPARE(whole.GetEndBox()->text(), QString("00:01:00.000"));
     QCOMPARE(whole.GetDurationBox()->text(), QString("00:01:00.000"));
     whole.GetClipCheck()->setChecked(true);
-    whole.GetStartBox()->SetTime(5000);
+    take(whole.GetStartBox(), 5000);
     QTest::mouseClick(whole.GetResetButton(), Qt::LeftButton);
     QCOMPARE(whole.GetStartBox()->text(), QString("00:00:00.000"));
     QCOMPARE(whole.GetSlider()->GetSelStart(), 0);
     QVERIFY(whole.GetClipCheck()->isChecked());
+}
+
+void InputSheetTest::clipTimesTyped_data()
+{
+    // steps: "box=text" typed over the box's whole text, then the box is left
+    QTest::addColumn<int>("clipStart");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("putBack");
+    const int none = 0;
+    QTest::newRow("end in full") << 5000 << QStringList{"end=00:00:07.500"} << 5000 << 7500
+                                 << false;
+    QTest::newRow("end in seconds") << 5000 << QStringList{"end=7.5"} << 5000 << 7500 << false;
+    QTest::newRow("end in whole seconds") << 5000 << QStringList{"end=7"} << 5000 << 7000 << false;
+    QTest::newRow("end to the millisecond")
+        << 5000 << QStringList{"end=7.001"} << 5000 << 7001 << false;
+    QTest::newRow("end in minutes") << 5000 << QStringList{"end=1:02.5"} << 5000 << 60000 << false;
+    QTest::newRow("end in minutes within")
+        << 5000 << QStringList{"end=0:42.25"} << 5000 << 42250 << false;
+    QTest::newRow("end with hours") << 5000 << QStringList{"end=0:0:9"} << 5000 << 9000 << false;
+    QTest::newRow("end first, then start")
+        << none << QStringList{"end=7.5", "start=2"} << 2000 << 7500 << false;
+    QTest::newRow("start past the old end after the end")
+        << none << QStringList{"end=50", "start=00:00:45.5"} << 45500 << 50000 << false;
+    QTest::newRow("start in full")
+        << 5000 << QStringList{"start=00:00:12.345"} << 12345 << 60000 << false;
+    // the whole value is checked only once the box is left, and the old one comes back
+    QTest::newRow("end before the start") << 5000 << QStringList{"end=3"} << 5000 << 60000 << true;
+    QTest::newRow("end at the start") << 5000 << QStringList{"end=5"} << 5000 << 60000 << true;
+    QTest::newRow("start after the end")
+        << none << QStringList{"end=10", "start=12"} << 0 << 10000 << true;
+}
+
+void InputSheetTest::clipTimesTyped()
+{
+    QFETCH(int, clipStart);
+    QFETCH(QStringList, steps);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(bool, putBack);
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.flags = ITEM_CLIP;
+    item.clipStart = clipStart;
+    auto sheet = OpenSheet(item, 1);
+    QVERIFY(sheet);
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+    CInputPage2& clip = sheet->GetClipPage();
+    for (const QString& step : steps) {
+        CTimeEdit* box = step.startsWith("end=") ? clip.GetEndBox() : clip.GetStartBox();
+        const QString typed = step.section('=', 1);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        // nothing is put back while typing
+        QCOMPARE(box->text(), typed);
+        clip.GetLimitCheck()->setFocus(); // leaves the box
+        QVERIFY(!box->hasFocus());
+    }
+    QCOMPARE(clip.GetStartBox()->text(), FormatTime(start, false, true, true));
+    QCOMPARE(clip.GetEndBox()->text(), FormatTime(end, false, true, true));
+    QCOMPARE(clip.GetSlider()->GetSelStart(), start);
+    QCOMPARE(clip.GetSlider()->GetSelEnd(), end);
+    QCOMPARE(clip.GetDurationBox()->text(), FormatTime(end - start, false, true, true));
+    QCOMPARE(clip.GetNote()->isVisible(), putBack);
+    if (putBack) // the reason names the value the other box holds
+        QVERIFY2(clip.GetNote()->text().contains(
+                     FormatTime(steps.back().startsWith("end=") ? start : end, false, true, true)),
+                 qPrintable(clip.GetNote()->text()));
+    sheet->accept(); // the reason was seen: OK goes through
+    QCOMPARE(sheet->result(), int(IDOK));
+    QCOMPARE(sheet->GetItem().clipStart, start);
+    QCOMPARE(sheet->GetItem().clipEnd, end);
+}
+
+void InputSheetTest::endBeforeStartAsOkIsPressed()
+{
+    CConvertItem item = MakeItem("/v/a.flv");
+    item.flags = ITEM_CLIP;
+    item.clipStart = 5000;
+    auto sheet = OpenSheet(item, 1);
+    QVERIFY(sheet);
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+    CInputPage2& clip = sheet->GetClipPage();
+    CTimeEdit* end = clip.GetEndBox();
+    end->setFocus();
+    end->selectAll();
+    QTest::keyClicks(end, "3");
+    // Enter takes the time and then presses OK: the page stays, with the reason
+    QTest::keyClick(end, Qt::Key_Return);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(end->text(), QString("00:01:00.000"));
+    QVERIFY(clip.GetNote()->isVisible());
+    QVERIFY(clip.GetNote()->text().contains("00:00:03.000"));
+    // OK again keeps the end that was put back
+    QTest::keyClick(end, Qt::Key_Return);
+    QVERIFY(!sheet->isVisible());
+    QCOMPARE(sheet->result(), int(IDOK));
+    QCOMPARE(sheet->GetItem().clipEnd, 60000);
 }
 
 void InputSheetTest::sizeLimitRounding_data()
@@ -323,7 +449,7 @@ void InputSheetTest::audioPageTakesOnlyANewAudioFile()
     const QString voice = m_media.filePath("voice.m4a");
     QVERIFY(audio.TakeAudioFile(voice));
     QCOMPARE(audio.GetPathBox()->text(), QDir::toNativeSeparators(voice));
-    QCOMPARE(audio.GetAudioStreamChooser()->GetItemText(0), QString("Stream #0 Audio"));
+    QCOMPARE(audio.GetAudioStreamChooser()->GetItemText(0), QString("Stream #0 Audio: aac, Mono"));
     QVERIFY(audio.GetInfoList()->topLevelItemCount() > 4);
     // the same file again, also written another way, changes nothing
     const CConvertItem before = sheet->GetItem();
@@ -413,6 +539,15 @@ void InputSheetTest::timeBoxTyping_data()
     QTest::newRow("letter swallowed") << minute << 0 << 0 << 0 << "a" << minute << 0;
     QTest::newRow("colon typed at its place") << "00" << 2 << 0 << 0 << ":" << "00:" << 3;
     QTest::newRow("full box") << minute << 12 << 0 << 0 << "7" << minute << 12;
+    // over a selection reaching the end, or into a short text, typing is plain
+    QTest::newRow("short form over all") << minute << 0 << 12 << 0 << "1:02.5"
+                                         << "1:02.5" << 6;
+    QTest::newRow("short form over the end") << minute << 6 << 6 << 0 << "7.5"
+                                             << "00:01:7.5" << 9;
+    QTest::newRow("short form backspace") << "7.5" << 2 << 0 << int(Qt::Key_Backspace) << ""
+                                          << "75" << 1;
+    QTest::newRow("short form letter") << "7" << 1 << 0 << 0 << "x.5"
+                                       << "7.5" << 3;
     QTest::newRow("insert swallowed") << minute << 0 << 0 << int(Qt::Key_Insert) << "" << minute << 0;
 }
 

@@ -1,7 +1,8 @@
 // The crop dialog on real frames the encoder engine grabs from generated clips: the sizes
 // and the tracker for given margins, the tracker held inside the picture while dragged
 // with the boxes following, Reset, the temporary frame file gone whatever closes the
-// dialog, and "Detect" finding the black bars of a letterboxed and pillarboxed clip.
+// dialog, and "Detect" finding the black bars of a letterboxed and pillarboxed clip. Also
+// the player pane's still of the selected input, grabbed the same way.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "core/app_paths.h"
+#include "core/convert_item.h"
 #include "core/encoder_engine.h"
 #include "core/engine_host.h"
 #include "frame/command_ids.h"
@@ -20,6 +22,8 @@
 #include "player/black_bars.h"
 #include "player/crop_dlg.h"
 #include "player/image_view.h"
+#include "player/player_wnd.h"
+#include "player/video_area.h"
 #include "process.h"
 #include "test_env.h"
 
@@ -55,6 +59,7 @@ private slots:
     void detectFindsTheBlackBars();
     void noFrameLeavesAnEmptyView();
     void frameLargerThanTheScreenIsScaled();
+    void playerPaneShowsTheFirstFrame();
 
 private:
     QString Media(const QString& name) const { return m_media.filePath(name); }
@@ -110,6 +115,34 @@ void CropDlgTest::sizesAndTrackerForTheMargins()
     dialog.GetMarginBox(2)->setValue(100);
     QCOMPARE(view->GetTracker().m_rect.width(), 530);
     QCOMPARE(dialog.GetCroppedSizeBox()->text(), QString("530 x 420"));
+    // odd margins: the size the output will have (margins lowered to even, even sides)
+    dialog.GetMarginBox(0)->setValue(117);
+    QCOMPARE(dialog.GetCroppedSizeBox()->text(), QString("424 x 420"));
+    dialog.GetMarginBox(3)->setValue(41);
+    QCOMPARE(dialog.GetCroppedSizeBox()->text(), QString("424 x 420"));
+    dialog.GetMarginBox(1)->setValue(21);
+    QCOMPARE(dialog.GetCroppedSizeBox()->text(), QString("424 x 420"));
+
+    // the cut-away part is darkened, the picture still showing through; the rest is as is
+    const QImage shown = view->grab().toImage();
+    const QImage& frame = view->GetImage();
+    const auto brightness = [](QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel); };
+    int compared = 0;
+    for (int y = 2; y < 12; y += 3) { // above the tracker's handles
+        for (int x = 0; x < 640; x += 7) {
+            const int original = brightness(frame.pixel(x, y));
+            const int darkened = brightness(shown.pixel(image.topLeft() + QPoint(x, y)));
+            if (original < 150)
+                continue; // too dark to tell shading from a solid fill
+            ++compared;
+            QVERIFY2(darkened > 0 && darkened * 10 < original * 6,
+                     qPrintable(QString("%1 -> %2").arg(original).arg(darkened)));
+            QVERIFY(std::abs(darkened * 10 - original * 4) < 60);
+        }
+    }
+    QVERIFY(compared > 10);
+    const QPoint inside = view->GetKeptRect().center();
+    QCOMPARE(shown.pixel(inside), frame.pixel(inside - image.topLeft()));
     // Reset: all boxes 0 and the tracker over the whole picture
     QTest::mouseClick(dialog.GetResetButton(), Qt::LeftButton);
     QCOMPARE(Boxes(dialog), CROPRECT());
@@ -250,6 +283,39 @@ void CropDlgTest::frameLargerThanTheScreenIsScaled()
     QCOMPARE(back.top, 0);
     QCOMPARE(back.right, 0);
     dialog.reject();
+}
+
+void CropDlgTest::playerPaneShowsTheFirstFrame()
+{
+    CPlayerWnd player(nullptr, nullptr);
+    QVERIFY(player.Create(CPlayerWnd::MODE_INPUT, nullptr));
+    player.SetStillEngine(&m_engine);
+    CConvertItem vga;
+    QVERIFY(vga.Load(Media("vga.avi"), m_engine));
+    CConvertItem plain;
+    QVERIFY(plain.Load(Media("plain.avi"), m_engine));
+    CVideoArea* pane = player.GetVideoArea();
+
+    player.SetItem(&vga);
+    QVERIFY(pane->GetStill().isNull()); // grabbed off the user-interface thread
+    QTRY_VERIFY_WITH_TIMEOUT(!player.IsGrabbingStill(), 60000);
+    QCOMPARE(pane->GetStill().size(), QSize(640, 480));
+
+    // the selection moves on while a grab runs: the pane ends with the latest file's
+    player.SetItem(&vga);
+    player.SetItem(&plain);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.IsGrabbingStill(), 60000);
+    QCOMPARE(pane->GetStill().size(), QSize(320, 240));
+
+    // a file that cannot be grabbed leaves the pane black, without a word
+    CConvertItem gone = plain;
+    gone.inputPath = Media("gone.avi");
+    player.SetItem(&gone);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.IsGrabbingStill(), 60000);
+    QVERIFY(pane->GetStill().isNull());
+    QVERIFY(!QApplication::activeModalWidget());
+    player.SetItem(nullptr);
+    QVERIFY(pane->GetStill().isNull());
 }
 
 int main(int argc, char* argv[])

@@ -150,10 +150,15 @@ private slots:
                                << "[00:00 - 00:00]";
         QTest::newRow("seconds truncated") << 12999 << 60000 << "00:12 / 01:00"
                                            << "[00:12 - 01:00]";
-        QTest::newRow("last minute of the first hour") << 3599000 << 7200000 << "59:59 / 120:00"
-                                                       << "[59:59 - 120:00]";
-        QTest::newRow("past the hour") << 3900000 << 7200000 << "01:05:00 / 02:00:00"
-                                       << "[01:05:00 - 02:00:00]";
+        QTest::newRow("last second below an hour") << 3599000 << 3599999 << "59:59 / 59:59"
+                                                   << "[59:59 - 59:59]";
+        // a file of an hour or more reads h:mm:ss from its start
+        QTest::newRow("start of a 2-hour file") << 0 << 7200000 << "0:00:00 / 2:00:00"
+                                                << "[0:00:00 - 2:00:00]";
+        QTest::newRow("last minute of the first hour") << 3599000 << 7200000 << "0:59:59 / 2:00:00"
+                                                       << "[0:59:59 - 2:00:00]";
+        QTest::newRow("past the hour") << 3900000 << 36000000 << "1:05:00 / 10:00:00"
+                                       << "[1:05:00 - 10:00:00]";
     }
 
     void timeTexts()
