@@ -1,5 +1,6 @@
 #include "catalog/builtin_format.h"
 
+#include <cstring>
 #include <vector>
 
 #include "catalog/builtin_data.h"
@@ -12,6 +13,7 @@ CBuiltinFormat::CBuiltinFormat(const FormatData& data) : m_data(data)
     m_strDescription = QString::fromUtf8(data.description);
     m_strEngineFormat = QString::fromUtf8(data.engineFormat);
     m_nFlags = data.flags;
+    m_bDeviceFormat = std::strcmp(data.group, "Devices") == 0;
     for (const char* id : data.audioCodecs) {
         m_pAudioCodecs.push_back(CreateAudioCodec(id));
     }

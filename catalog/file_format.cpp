@@ -81,6 +81,11 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
         if (resolved.nWidth > 0 && resolved.nHeight > 0) {
             output.width = resolved.nWidth;
             output.height = resolved.nHeight;
+            // A device's player shows one of a few sizes and ignores a pixel shape: the
+            // picture is fitted inside with black bars, not stretched. Codecs that take any
+            // size have no such player.
+            output.padToSize = m_bDeviceFormat && preset.m_pVideoCodec &&
+                               !(preset.m_pVideoCodec->m_nFlags & VCF_ANYSIZE);
         }
         if (resolved.nFrameRateNum > 0 && resolved.nFrameRateDen > 0) {
             output.frameRateNum = resolved.nFrameRateNum;

@@ -60,6 +60,7 @@ public:
     QString m_strExt;          // output extension with the dot, such as ".3g2"
     QString m_strDescription;  // such as "3GPP2"
     QString m_strEngineFormat; // container name handed to the encoder engine
+    bool m_bDeviceFormat = false; // of the "Devices" group: its fixed sizes are padded
     uint32_t m_nFlags = 0;     // PIF_AUDIO, PIF_VIDEO
     CAudioCodecList m_pAudioCodecs; // empty for a format without audio
     int m_nDefaultAudioCodec = 0;

@@ -24,6 +24,8 @@ public:
     QString videoCodec; // engine name of the video codec
     int width = 0;      // 0 = unchanged
     int height = 0;
+    // The picture keeps its shape inside width x height, with black bars and square pixels.
+    bool padToSize = false;
     int frameRateNum = 0; // 0 = unchanged
     int frameRateDen = 0;
     int videoBitRate = 0; // bit/s, 0 = engine default

@@ -142,6 +142,8 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
             AppendOption(text, "-vcodec", args.videoCodec);
         if (args.width > 0 && args.height > 0)
             AppendOption(text, "-s", QStringLiteral("%1x%2").arg(args.width).arg(args.height));
+        if (args.width > 0 && args.height > 0 && args.padToSize)
+            Append(text, QStringLiteral("-pad"));
         if (args.frameRateNum > 0 && args.frameRateDen > 0)
             AppendOption(text, "-r",
                          QStringLiteral("%1/%2").arg(args.frameRateNum).arg(args.frameRateDen));

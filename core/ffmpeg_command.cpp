@@ -196,8 +196,8 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         if (videoEncoder == QLatin1String("libx265") && mp4Family)
             a << QStringLiteral("-tag:v") << QStringLiteral("hvc1");
         // The engine's chain: a text subtitle track drawn in, crop, scale (even sides for
-        // subsampled pictures), picture subtitles laid over, the rate, and for GIF a
-        // palette made for every frame.
+        // subsampled pictures; fitted and padded for a device), picture subtitles laid over,
+        // the rate, and for GIF a palette made for every frame.
         QStringList filters;
         if (burning && !burnPictures) {
             // The subtitles filter reads the events on the file's own timeline; the seek
@@ -219,7 +219,23 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                            .arg(crop.left)
                            .arg(crop.top);
         const bool subsampled = !gif && args.pixelFormat == -1;
-        if (args.width > 0 && args.height > 0) {
+        if (args.width > 0 && args.height > 0 && args.padToSize) {
+            // As the engine does: fitted inside by the shape it is shown with (dar), sides a
+            // multiple of the step, centred on black, square pixels.
+            const int step = subsampled ? 2 : 1;
+            const int width = args.width / step * step;
+            const int height = args.height / step * step;
+            filters << QStringLiteral("scale=w='if(gte(dar*%2,%1),%1,min(%1,max(%3,%3*round(%2*"
+                                      "dar/%3))))':h='if(gte(dar*%2,%1),min(%2,max(%3,%3*round(%1/"
+                                      "dar/%3))),%2)':flags=bicubic")
+                           .arg(width)
+                           .arg(height)
+                           .arg(step)
+                    << QStringLiteral("pad=w=%1:h=%2:x=(ow-iw)/2:y=(oh-ih)/2:color=black")
+                           .arg(width)
+                           .arg(height)
+                    << QStringLiteral("setsar=sar=1");
+        } else if (args.width > 0 && args.height > 0) {
             const int width = subsampled ? args.width & ~1 : args.width;
             const int height = subsampled ? args.height & ~1 : args.height;
             filters << QStringLiteral("scale=w=%1:h=%2:flags=bicubic").arg(width).arg(height);

@@ -44,6 +44,9 @@ struct EncodeOptions
     std::string videoCodec;
     bool videoCodecGiven = false; // "-vcodec" present (an empty name is still a choice)
     int width = 0, height = 0;
+    // "-pad": the picture keeps its shape inside width x height, black bars fill the rest,
+    // and the pixels are square (for players that ignore a pixel shape).
+    bool pad = false;
     int frameRateNum = 0, frameRateDen = 0;
     int64_t videoBitRate = 0;
     // What a device's decoder takes (see encoder_limits.h): H.264 profile and level, the

@@ -74,8 +74,12 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
     // The input's tags go over unless the request writes its own.
     if (result >= 0 && plan.Tags().empty())
         result = m_muxer.KeepTags(m_inputs[0].media->Context()->metadata, error);
-    for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i)
+    for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i) {
+        const unsigned stream = m_muxer.StreamCount();
         result = m_pipelines[i]->Open(plan, rate, error);
+        if (result >= 0 && m_muxer.StreamCount() > stream)
+            result = m_muxer.KeepLanguage(stream, m_pipelines[i]->InputStream(), error);
+    }
     if (result >= 0)
         result = OpenSubtitleTracks(plan, error);
     if (result >= 0)

@@ -72,6 +72,16 @@ AVStream* Muxer::NewStream()
     return avformat_new_stream(m_context.get(), nullptr);
 }
 
+int Muxer::KeepLanguage(unsigned index, const AVStream* input, std::string& error)
+{
+    const AVDictionaryEntry* language = av_dict_get(input->metadata, "language", nullptr, 0);
+    if (!language || index >= m_context->nb_streams)
+        return 0;
+    const int set =
+        av_dict_set(&m_context->streams[index]->metadata, "language", language->value, 0);
+    return set < 0 ? Fail(error, set, "Not enough memory to start the output.") : 0;
+}
+
 int Muxer::WriteHeader(std::string& error)
 {
     AVFormatContext* context = m_context.get();

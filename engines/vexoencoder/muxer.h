@@ -26,6 +26,10 @@ public:
     int KeepTags(const AVDictionary* tags, std::string& error);
     // A new stream for a pipeline to describe; null without memory.
     AVStream* NewStream();
+    unsigned StreamCount() const { return m_context->nb_streams; }
+    // Gives the output stream at index the language of the input stream it was made from
+    // (players pick audio and subtitles by it); nothing when the input names none.
+    int KeepLanguage(unsigned index, const AVStream* input, std::string& error);
     int WriteHeader(std::string& error);
     // Writes an encoded packet with timestamps in timeBase. A packet that would take the
     // file past the budget is dropped and stops the output: Stopped() from then on.

@@ -6,6 +6,7 @@
 #include "picture_subtitles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -255,12 +256,32 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
 
     int width = m_options.width > 0 ? m_options.width : int(croppedWidth);
     int height = m_options.height > 0 ? m_options.height : int(croppedHeight);
+    int step = 1; // what every side is a multiple of
     if (const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(formats[0])) {
         // Subsampled chroma needs even sides.
+        if (descriptor->log2_chroma_w > 0 || descriptor->log2_chroma_h > 0)
+            step = 2;
         if (descriptor->log2_chroma_w > 0)
             width &= ~1;
         if (descriptor->log2_chroma_h > 0)
             height &= ~1;
+    }
+    // Fitted inside the size, the picture keeps the shape it is shown with.
+    int pictureWidth = width, pictureHeight = height;
+    if (m_options.pad && m_options.width > 0 && m_options.height > 0) {
+        AVRational pixel = source.sampleAspect.num > 0 && source.sampleAspect.den > 0
+                               ? source.sampleAspect
+                               : AVRational{1, 1};
+        if (turned)
+            std::swap(pixel.num, pixel.den);
+        const double shape = double(croppedWidth) * pixel.num / (double(croppedHeight) * pixel.den);
+        const auto fit = [step](double side, int most) {
+            return std::clamp(int(std::lround(side / step)) * step, step, most);
+        };
+        if (shape * height >= width)
+            pictureHeight = fit(width / shape, height);
+        else
+            pictureWidth = fit(height * shape, width);
     }
 
     AVRational rate = m_options.frameRateNum > 0
@@ -307,7 +328,16 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
         chain += "crop=w=" + std::to_string(croppedWidth) + ":h=" + std::to_string(croppedHeight) +
                  ":x=" + std::to_string(m_options.cropLeft) +
                  ":y=" + std::to_string(m_options.cropTop) + ":exact=1,";
-    chain += "scale=w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":flags=bicubic";
+    chain += "scale=w=" + std::to_string(pictureWidth) + ":h=" + std::to_string(pictureHeight) +
+             ":flags=bicubic";
+    if (m_options.pad && m_options.width > 0 && m_options.height > 0) {
+        if (pictureWidth != width || pictureHeight != height)
+            chain += ",pad=w=" + std::to_string(width) + ":h=" + std::to_string(height) +
+                     ":x=" + std::to_string((width - pictureWidth) / 2 / step * step) +
+                     ":y=" + std::to_string((height - pictureHeight) / 2 / step * step) +
+                     ":color=black";
+        chain += ",setsar=sar=1";
+    }
     // A grab takes the first frame at its time as it is; the rate filter would pick the
     // last frame that rounds to the first output slot instead.
     const std::string rateFilter =

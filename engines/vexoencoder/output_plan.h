@@ -101,8 +101,9 @@ public:
     // The container tags (key, value) the request sets, under this container's names.
     std::vector<std::pair<std::string, std::string>> Tags() const;
 
-    // The video chain: trim, deinterlace, turn upright, crop, scale, subtitle pictures,
-    // rate (not for a single picture), pixel format.
+    // The video chain: trim, deinterlace, turn upright, crop, scale (with -pad: fitted,
+    // black bars, square pixels), subtitle pictures, rate (not for a single picture), pixel
+    // format.
     int PlanVideo(const VideoSource& source, bool singlePicture, FilterPlan& plan,
                   AVRational& frameRate, std::string& error) const;
     // The audio chain: trim, resample, and the format, rate and layout the encoder takes.

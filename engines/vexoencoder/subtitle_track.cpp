@@ -135,10 +135,15 @@ int SubtitleTrack::WriteCopy(const AVPacket* packet, std::string& error)
     if (result < 0)
         return Fail(error, result, "Not enough memory for the subtitles.");
     AVPacket* copy = m_packet.get();
-    // An event under way at the start shows from the start, for what is left of it.
+    // An event under way at the start shows from the start, for what is left of it; one
+    // that runs past the end stops there, so it cannot make the output longer.
     if (pts < 0 && copy->duration > 0)
         copy->duration = std::max<int64_t>(copy->duration + pts, 1);
     copy->pts = std::max<int64_t>(pts, 0);
+    if (m_durationUs > 0 && copy->duration > 0) {
+        const int64_t end = av_rescale_q(m_durationUs, AV_TIME_BASE_Q, m_inputStream->time_base);
+        copy->duration = std::max<int64_t>(std::min(copy->duration, end - copy->pts), 1);
+    }
     copy->dts = copy->pts;
     copy->pos = -1;
     result = m_muxer.Write(copy, m_inputStream->time_base, m_outputStream, error);
@@ -169,6 +174,8 @@ int SubtitleTrack::WriteConverted(const AVPacket* packet, std::string& error)
     if (startUs < 0)
         lengthMs = std::max<int64_t>(lengthMs + startUs / 1000, 1);
     subtitle.pts = std::max<int64_t>(startUs, 0);
+    if (m_durationUs > 0 && lengthMs > 0)
+        lengthMs = std::max<int64_t>(std::min(lengthMs, (m_durationUs - subtitle.pts) / 1000), 1);
     subtitle.start_display_time = 0;
     subtitle.end_display_time = uint32_t(lengthMs);
 

@@ -46,17 +46,22 @@
  *     -i PATH (once or twice)   -itsoffset TIME (before the second -i)   -map F:S (twice)
  *     -ss TIME   -t TIME   -fs BYTES   -cropleft/-croptop/-cropright/-cropbottom N
  *     -title/-author/-copyright/-comment/-album TEXT   -year N   -track N
- *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -r NUM/DEN   -b BITS
+ *     -f FORMAT   -vn   -pix_fmt NAME   -vcodec NAME   -s WxH   -pad   -r NUM/DEN   -b BITS
  *     -vprofile baseline|main|high   -level N (H.264, 30 = 3.0)   -bf N (most B-frames)
  *     -maxrate BITS   -bufsize BITS (rate buffer)
  *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -threads N   -y
  *     -sn   -burnsubs N   -hw   -hwdevice PATH   OUTPUT-PATH (last, no option)
+ *   -pad (with -s): the picture keeps its shape, fitted inside WxH with black bars around
+ *   it and square pixels; without it the picture is scaled to WxH and its pixel shape says
+ *   how to show it.
  *   TIME is "hh:mm:ss.mmm" (or plain seconds). -threads gives the codec threads of each
  *   stream (0, the default, lets the codecs choose). Any other token is an error.
  *   Subtitles: text subtitle tracks of the first input are kept where the container holds
  *   them: Matroska as they are, MP4 and MOV as mov_text; other containers leave them out.
  *   -sn keeps none. -burnsubs N draws the first input's subtitle track N (0 is its first
  *   subtitle track; text, DVD or PGS) into the picture, and that track is not kept.
+ *   Kept events are cut to the clip (-ss, -t). Every output stream keeps the language of
+ *   the input stream it comes from.
  *   Hardware encoding: -hw asks for a VAAPI encoder of the video codec (H.264, H.265, VP9,
  *   AV1) on the render node -hwdevice names, else the first /dev/dri/renderD* node. The
  *   device is probed once per conversion; when it is missing, lacks the codec or fails on

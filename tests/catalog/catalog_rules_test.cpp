@@ -370,13 +370,18 @@ TEST(CatalogRules, DevicePresetsCarryTheDevicesLimits)
         const char* profile;
         int level, maxBFrames;
         int64_t maxRate, bufferSize;
+        bool padToSize; // a device's fixed size: the picture keeps its shape with bars
     };
     const Case cases[] = {
-        {"Apple iPod - H.264", 0, "baseline", 30, 0, 572000, 1144000},
-        {"Sony PSP - H.264", 0, "main", 30, -1, 504000, 1008000},
-        {"Sony PS3 - H.264", 0, "high", 41, -1, 2016000, 4032000},
-        {"FLV", 2, "", 0, -1, 400000, 800000},
-        {"MP4", 0, "", 0, -1, 0, 0}, // no device: the encoder's own
+        {"Apple iPod - H.264", 0, "baseline", 30, 0, 572000, 1144000, true},
+        {"Sony PSP - H.264", 0, "main", 30, -1, 504000, 1008000, true},
+        {"Sony PS3 - H.264", 0, "high", 41, -1, 2016000, 4032000, true},
+        {"Phone / Tablet - H.264 1080p", 0, "", 0, -1, 0, 0, true},
+        // "Same as source", of a codec that takes any size
+        {"TV - H.265 2160p", 0, "", 0, -1, 0, 0, false},
+        {"FLV", 2, "", 0, -1, 400000, 800000, false},
+        {"FLV", 4, "", 0, -1, 400000, 800000, false}, // "DV Small", 320x240, no device
+        {"MP4", 0, "", 0, -1, 0, 0, false},           // no device: the encoder's own
     };
     auto catalog = MakeFactoryCatalog();
     const VIDEOVALUES video = Video640();
@@ -390,6 +395,7 @@ TEST(CatalogRules, DevicePresetsCarryTheDevicesLimits)
         EXPECT_EQ(output.maxBFrames, c.maxBFrames);
         EXPECT_EQ(output.maxRate, c.maxRate);
         EXPECT_EQ(output.bufferSize, c.bufferSize);
+        EXPECT_EQ(output.padToSize, c.padToSize);
     }
 
     // H.263 codes five picture sizes only; a size between them becomes the nearest.

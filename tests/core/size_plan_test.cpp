@@ -239,6 +239,28 @@ QString Joined(const FFMPEGCOMMAND& command)
     return command.arguments.join(QLatin1Char(' '));
 }
 
+TEST(FfmpegCommand, FixedDeviceSizeIsFittedAndPaddedAsTheEngineDoes)
+{
+    CEncodeArgs args;
+    args.inputPath = "/in/a.mp4";
+    args.outputPath = "/out/a.mp4";
+    args.format = "mp4";
+    args.videoCodec = "mpeg4";
+    args.width = 321; // even sides for 4:2:0
+    args.height = 240;
+    args.padToSize = true;
+    const QStringList arguments = BuildFfmpegCommand(args, 10000).arguments;
+    const qsizetype vf = arguments.indexOf("-vf");
+    ASSERT_GE(vf, 0);
+    EXPECT_EQ(arguments[vf + 1].toStdString(),
+              "scale=w='if(gte(dar*240,320),320,min(320,max(2,2*round(240*dar/2))))':"
+              "h='if(gte(dar*240,320),min(240,max(2,2*round(320/dar/2))),240)':flags=bicubic,"
+              "pad=w=320:h=240:x=(ow-iw)/2:y=(oh-ih)/2:color=black,setsar=sar=1");
+    args.padToSize = false;
+    EXPECT_TRUE(
+        BuildFfmpegCommand(args, 10000).arguments.contains("scale=w=320:h=240:flags=bicubic"));
+}
+
 TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
 {
     // Text, pictures, text that Matroska does not hold as it is.

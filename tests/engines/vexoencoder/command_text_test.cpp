@@ -52,12 +52,12 @@ TEST(CommandText, ReadsEveryOption)
 {
     EncodeOptions options;
     std::string error;
-    const auto tokens =
-        Split(R"( encoder -i "/in.flv" -itsoffset 00:00:01.500 -i "/audio.mp3" -map 0:0 -map 1:0)"
-              R"( -ss 00:01:05.000 -t 00:00:02.250 -fs 102400 -cropleft 2 -croptop 4 -cropright 6)"
-              R"( -cropbottom 8 -title "T i" -author A -copyright C -comment "c \"q\"" -album Al)"
-              R"( -year 2009 -track 3 -f mp4 -pix_fmt rgb24 -vcodec mpeg4 -s 320x240 -r 30000/1001)"
-              R"( -b 572000 -acodec libfaac -ac 2 -ar 44100 -ab 128000 -y "/out.mp4")");
+    const auto tokens = Split(
+        R"( encoder -i "/in.flv" -itsoffset 00:00:01.500 -i "/audio.mp3" -map 0:0 -map 1:0)"
+        R"( -ss 00:01:05.000 -t 00:00:02.250 -fs 102400 -cropleft 2 -croptop 4 -cropright 6)"
+        R"( -cropbottom 8 -title "T i" -author A -copyright C -comment "c \"q\"" -album Al)"
+        R"( -year 2009 -track 3 -f mp4 -pix_fmt rgb24 -vcodec mpeg4 -s 320x240 -pad -r 30000/1001)"
+        R"( -b 572000 -acodec libfaac -ac 2 -ar 44100 -ab 128000 -y "/out.mp4")");
     ASSERT_TRUE(ParseEncodeOptions(tokens, options, error)) << error;
     ASSERT_EQ(options.inputs.size(), 2u);
     EXPECT_EQ(options.inputs[0].offsetUs, 0);
@@ -74,6 +74,7 @@ TEST(CommandText, ReadsEveryOption)
     EXPECT_EQ(options.year, 2009);
     EXPECT_EQ(options.track, 3);
     EXPECT_EQ(options.width, 320);
+    EXPECT_TRUE(options.pad);
     EXPECT_EQ(options.frameRateNum, 30000);
     EXPECT_EQ(options.frameRateDen, 1001);
     EXPECT_EQ(options.audioBitRate, 128000);

@@ -250,6 +250,80 @@ TEST(OutputPlan, TurnsDeinterlacesAndCropsBeforeScaling)
                              "diff_mode=rectangle[out]");
 }
 
+TEST(OutputPlan, PadFitsThePictureByItsShownShapeWithEvenSides)
+{
+    const struct
+    {
+        int width, height;
+        AVRational sampleAspect;
+        int quarterTurns;
+        int boxWidth, boxHeight;
+        const char* filters; // from the scale on
+    } cases[] = {
+        {640,
+         360,
+         {1, 1},
+         0,
+         320,
+         240,
+         "scale=w=320:h=180:flags=bicubic,pad=w=320:h=240:x=0:y=30:color=black,setsar=sar=1"},
+        {640, 480, {1, 1}, 0, 320, 240, "scale=w=320:h=240:flags=bicubic,setsar=sar=1"},
+        // shown 16:9 by its pixel shape
+        {720,
+         576,
+         {64, 45},
+         0,
+         320,
+         240,
+         "scale=w=320:h=180:flags=bicubic,pad=w=320:h=240:x=0:y=30:color=black,setsar=sar=1"},
+        // a phone held upright: turned first, then fitted
+        {640,
+         480,
+         {1, 1},
+         1,
+         320,
+         240,
+         "scale=w=180:h=240:flags=bicubic,pad=w=320:h=240:x=70:y=0:color=black,setsar=sar=1"},
+        // 99 rows rounded to an even 100, bars of 22 (even too)
+        {1280,
+         720,
+         {1, 1},
+         0,
+         176,
+         144,
+         "scale=w=176:h=100:flags=bicubic,pad=w=176:h=144:x=0:y=22:color=black,setsar=sar=1"},
+        // odd asked sides become even first
+        {400,
+         300,
+         {1, 1},
+         1,
+         321,
+         241,
+         "scale=w=180:h=240:flags=bicubic,pad=w=320:h=240:x=70:y=0:color=black,setsar=sar=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filters);
+        EncodeOptions options = Options("/out/a.mp4");
+        options.width = c.boxWidth;
+        options.height = c.boxHeight;
+        options.pad = true;
+        OutputPlan plan;
+        std::string error;
+        ASSERT_EQ(plan.Choose(options, error), 0) << error;
+        vexo::VideoSource video;
+        video.width = c.width;
+        video.height = c.height;
+        video.sampleAspect = c.sampleAspect;
+        video.orientation.quarterTurns = c.quarterTurns;
+        video.pixelFormat = AV_PIX_FMT_YUV420P;
+        vexo::FilterPlan filters;
+        AVRational rate = {};
+        ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+        EXPECT_NE(filters.chain.find(std::string(c.filters) + ",fps="), std::string::npos)
+            << filters.chain;
+    }
+}
+
 TEST(OutputPlan, DownMixesInFloatingPointForEveryFormat)
 {
     vexo::AudioSource surround;

@@ -1,6 +1,7 @@
 // Conversions checked against what real files need: a phone's display rotation, crops with
 // the "Auto" size, exact clip starts in MPEG program streams, every frame kept, the device
-// profiles, interlaced sources, the input's tags, the GIF palette and the down-mix level.
+// profiles, interlaced sources, the input's tags, the GIF palette, the down-mix level,
+// fixed sizes padded to keep the picture's shape, and subtitles of a clip.
 // The media are generated; the outputs are checked with ffprobe and the ffmpeg program.
 #include "engine_client.h"
 #include "process.h"
@@ -480,6 +481,183 @@ TEST_F(RealFilesTest, DownMixHasOneLoudnessForEveryFormat)
     }
     EXPECT_NEAR(loudness["wav"], loudness["mp3"], 1.0);
     EXPECT_NEAR(loudness["wav"], loudness["m4a"], 1.0);
+}
+
+// The rows and columns of a decoded grey picture that hold the bright content (mean over
+// half white), as x, y, width, height; the rest is the black bars.
+struct Rect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Rect BrightArea(const fs::path& path, int width, int height)
+{
+    const std::string grey = RunProgram({"ffmpeg", "-v", "error", "-i", path.string(), "-frames:v",
+                                         "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"})
+                                 .output;
+    if (grey.size() != size_t(width) * size_t(height))
+        return {};
+    const auto at = [&](int x, int y) {
+        return int(static_cast<unsigned char>(grey[size_t(y) * width + x]));
+    };
+    const auto bright = [](int64_t sum, int count) { return sum > int64_t(128) * count; };
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        int64_t sum = 0;
+        for (int x = 0; x < width; ++x)
+            sum += at(x, y);
+        if (bright(sum * 2, width)) { // over half the row is picture
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        int64_t sum = 0;
+        for (int y = 0; y < height; ++y)
+            sum += at(x, y);
+        if (bright(sum * 2, height)) {
+            left = std::min(left, x);
+            right = x;
+        }
+    }
+    return right < 0 || bottom < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+TEST_F(RealFilesTest, FixedSizeKeepsThePicturesShapeWithBlackBars)
+{
+    // A white picture of each shape: what is not white in the output is a bar.
+    const auto white = [this](const std::string& name, const std::string& size,
+                              const std::string& sar) {
+        const fs::path path = In(name);
+        EXPECT_TRUE(
+            GenerateMedia(path.string(), {"-f", "lavfi", "-i",
+                                          "color=c=white:size=" + size + ":rate=25:duration=1",
+                                          "-vf", "setsar=" + sar, "-c:v", "mpeg4", "-q:v", "2"}));
+        return path;
+    };
+    const fs::path wide = white("wide.mp4", "640x360", "1");
+    const fs::path standard = white("standard.mp4", "640x480", "1");
+    const fs::path anamorphic = white("anamorphic.mp4", "720x576", "64/45"); // shown 16:9
+    const fs::path phone = In("portrait_phone.mp4"); // stored 4:3, shown upright 3:4
+    ASSERT_TRUE(WriteWithDisplayMatrix(standard, phone, -90));
+    struct Case
+    {
+        const char* name;
+        fs::path source;
+        const char* options;
+        Rect picture;    // the white part of the 320x240 output
+        const char* sar; // of the output
+    };
+    const std::string device = "-f mp4 -vcodec mpeg4 -b 2000000 -s 320x240";
+    const Case cases[] = {
+        {"16:9 letterboxed", wide, "-pad", {0, 30, 320, 180}, "1:1"},
+        {"4:3 fills it", standard, "-pad", {0, 0, 320, 240}, "1:1"},
+        {"anamorphic 16:9", anamorphic, "-pad", {0, 30, 320, 180}, "1:1"},
+        {"portrait phone pillarboxed", phone, "-pad", {70, 0, 180, 240}, "1:1"},
+        // Without -pad the picture fills the size and its pixel shape keeps it right.
+        {"16:9 without pad", wide, "", {0, 0, 320, 240}, "4:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = In("fitted.mp4");
+        ASSERT_EQ(Convert(c.source, device + " " + c.options, out).result, 0);
+        EXPECT_EQ(FfprobeValue(out.string(), "stream=width", "v:0"), "320");
+        EXPECT_EQ(FfprobeValue(out.string(), "stream=height", "v:0"), "240");
+        EXPECT_EQ(FfprobeValue(out.string(), "stream=sample_aspect_ratio", "v:0"), c.sar);
+        const Rect area = BrightArea(out, 320, 240);
+        // The scaler softens the picture's edge by a pixel.
+        EXPECT_NEAR(area.x, c.picture.x, 1);
+        EXPECT_NEAR(area.y, c.picture.y, 1);
+        EXPECT_NEAR(area.width, c.picture.width, 2);
+        EXPECT_NEAR(area.height, c.picture.height, 2);
+    }
+}
+
+// The events of a file's first subtitle track as stored: start and end in seconds (the
+// empty samples MP4 fills the gaps with are left out).
+struct Event
+{
+    double start = 0, end = 0;
+};
+
+std::vector<Event> SubtitleEvents(const fs::path& path)
+{
+    const std::string packets =
+        RunProgram({"ffprobe", "-v", "error", "-select_streams", "s:0", "-show_entries",
+                    "packet=pts_time,duration_time,size", "-of", "csv=p=0", path.string()})
+            .output;
+    std::vector<Event> events;
+    std::istringstream lines(packets);
+    for (std::string line; std::getline(lines, line);) {
+        double start = 0, length = 0;
+        int size = 0;
+        if (std::sscanf(line.c_str(), "%lf,%lf,%d", &start, &length, &size) == 3 && size > 2)
+            events.push_back({start, start + length});
+    }
+    return events;
+}
+
+TEST_F(RealFilesTest, ClipCutsSubtitlesAtItsEndAndKeepsLanguages)
+{
+    // Events: under way at the clip's start (1 s), running past its end (4 s), and
+    // starting after it.
+    const fs::path subtitles = In("events.srt");
+    WriteFile(subtitles, "1\n00:00:00,500 --> 00:00:02,000\nUnder way\n\n"
+                         "2\n00:00:03,000 --> 00:00:05,000\nRuns past\n\n"
+                         "3\n00:00:04,200 --> 00:00:04,800\nAfter\n\n");
+    // One key frame, so the seek to the clip's start lands before the first event.
+    const fs::path source = In("languages.mkv");
+    ASSERT_TRUE(GenerateMedia(source.string(), {"-f",
+                                                "lavfi",
+                                                "-i",
+                                                "testsrc=size=160x120:rate=25:duration=5.5",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "sine=sample_rate=48000:duration=5.5",
+                                                "-i",
+                                                subtitles.string(),
+                                                "-map",
+                                                "0",
+                                                "-map",
+                                                "1",
+                                                "-map",
+                                                "2",
+                                                "-c:v",
+                                                "mpeg4",
+                                                "-g",
+                                                "250",
+                                                "-c:a",
+                                                "aac",
+                                                "-c:s",
+                                                "srt",
+                                                "-metadata:s:a:0",
+                                                "language=fra",
+                                                "-metadata:s:s:0",
+                                                "language=eng"}));
+    // Matroska copies the events, MP4 converts them to mov_text.
+    for (const std::string format : {"matroska", "mp4"}) {
+        SCOPED_TRACE(format);
+        const fs::path out = In("clip." + format);
+        ASSERT_EQ(Convert(source, "-ss 1 -t 3 -f " + format + " -vcodec mpeg4 -acodec libfaac", out)
+                      .result,
+                  0);
+        const std::vector<Event> events = SubtitleEvents(out);
+        const Event expected[] = {{0.0, 1.0}, {2.0, 3.0}}; // the third is left out
+        // On the video's timeline (muxers move every stream by the audio's priming), within
+        // a frame (the source's streams start 21 ms apart; the pictures are put on the
+        // output's frame grid).
+        const double origin =
+            std::atof(FfprobeValue(out.string(), "stream=start_time", "v:0").c_str());
+        ASSERT_EQ(events.size(), std::size(expected));
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_NEAR(events[i].start - origin, expected[i].start, 0.03) << i;
+            EXPECT_NEAR(events[i].end - origin, expected[i].end, 0.03) << i;
+        }
+        EXPECT_NEAR(std::atof(FfprobeValue(out.string(), "format=duration").c_str()), 3.0, 0.1);
+        EXPECT_EQ(FfprobeValue(out.string(), "stream_tags=language", "a:0"), "fra");
+        EXPECT_EQ(FfprobeValue(out.string(), "stream_tags=language", "s:0"), "eng");
+    }
 }
 
 } // namespace
