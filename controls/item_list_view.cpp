@@ -20,6 +20,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        const auto elide = m_list->m_columnElideModes.constFind(index.column());
+        if (elide != m_list->m_columnElideModes.constEnd())
+            option->textElideMode = elide.value();
         const qreal ratio = m_list->devicePixelRatioF();
         QPixmap image;
         const CImageList* small = m_list->m_smallImages;
@@ -90,6 +93,11 @@ CItemListView::CItemListView(QWidget* parent) : QTreeView(parent)
     // the tree view makes its header clickable only for its own sorting, which is off
     m_header->setSectionsClickable(true);
     connect(m_header, &QHeaderView::sectionClicked, this, &CItemListView::OnHeaderItemClick);
+    // another column given more or less room moves the free width
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != m_stretchColumn)
+            FitStretchColumn();
+    });
 }
 
 CItemListView::~CItemListView() = default;
@@ -122,6 +130,38 @@ void CItemListView::SetStateImageCallback(std::function<int(int)> callback)
 {
     m_stateImageCallback = std::move(callback);
     viewport()->update();
+}
+
+void CItemListView::SetColumnElideMode(int column, Qt::TextElideMode mode)
+{
+    m_columnElideModes.insert(column, mode);
+    viewport()->update();
+}
+
+void CItemListView::SetStretchColumn(int column)
+{
+    m_stretchColumn = column;
+    m_stretchMinWidth = column >= 0 ? columnWidth(column) : 0;
+    header()->setStretchLastSection(column < 0);
+    FitStretchColumn();
+}
+
+void CItemListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    FitStretchColumn();
+}
+
+void CItemListView::FitStretchColumn()
+{
+    if (m_stretchColumn < 0 || m_stretchColumn >= header()->count())
+        return;
+    int others = 0;
+    for (int column = 0; column < header()->count(); ++column) {
+        if (column != m_stretchColumn && !header()->isSectionHidden(column))
+            others += columnWidth(column);
+    }
+    setColumnWidth(m_stretchColumn, std::max(m_stretchMinWidth, viewport()->width() - others));
 }
 
 int CItemListView::IconIndex(const QModelIndex& index) const

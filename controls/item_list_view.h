@@ -38,6 +38,13 @@ public:
     // State images come from the owner row by row at paint time.
     void SetStateImageCallback(std::function<int(int row)> callback);
 
+    // Columns.
+    // Cut the column's long texts as mode says instead of as the view's textElideMode.
+    void SetColumnElideMode(int column, Qt::TextElideMode mode);
+    // The column takes the width the other columns leave free, never less than the width
+    // it has now (-1: none; the last column then stretches, as by default).
+    void SetStretchColumn(int column);
+
     // Rows and cells.
     int GetItemCount() const;
     int GetColumnCount() const;
@@ -69,10 +76,14 @@ public:
     // A header click on the column (what the header's click runs).
     void OnHeaderItemClick(int column);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class CItemListViewDelegate;
     int IconIndex(const QModelIndex& index) const;
     int StateImageFor(int row) const;
+    void FitStretchColumn();
 
     const CImageList* m_smallImages = nullptr;
     const CImageList* m_stateImages = nullptr;
@@ -82,4 +93,7 @@ private:
     CItemListViewHeader* m_header = nullptr;
     int m_sortColumn = 0;
     int m_sortOrder = SORT_NONE;
+    QHash<int, Qt::TextElideMode> m_columnElideModes;
+    int m_stretchColumn = -1;
+    int m_stretchMinWidth = 0;
 };

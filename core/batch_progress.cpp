@@ -9,6 +9,10 @@ namespace {
 constexpr int64_t kSampleMs = 1000;
 // ...and each window moves the estimate by the share its length has of this time.
 constexpr double kSmoothingMs = 8000.0;
+// The time left is shown once the batch has run this long and got this far: before that
+// the first file's start (opening, probing, the encoder's warm-up) skews it by minutes.
+constexpr int64_t kSettleMs = 3000;
+constexpr int kSettlePercent = 2;
 
 } // namespace
 
@@ -22,6 +26,7 @@ void CBatchProgress::Start(const std::vector<int64_t>& rowDurationsMs, int64_t n
     m_sampleMs = nowMs;
     m_sampleConverted = 0;
     m_speed = 0;
+    m_settled = false;
 }
 
 void CBatchProgress::SetRowTotal(int row, int64_t totalMs)
@@ -63,8 +68,26 @@ int64_t CBatchProgress::ConvertedLocked() const
     return converted;
 }
 
+int CBatchProgress::PercentLocked() const
+{
+    int64_t total = 0;
+    int64_t reached = 0;
+    int finished = 0;
+    for (const Row& row : m_rows) {
+        total += row.total;
+        reached += row.finished ? row.total : row.position;
+        finished += row.finished ? 1 : 0;
+    }
+    if (total > 0)
+        return static_cast<int>(reached * 100 / total);
+    // unknown durations: the share of rows ended
+    return m_rows.empty() ? 0 : static_cast<int>(finished * 100 / int64_t(m_rows.size()));
+}
+
 void CBatchProgress::SampleLocked(int64_t nowMs)
 {
+    if (!m_settled && nowMs - m_startMs >= kSettleMs && PercentLocked() >= kSettlePercent)
+        m_settled = true;
     const int64_t window = nowMs - m_sampleMs;
     if (window < kSampleMs)
         return;
@@ -86,31 +109,19 @@ BATCHPROGRESS CBatchProgress::Get() const
 {
     std::lock_guard lock(m_lock);
     BATCHPROGRESS progress;
-    int64_t total = 0;
-    int64_t reached = 0;
     int64_t left = 0;
     bool allKnown = true;
     for (const Row& row : m_rows) {
-        total += row.total;
-        if (row.finished) {
-            reached += row.total;
-        } else {
-            reached += row.position;
+        if (!row.finished) {
             left += row.total - row.position;
             allKnown = allKnown && row.total > 0;
         }
     }
-    if (total > 0)
-        progress.percent = static_cast<int>(reached * 100 / total);
-    else if (!m_rows.empty())
-        progress.percent =
-            static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
-                                           [](const Row& row) { return row.finished; }) *
-                             100 / static_cast<int64_t>(m_rows.size()));
+    progress.percent = PercentLocked();
     progress.speed = m_speed;
     if (left == 0 && allKnown)
         progress.timeLeftMs = 0;
-    else if (m_speed > 0 && allKnown)
+    else if (m_settled && m_speed > 0 && allKnown)
         progress.timeLeftMs =
             static_cast<int64_t>(std::llround(static_cast<double>(left) / m_speed));
     return progress;

@@ -2,7 +2,9 @@
 // CBatchProgress: how far a batch of files is, how fast it converts and how long it has
 // left, from the media durations converted so far (several files may convert at once).
 // The speed is smoothed so the time left moves steadily instead of jumping with every
-// file. Callers give the time (milliseconds on any steady clock), so tests need no clock.
+// file. The first seconds and percent of a batch say little about the rest, so no time left
+// is given before the estimate has settled. Callers give the time (milliseconds on any
+// steady clock), so tests need no clock.
 // Thread-safe: the conversion threads update it and the front end reads it.
 #include <cstdint>
 #include <mutex>
@@ -13,7 +15,7 @@
 struct BATCHPROGRESS
 {
     int percent = 0;         // of the batch's media duration, rows ended counting whole
-    int64_t timeLeftMs = -1; // -1 while unknown
+    int64_t timeLeftMs = -1; // -1 while unknown or not settled yet
     double speed = 0; // media time converted per wall time (2.0 = twice real time); 0 unknown
 };
 
@@ -45,6 +47,7 @@ private:
     };
 
     int64_t ConvertedLocked() const;
+    int PercentLocked() const;
     void SampleLocked(int64_t nowMs);
 
     mutable std::mutex m_lock;
@@ -53,4 +56,5 @@ private:
     int64_t m_sampleMs = 0;        // when the speed was last sampled
     int64_t m_sampleConverted = 0; // media converted then
     double m_speed = 0;            // smoothed; 0 until the first sample
+    bool m_settled = false;        // the batch has run long and far enough for a time left
 };

@@ -182,17 +182,10 @@ void CConvertController::OnRowProgress(int row, int64_t position, int64_t total)
 
 int CConvertController::OnStatus(int code, const QString& text)
 {
-    // several files at once: the view names the converting files instead
-    if (code == STATUS_TEXT && !m_bParallel) {
+    // several files at once: the view names the converting files instead. An error text is
+    // the failed row's reason (OnItemFinished): the run goes on without waiting for anyone.
+    if (code == STATUS_TEXT && !m_bParallel)
         Post([this, text] { emit statusText(text); });
-    } else if (code == STATUS_ERROR && !text.isEmpty() && !IsStopRequested() && m_showError) {
-        AskOnOwnThread(
-            [this, text] {
-                m_showError(text);
-                return 0;
-            },
-            0);
-    }
     return 0;
 }
 

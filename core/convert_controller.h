@@ -2,9 +2,10 @@
 // CConvertController: the wizard's bridge to a conversion run. Start builds the job from
 // the wizard's session (the one place it is built), prepares a CConvertRun and converts on
 // a worker thread. The worker never reaches the UI: what it reports arrives on the
-// controller's thread as signals, and the questions it must have answered (replace a
-// file? an error the user must see) are asked there through the view's callbacks while
-// the worker waits. At the end of a run its rows, with their outcomes, go into the session.
+// controller's thread as signals, and the question it must have answered (replace a
+// file?) is asked there through the view's callback while the worker waits. A file that
+// fails never stops the run: its row ends failed with the reason. At the end of a run its
+// rows, with their outcomes, go into the session.
 // The wizard's third step is its view.
 #include <atomic>
 #include <functional>
@@ -35,12 +36,10 @@ public:
                        QObject* parent = nullptr);
     ~CConvertController() override;
 
-    // The view's answers, given on the controller's thread while the worker waits. Without
-    // them an existing output is kept and an error goes unseen (the row still says it).
+    // The view's answer, given on the controller's thread while the worker waits. Without
+    // it an existing output is kept.
     using OverwriteQuestion = std::function<OverwriteAnswer(const QString& outputPath)>;
-    using ErrorMessage = std::function<void(const QString& text)>;
     void SetOverwriteQuestion(OverwriteQuestion ask) { m_askOverwrite = std::move(ask); }
-    void SetErrorMessage(ErrorMessage show) { m_showError = std::move(show); }
     // Held while files convert (the desktop's by default); not owned.
     void SetSleepInhibitor(CSleepInhibitor* inhibitor) { m_pInhibitor = inhibitor; }
 
@@ -112,7 +111,6 @@ private:
     CEncoderEngine* m_pEngine;
     CEncoderEngine m_noEngine; // the run's engine when there is none: converts nothing
     OverwriteQuestion m_askOverwrite;
-    ErrorMessage m_showError;
     CSleepInhibitor m_desktopSleep;
     CSleepInhibitor* m_pInhibitor = &m_desktopSleep;
 

@@ -386,7 +386,7 @@ void CConvertRun::ConvertOne(int row)
     QString error;
     if (result != 0) {
         if (IsStopRequested() || engineListener.cancelledByListener)
-            error = QCoreApplication::translate("CConvertRun", "Cancelled.");
+            error = QCoreApplication::translate("CConvertRun", "Cancelled");
         else if (!engineListener.errorText.isEmpty())
             error = engineListener.errorText;
         else if (result == ENGINE_E_NOTLOADED)

@@ -29,8 +29,14 @@ void CWizardSession::BeginRun(const CConvertJob& job)
 {
     m_running = true;
     m_results.clear();
-    for (const CConvertItem* item : job.items)
+    m_runItems.clear();
+    // the run's rows are the job's items without the null ones
+    for (const CConvertItem* item : job.items) {
+        if (!item)
+            continue;
+        m_runItems.append(item);
         m_converted.insert(item);
+    }
 }
 
 void CWizardSession::EndRun(const CConvertRun& run)
@@ -38,8 +44,13 @@ void CWizardSession::EndRun(const CConvertRun& run)
     m_running = false;
     m_results.clear();
     m_results.reserve(run.GetRowCount());
-    for (int row = 0; row < run.GetRowCount(); ++row)
+    for (int row = 0; row < run.GetRowCount(); ++row) {
         m_results.push_back(*run.GetItem(row));
+        // failed, skipped or not reached: closing would lose work still to do
+        if (row < m_runItems.size() && m_results.back().state != ITEMSTATE_DONE)
+            m_converted.remove(m_runItems[row]);
+    }
+    m_runItems.clear();
 }
 
 int CWizardSession::GetUnconvertedCount() const

@@ -51,16 +51,19 @@ public:
     // ffmpeg command and the size prediction it shows).
     CConvertJob MakeJob(const CAppSettings* settings, const WIZARDOUTPUT& output) const;
 
-    // A run of job is under way: its items count as converted, the last results go.
+    // A run of job is under way: its items count as converted while it runs (the run asks
+    // its own question before it is closed), the last results go.
     void BeginRun(const CConvertJob& job);
-    // The run has ended: its rows, with their outputs and outcomes, become the results.
+    // The run (of the job BeginRun was given) has ended: its rows, with their outputs and
+    // outcomes, become the results, and only the items whose row was converted count as
+    // converted.
     void EndRun(const CConvertRun& run);
     bool IsRunning() const { return m_running; }
     // The rows of the last run, in its order: each input item as the run converted it
     // (the user's settings, the output and preset it was given) with its outcome.
     const std::vector<CConvertItem>& GetResults() const { return m_results; }
     void SetResults(std::vector<CConvertItem> results) { m_results = std::move(results); }
-    // The input items that have not been through a run (closing would lose them).
+    // The input items that no run has converted successfully (closing would lose them).
     int GetUnconvertedCount() const;
 
 private:
@@ -68,5 +71,6 @@ private:
     WIZARDOUTPUT m_output;
     bool m_running = false;
     QSet<const CConvertItem*> m_converted; // identities only, never dereferenced
+    QList<const CConvertItem*> m_runItems; // of the run under way, in its rows' order; ditto
     std::vector<CConvertItem> m_results;
 };

@@ -78,9 +78,7 @@ for _ in $(seq 300); do
     [ -s "$converted/Arrival at the beach${EXTENSION:-.mp4}" ] && [ -s "$converted/A walk along the harbour on a windy afternoon in late October${EXTENSION:-.mp4}" ] && break
     sleep 0.1
 done
-sleep 2
-xdotool key Return                                           # the failed file's error box
-sleep 3
+sleep 5                                                      # the run ends by itself
 xdotool mousemove --window "$window" 200 126 click 1        # the failed row
 xdotool mousemove --window "$window" 260 128
 sleep 2.5                                                    # its tooltip

@@ -682,8 +682,8 @@ mit Strg+C.
         <translation>Das Ausgabeformat kann nicht auf „%1“ angewendet werden.</translation>
     </message>
     <message>
-        <source>Cancelled.</source>
-        <translation>Abgebrochen.</translation>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
     </message>
     <message>
         <source>The encoder engine is not available.</source>

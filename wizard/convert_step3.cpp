@@ -89,9 +89,6 @@ void CConvertStep3::ConnectController()
             return OverwriteAnswer::NoToAll;
         }
     });
-    controller->SetErrorMessage([this](const QString& text) {
-        QMessageBox::warning(this, GetApplicationTitle(), text, QMessageBox::Ok);
-    });
     connect(controller, &CConvertController::fileBegun, this, [this] {
         m_pProgress->setValue(0);
         m_pPercent->clear();
@@ -220,20 +217,25 @@ bool CConvertStep3::OnInitDialog()
     m_pList->SetIconPathRole(CWizardItemModel::kPathRole);
     m_pList->SetStateImageCallback(
         [this](int row) { return GetRowStateImage(m_pProxy->GetModelRow(row)); });
+    // names keep their beginning and extension; a reason reads from its start
     m_pList->setTextElideMode(Qt::ElideMiddle);
+    m_pList->SetColumnElideMode(COLUMN_STATE, Qt::ElideRight);
     const QString titles[] = {tr("Input"), tr("Output"), tr("State")};
     for (const int column : {COLUMN_INPUT, COLUMN_OUTPUT, COLUMN_STATE}) {
         m_pProxy->SetHeaderText(column, titles[column]);
         m_pProxy->SetColumnAlignment(column, Qt::AlignLeft);
     }
-    // the converting rows are bold; a failed row's tooltip says why, the others have none
-    m_pProxy->SetDataFunction([this](const CConvertItem&, int row, int, int role) {
+    // the converting rows are bold; the tooltip of a failed row, or of a done one with a
+    // note, is its whole result text, which the narrow column cuts short
+    m_pProxy->SetDataFunction([this](const CConvertItem& item, int row, int, int role) {
         if (role == Qt::FontRole && GetRowStateImage(row) == STATEIMAGE_CONVERTING)
             return QVariant(CUiResources::Get().GetBoldFont());
-        if (role == Qt::ToolTipRole)
-            return QVariant(GetRowStateImage(row) == STATEIMAGE_FAILED
-                                ? m_pModel->GetStatusText(row)
-                                : QString());
+        if (role == Qt::ToolTipRole) {
+            const int image = GetRowStateImage(row);
+            const bool note = image == STATEIMAGE_DONE && !item.errorText.isEmpty();
+            return QVariant(image == STATEIMAGE_FAILED || note ? m_pModel->GetStatusText(row)
+                                                               : QString());
+        }
         return QVariant();
     });
     // the columns share the list's width, which is known once the page is laid out
@@ -371,12 +373,14 @@ void CConvertStep3::ShowBatch()
     QStringList names;
     for (const int row : running)
         names << m_pModel->index(row, CWizardItemModel::COLUMN_INPUT_FILE).data().toString();
-    const int last = running.isEmpty() ? m_nCurrentRow : running.last();
-    if (!names.isEmpty())
-        m_pStatus->setText(tr("[%1 / %2] Converting: %3")
-                               .arg(last + 1)
-                               .arg(m_pModel->rowCount())
-                               .arg(names.join(QStringLiteral(", "))));
+    // between files (and after the last) the caption and the status line stay as they are
+    if (running.isEmpty())
+        return;
+    const int last = running.last();
+    m_pStatus->setText(tr("[%1 / %2] Converting: %3")
+                           .arg(last + 1)
+                           .arg(m_pModel->rowCount())
+                           .arg(names.join(QStringLiteral(", "))));
     if (QWidget* window = GetSheet())
         window->setWindowTitle(QStringLiteral("%1% [%2/%3] - %4")
                                    .arg(batch.percent)
@@ -426,6 +430,11 @@ void CConvertStep3::OnRunEnded()
         m_pSettings->OpenFolder = m_bOpenFolder;
     }
     m_pTimeLeft->clear();
+    // the caption loses the progress; the status line says how the batch ended
+    if (QWidget* window = GetSheet())
+        window->setWindowTitle(GetApplicationTitle());
+    if (m_controller->GetRowCount() > 0)
+        m_pStatus->setText(CBatchNotifier::SummaryText(m_controller->GetSummary()));
     emit runFinished();
     if (m_bClosing)
         return;
@@ -457,6 +466,7 @@ void CConvertStep3::DoWhenDone()
     if (m_bShutdown) {
         // a person at the screen may still keep the computer on
         CShutdownDlg countdown(m_nShutdownSeconds, this);
+        countdown.SetSummary(CBatchNotifier::SummaryText(m_controller->GetSummary()));
         if (countdown.exec() == QDialog::Accepted) {
             if (m_powerOff)
                 m_powerOff();

@@ -4,10 +4,11 @@
 // step), one file after another or several at once ("Convert up to N files at once"),
 // with the list of files and their outcome (each converting row with its own percentage),
 // the status line with the batch's time left and speed, the percentage and a progress bar
-// (of the file, or of the batch when several convert at once). The controller's questions
-// (replace a file? the engine's error box) are asked here. When the run ends the page
-// stores its choices and does what "When done:" asks (open the folder, close the wizard,
-// power the computer off), or shows the last step.
+// (of the file, or of the batch when several convert at once). The controller's question
+// (replace a file?) is asked here; a file that fails only marks its row, with the reason in
+// its tooltip. When the run ends the status line says how many files converted and failed,
+// the page stores its choices and does what "When done:" asks (open the folder, close the
+// wizard, power the computer off), or shows the last step.
 #include <functional>
 #include <memory>
 #include <vector>

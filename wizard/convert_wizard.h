@@ -51,7 +51,7 @@ public:
     QCheckBox* GetKeepOnTopBox() const { return m_pKeepOnTop; }
     // Where the main menu opens for a right-click at globalPoint, or for the keyboard.
     QPoint GetMenuPoint(bool fromKeyboard, const QPoint& globalPoint) const;
-    // The files of the first step's list when one of them has not been through a run
+    // The files of the first step's list when one of them has not been converted
     // (closing would lose them); 0 otherwise.
     int GetUnconvertedListSize() const;
     // Close, Escape and the window's close button: asks before an unconverted list is lost.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QHeaderView>
-
 #include "core/shared_functions.h"
 #include "core/wizard_item_model.h"
 #include "player/player_wnd.h"
@@ -64,9 +62,9 @@ void CListPlayerPage::CreateColumns(CWizardItemProxy& proxy)
     proxy.SetHeaderText(COLUMN_FOLDER, tr("Folder"));
     proxy.SetColumnAlignment(COLUMN_FOLDER, Qt::AlignLeft);
     m_pList->setColumnWidth(COLUMN_FOLDER, kFolderColumnWidth);
-    // a larger window gives its width to the last column (the folder, or Step 4's result)
-    // instead of leaving it blank beside the list
-    m_pList->header()->setStretchLastSection(true);
+    // a larger window gives its width to the names instead of leaving it blank beside the
+    // list
+    m_pList->SetStretchColumn(COLUMN_FILE);
 }
 
 void CListPlayerPage::InitPanes(int left, int top, int right, int bottom, int playerWidth)

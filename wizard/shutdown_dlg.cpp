@@ -21,6 +21,7 @@ CShutdownDlg::CShutdownDlg(int seconds, QWidget* parent)
         style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
     m_pText->setObjectName(QStringLiteral("countdownText"));
     m_pText->setWordWrap(true);
+    m_pText->setTextFormat(Qt::PlainText);
 
     auto* now = new QPushButton(tr("Shut Down &Now"), this);
     now->setObjectName(QStringLiteral("shutDownNowButton"));
@@ -61,8 +62,16 @@ void CShutdownDlg::OnTick()
     }
 }
 
+void CShutdownDlg::SetSummary(const QString& summary)
+{
+    m_summary = summary;
+    UpdateText();
+}
+
 void CShutdownDlg::UpdateText()
 {
     const QString left = tr("%n second(s)", nullptr, m_nSecondsLeft);
-    m_pText->setText(tr("The conversion has ended. The computer will shut down in %1.").arg(left));
+    const QString text =
+        tr("The conversion has ended. The computer will shut down in %1.").arg(left);
+    m_pText->setText(m_summary.isEmpty() ? text : m_summary + u'\n' + text);
 }

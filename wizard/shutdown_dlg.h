@@ -15,6 +15,8 @@ public:
 
     explicit CShutdownDlg(int seconds = kDefaultSeconds, QWidget* parent = nullptr);
 
+    // How the batch ended ("3 files converted, 2 failed"), shown above the countdown.
+    void SetSummary(const QString& summary);
     int GetSecondsLeft() const { return m_nSecondsLeft; }
     QLabel* GetTextLabel() const { return m_pText; }
     // One second has passed (the timer calls it).
@@ -26,4 +28,5 @@ private:
     QLabel* m_pText;
     QTimer* m_pTimer;
     int m_nSecondsLeft;
+    QString m_summary;
 };

@@ -1,10 +1,12 @@
 // Lists: sorting by header clicks with the owner's comparison, arrows, selection kept, check
-// boxes.
+// boxes, the column that takes the free width.
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include "controls/image_list.h"
+#include "controls/item_list_view.h"
 #include "controls/sort_list_ctrl.h"
 
 namespace {
@@ -165,6 +167,29 @@ private slots:
         QCOMPARE(list.GetItemText(4, 0), QString());
         QCOMPARE(list.GetItemData(-1), quintptr(0));
         QVERIFY(!list.DeleteItem(0));
+    }
+
+    // The name column grows with the list and with room another column gives up, and never
+    // gets narrower than it was set.
+    void stretchColumnTakesTheFreeWidth()
+    {
+        QStandardItemModel model(2, 3);
+        CItemListView list;
+        list.setModel(&model);
+        list.setColumnWidth(0, 200);
+        list.setColumnWidth(1, 80);
+        list.setColumnWidth(2, 150);
+        list.SetStretchColumn(0);
+        list.resize(800, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int free = list.viewport()->width() - 80 - 150;
+        QCOMPARE(list.columnWidth(0), free);
+        QCOMPARE(list.columnWidth(2), 150); // the last column no longer stretches
+        list.setColumnWidth(2, 100);
+        QCOMPARE(list.columnWidth(0), free + 50);
+        list.resize(300, 300);
+        QTRY_COMPARE(list.columnWidth(0), 200);
     }
 };
 

@@ -260,8 +260,8 @@ TEST_F(ParallelRunTest, StopCancelsEveryRunningFile)
 
     EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_ERROR, ITEMSTATE_ERROR,
                                              ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
-    EXPECT_EQ(run.GetErrorText(1), "Cancelled.");
-    EXPECT_EQ(run.GetErrorText(2), "Cancelled.");
+    EXPECT_EQ(run.GetErrorText(1), "Cancelled");
+    EXPECT_EQ(run.GetErrorText(2), "Cancelled");
     EXPECT_EQ(QDir(outputs).entryList(QDir::Files), QStringList({"a.avi"}));
     EXPECT_EQ(ReadFile(outputs + "/a.avi"), "converted");
     const CONVERTSUMMARY summary = run.GetSummary();
@@ -277,11 +277,10 @@ TEST(BatchProgress, PercentSpeedAndTimeLeft)
     EXPECT_EQ(batch.Get().percent, 0);
     EXPECT_EQ(batch.Get().timeLeftMs, -1); // no speed yet
 
-    // two files at once, each at real time: 2x
+    // two files at once, each at real time: 2x (too early for a time left)
     batch.SetRowPosition(0, 1000, 999);
     batch.SetRowPosition(1, 1000, 1000);
     EXPECT_DOUBLE_EQ(batch.Get().speed, 2.0);
-    EXPECT_EQ(batch.Get().timeLeftMs, 19'000);
     EXPECT_EQ(batch.Get().percent, 5);
 
     // a burst of one second does not swing the estimate far
@@ -292,8 +291,8 @@ TEST(BatchProgress, PercentSpeedAndTimeLeft)
     EXPECT_LT(speed, 4.0);
 
     // a failed file leaves the work left, it adds nothing converted
-    batch.FinishRow(1, false, 2500);
-    batch.FinishRow(0, true, 2500);
+    batch.FinishRow(1, false, 3500);
+    batch.FinishRow(0, true, 3500);
     EXPECT_EQ(batch.Get().percent, 50);
     batch.SetRowTotal(2, 8000); // the engine knows the clip's length
     EXPECT_EQ(batch.Get().percent, 71);
@@ -313,6 +312,41 @@ TEST(BatchProgress, PercentSpeedAndTimeLeft)
     EXPECT_EQ(CBatchProgress::FormatSpeed(0), "");
     EXPECT_EQ(CBatchProgress::FormatTimeLeft(61'001), "1:02");
     EXPECT_EQ(CBatchProgress::FormatTimeLeft(3'600'000), "1:00:00");
+}
+
+// The time left is given once the batch has run 3 s and reached 2 %, not before: the
+// speed alone is known from the first second.
+TEST(BatchProgress, TimeLeftOnlyOnceSettled)
+{
+    const struct
+    {
+        int64_t atMs;
+        int64_t positionMs; // of a 100 s file
+        bool shown;
+    } cases[] = {
+        {1000, 10'000, false},                      // far, but too early
+        {2999, 10'000, false}, {3000, 1000, false}, // long enough, but not far enough
+        {20'000, 1999, false}, {3000, 2000, true},  {60'000, 50'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.atMs << " ms, " << c.positionMs << " ms converted");
+        CBatchProgress batch;
+        batch.Start({100'000}, 0);
+        batch.SetRowPosition(0, c.positionMs / 2, c.atMs / 2);
+        batch.SetRowPosition(0, c.positionMs, c.atMs);
+        const BATCHPROGRESS progress = batch.Get();
+        EXPECT_GT(progress.speed, 0);
+        EXPECT_EQ(progress.timeLeftMs >= 0, c.shown);
+        if (c.shown) {
+            EXPECT_NEAR(static_cast<double>(progress.timeLeftMs),
+                        (100'000 - c.positionMs) / progress.speed, 1.0);
+        }
+    }
+    // a batch that ends early says so at once
+    CBatchProgress batch;
+    batch.Start({1000}, 0);
+    batch.FinishRow(0, true, 500);
+    EXPECT_EQ(batch.Get().timeLeftMs, 0);
 }
 
 } // namespace

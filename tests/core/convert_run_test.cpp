@@ -290,7 +290,7 @@ TEST_F(ConvertRunTest, StopCancelsTheCurrentFileAndStartsNoOther)
     EXPECT_EQ(States(run),
               std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
     EXPECT_EQ(engine.conversions.size(), 1u);
-    EXPECT_EQ(run.GetErrorText(0), "Cancelled.");
+    EXPECT_EQ(run.GetErrorText(0), "Cancelled");
     EXPECT_EQ(run.GetCurrentRow(), -1);
     const CONVERTSUMMARY summary = run.GetSummary();
     EXPECT_TRUE(summary.stopped);
@@ -313,7 +313,7 @@ TEST_F(ConvertRunTest, ListenerCanCancelTheCurrentFile)
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
     EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
-    EXPECT_EQ(run.GetErrorText(1), "Cancelled.");
+    EXPECT_EQ(run.GetErrorText(1), "Cancelled");
 }
 
 TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)

@@ -292,7 +292,7 @@ TEST_F(EncoderEngineTest, CancelLeavesTheEarlierOutputUntouched)
                     .preset = catalog->FindFormat("AVI")->GetPreset(0)});
     run.ConvertAll();
     EXPECT_EQ(run.GetOutcome(0).state, ITEMSTATE_ERROR);
-    EXPECT_EQ(run.GetErrorText(0), "Cancelled.");
+    EXPECT_EQ(run.GetErrorText(0), "Cancelled");
     QFile earlier(output);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier output");

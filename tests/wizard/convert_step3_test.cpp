@@ -46,6 +46,32 @@ public:
     QStringList shown;
 };
 
+// While it lives, closes every dialog that shows up other than those allowed, and records
+// it: a run must go on by itself.
+class CDialogWatch
+{
+public:
+    explicit CDialogWatch(std::function<bool(QWidget*)> allowed) : m_allowed(std::move(allowed))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible() || !qobject_cast<QDialog*>(window) || m_allowed(window))
+                    continue;
+                auto* box = qobject_cast<QMessageBox*>(window);
+                seen << (box ? box->text() : window->metaObject()->className());
+                window->close();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    std::function<bool(QWidget*)> m_allowed;
+    QTimer m_timer;
+};
+
 QStringList StateTexts(const CItemListView* list)
 {
     QStringList texts;
@@ -78,6 +104,7 @@ private slots:
     void init();
     void convertsEveryFileWithProgress();
     void stepFourShowsTheRunsResultsAndTheInputsStayAsTheyWere();
+    void failingFilesNeitherStopTheBatchNorGoUncounted();
     void overwriteQuestionFollowsTheAnswer_data();
     void overwriteQuestionFollowsTheAnswer();
     void stopMarksTheFileAndRunsTheWhenDoneAction();
@@ -224,6 +251,87 @@ void ConvertStep3Test::convertsEveryFileWithProgress()
     QVERIFY(!m_env.settings.SameAsInput && !m_env.settings.Overwrite);
     QVERIFY(!m_env.settings.AutoClose && !m_env.settings.AutoShutdown);
     QCOMPARE(wizard->GetActiveIndex(), 3);
+    QCOMPARE(step3->GetStatusLabel()->text(), QString("3 files converted"));
+
+    // every file converted: nothing to lose (a file added since would be), Escape closes
+    // without a question
+    m_input->items.push_back(std::make_unique<CConvertItem>());
+    QCOMPARE(wizard->GetUnconvertedListSize(), 4);
+    m_input->items.pop_back();
+    QCOMPARE(wizard->GetUnconvertedListSize(), 0);
+    CDialogWatch watch([&](QWidget* window) { return window == wizard.get(); });
+    wizard->GetButton(IDCANCEL)->setFocus();
+    QTest::keyClick(wizard->GetButton(IDCANCEL), Qt::Key_Escape);
+    QVERIFY(!wizard->isVisible());
+    QCOMPARE(watch.seen, QStringList());
+}
+
+// Two files the engine cannot read among good ones, left alone with "Shutdown the computer"
+// ticked: the batch runs to its end and its countdown without a box, the failed rows say
+// why, and the end counts them. Escape then asks before the list is lost.
+void ConvertStep3Test::failingFilesNeitherStopTheBatchNorGoUncounted()
+{
+    const QString media = TempFolder("failing-media");
+    const QStringList inputs = {m_clips[0], MakeClip(media, "broken one.flv"), m_clips[1],
+                                MakeClip(media, "broken two.flv")};
+    m_env.settings.AutoShutdown = true;
+    auto wizard = Open(TempFolder("failing"));
+    QVERIFY(wizard);
+    for (const QString& input : inputs)
+        QVERIFY(AddInput(*m_input, input, m_env.Encoder()));
+    // probed when added, unreadable by their turn
+    WriteFile(inputs[1], QByteArray(4096, 'x'));
+    WriteFile(inputs[3], QByteArray(4096, 'x'));
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    int powerOffs = 0;
+    step3->SetPowerOffAction([&powerOffs] {
+        ++powerOffs;
+        return true;
+    });
+    step3->SetShutdownCountdown(1);
+    QString countdown; // counts down to zero by itself
+    {
+        CDialogWatch watch([&](QWidget* window) {
+            if (auto* dialog = qobject_cast<CShutdownDlg*>(window))
+                countdown = dialog->GetTextLabel()->text();
+            return window == wizard.get() || qobject_cast<CShutdownDlg*>(window);
+        });
+        QVERIFY(ConvertAndWait(*wizard));
+        QVERIFY(QTest::qWaitFor([&powerOffs] { return powerOffs == 1; }, 10000));
+        QCOMPARE(watch.seen, QStringList());
+    }
+
+    const CItemListView* list = step3->GetList();
+    const QStringList states = StateTexts(list);
+    QCOMPARE(states.size(), 4);
+    QCOMPARE(states[0], QString("OK"));
+    QCOMPARE(states[2], QString("OK"));
+    for (const int row : {1, 3}) {
+        QVERIFY2(states[row].contains(QFileInfo(inputs[row]).fileName()), qPrintable(states[row]));
+        QCOMPARE(step3->GetRowStateImage(row), 3);
+        QCOMPARE(list->GetItemData(row, CConvertStep3::COLUMN_STATE, Qt::ToolTipRole).toString(),
+                 states[row]);
+    }
+    QCOMPARE(step3->GetStatusLabel()->text(), QString("2 files converted, 2 failed"));
+    QVERIFY2(countdown.startsWith("2 files converted, 2 failed\n"), qPrintable(countdown));
+    QCOMPARE(wizard->windowTitle(), QString("Morvane"));
+    const QString shots = qEnvironmentVariable("MORVANE_SHOT_DIR");
+    if (!shots.isEmpty())
+        wizard->grab().save(shots + "/step3-failures.png");
+
+    QString question;
+    WhenModalOpens([&question](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        question = box ? box->text() : QString();
+        if (box)
+            box->button(QMessageBox::No)->click();
+        else
+            modal->close();
+    });
+    wizard->GetButton(IDCANCEL)->setFocus();
+    QTest::keyClick(wizard->GetButton(IDCANCEL), Qt::Key_Escape);
+    QCOMPARE(question, QString("Close Morvane? The list of 4 files will be lost."));
+    QVERIFY(wizard->isVisible());
 }
 
 void ConvertStep3Test::stepFourShowsTheRunsResultsAndTheInputsStayAsTheyWere()
@@ -362,9 +470,9 @@ void ConvertStep3Test::stopMarksTheFileAndRunsTheWhenDoneAction()
     QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
 
     // the file ends cancelled and leaves nothing behind; the next row says it was not started
-    QCOMPARE(StateTexts(step3->GetList()), QStringList({"Cancelled.", "Not converted"}));
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"Cancelled", "Not converted"}));
     QCOMPARE(step3->GetList()->GetItemData(0, CConvertStep3::COLUMN_INPUT, Qt::ToolTipRole),
-             QVariant(QString("Cancelled.")));
+             QVariant(QString("Cancelled")));
     QCOMPARE(step3->GetList()->GetItemData(1, CConvertStep3::COLUMN_INPUT, Qt::ToolTipRole),
              QVariant(QString()));
     QCOMPARE(wizard->GetSession().GetResults()[0].state, ITEMSTATE_ERROR);
@@ -544,7 +652,7 @@ void ConvertStep3Test::parallelRunShowsEveryFileAndStops()
     QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
 
-    QCOMPARE(StateTexts(step3->GetList()), QStringList({"OK", "Cancelled.", "Cancelled."}));
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"OK", "Cancelled", "Cancelled"}));
     QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.mp4"}));
     QCOMPARE(morvane::test::FfprobeValue((output + "/alpha.mp4").toStdString(), "stream=codec_name",
                                          "v:0"),

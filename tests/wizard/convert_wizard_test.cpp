@@ -502,29 +502,25 @@ void ConvertWizardTest::closingAsksBeforeAnUnconvertedListIsLost()
     QVERIFY(!wizard.isVisible());
     QCOMPARE(wizard.result(), int(IDCANCEL));
 
-    // after a run of every item (the items themselves unchanged) or with an empty list it
-    // closes at once
+    // while a run converts them they count as converted (the run asks its own question); a
+    // run that converted none of them (no engine) leaves the whole list to lose
     {
         CEncoderEngine noEngine;
         CConvertRun run(noEngine);
         const CConvertJob job{.items = {&first, &second}, .outputFolder = "/out"};
         run.PrepareRun(job);
         wizard.GetSession().BeginRun(job);
+        QCOMPARE(wizard.GetUnconvertedListSize(), 0);
         wizard.GetSession().EndRun(run);
     }
-    for (const QList<CConvertItem*>& items :
-         {QList<CConvertItem*>{&first, &second}, QList<CConvertItem*>{}}) {
-        step->items = items;
-        QCOMPARE(wizard.GetUnconvertedListSize(), 0);
-        wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        wizard.GetButton(IDCANCEL)->click();
-        QVERIFY(!wizard.isVisible());
-    }
-    // one file added after the run is work to lose again
-    CConvertItem third;
-    step->items = {&first, &third};
     QCOMPARE(wizard.GetUnconvertedListSize(), 2);
+    // with an empty list it closes at once
+    step->items = {};
+    QCOMPARE(wizard.GetUnconvertedListSize(), 0);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.GetButton(IDCANCEL)->click();
+    QVERIFY(!wizard.isVisible());
 }
 
 void ConvertWizardTest::resizableWithItsSizeRemembered()
