@@ -70,5 +70,5 @@ public:
     int m_nDefaultPreset = 0;
     std::unique_ptr<CPreset> m_pCustomPreset; // "Custom": never in m_pPresets, never stored
     int m_nCustomIndex = -1;  // position of "Custom" in the last filled preset combo box
-    int m_nCurrentPreset = 0; // combo position chosen in this run; -1 = m_nDefaultPreset
+    int m_nCurrentPreset = -1; // combo position chosen in this run; -1 = m_nDefaultPreset
 };

@@ -77,7 +77,6 @@ void CAppSettings::Load(QSettings& settings)
     RecentFilters.Load(settings, kRecentFilters);
     FilterIndex = ReadInt(settings, kRecent + "FilterIndex", FilterIndex);
     SameAsInput = ReadBool(settings, kSettings + "SameAsInput", SameAsInput);
-    Overwrite = ReadBool(settings, kSettings + "Overwrite", Overwrite);
     RecentFolders.Load(settings, kRecentFolders);
     Group = ReadInt(settings, kRecent + "Group", Group);
     Format = ReadInt(settings, kRecent + "Format", Format);
@@ -106,7 +105,8 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kSettings + "DefaultFilter", DefaultFilter);
     settings.setValue(kRecent + "FilterIndex", FilterIndex);
     settings.setValue(kSettings + "SameAsInput", int(SameAsInput));
-    settings.setValue(kSettings + "Overwrite", int(Overwrite));
+    // an older version stored it: no later start may find it ticked
+    settings.remove(kSettings + "Overwrite");
     settings.setValue(kRecent + "Group", Group);
     settings.setValue(kRecent + "Format", Format);
     settings.setValue(kRecent + "Preset", Preset);

@@ -16,8 +16,8 @@ public:
     // Reads every value, each with its default as fallback, and both recent lists.
     void Load();
     void Load(QSettings& settings);
-    // Writes every value (booleans as 0 or 1), then the recent lists. OpenFolder is
-    // never written.
+    // Writes every value (booleans as 0 or 1), then the recent lists. OpenFolder and
+    // Overwrite are never written.
     void Save() const;
     void Save(QSettings& settings) const;
 
@@ -29,7 +29,7 @@ public:
     CRecentList RecentFilters{CRecentList::Compare::Exact};
     int FilterIndex = 0;
     bool SameAsInput = false;
-    bool Overwrite = false;
+    bool Overwrite = false; // kept in memory only: replacing files is decided per batch
     CRecentList RecentFolders{CRecentList::Compare::Folder};
     int Group = -1;
     int Format = -1;

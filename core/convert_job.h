@@ -40,6 +40,7 @@ struct CConvertJob
     int parallelJobs = 1;
 
     // Stores the job's output choices: "Same as input folder", "Overwrite existing files"
-    // and, without the first, the output folder into the recent folders.
+    // and, without the first, the output folder into the recent folders when it is a
+    // folder that can be written into (else it leaves them).
     void StoreOutputSettings(CAppSettings& settings) const;
 };

@@ -33,6 +33,13 @@ void CRecentList::Add(const QString& entry)
         m_entries.removeLast();
 }
 
+void CRecentList::Remove(const QString& entry)
+{
+    if (entry.isEmpty())
+        return;
+    m_entries.removeIf([this, &entry](const QString& listed) { return IsSame(listed, entry); });
+}
+
 void CRecentList::Load(QSettings& settings, const QString& group)
 {
     m_entries.clear();

@@ -17,6 +17,8 @@ public:
     explicit CRecentList(Compare compare = Compare::Exact) : m_compare(compare) {}
 
     void Add(const QString& entry);
+    // Takes the entry (as the list compares texts) out of the list.
+    void Remove(const QString& entry);
     const QStringList& GetEntries() const { return m_entries; }
     void Clear() { m_entries.clear(); }
 

@@ -132,6 +132,11 @@ bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes)
     CEncodeArgs args;
     if (!copy.FillArgs(args))
         return false;
+    // the preset's audio leaves its rates to the input's sound; an input without sound
+    // (nor a replacement) gives an output without it
+    if (!args.noAudio && args.input2Path.isEmpty() &&
+        !copy.inputInfo.GetStream(copy.GetAudioStream()))
+        args.noAudio = true;
     const int64_t durationMs = GetOutputDurationMs(args, copy.inputInfo.GetDurationMs());
     if (durationMs <= 0)
         return false;

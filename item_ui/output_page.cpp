@@ -36,7 +36,6 @@ int COutputPage1::OnCreate()
     auto* fileLabel = new QLabel(tr("Output File:"), this);
     m_pFileEdit = new QLineEdit(this);
     m_pFileEdit->setObjectName(QStringLiteral("outputFile"));
-    // what would be typed here is never used: the box only shows the name
     m_pFileEdit->setReadOnly(true);
     fileLabel->setBuddy(m_pFileEdit);
     auto* infoLabel = new QLabel(tr("Information:"), this);
@@ -80,11 +79,14 @@ void COutputPage1::Load()
     if (!m_pItem) {
         m_strFileName.clear();
         m_pFileEdit->clear();
+        m_pFileEdit->setReadOnly(true);
         m_pFolderEdit->clear();
         return;
     }
     m_strFileName = GetFileNamePart(m_pItem->outputPath);
     m_pFileEdit->setText(m_strFileName);
+    // only a converted file has a name to change
+    m_pFileEdit->setReadOnly(!m_rename || m_pItem->state != ITEMSTATE_DONE);
     m_pFolderEdit->setText(QDir::toNativeSeparators(GetFolderPart(m_pItem->outputPath)));
     const QFont bold = CUiResources::Get().GetBoldFont();
     const QBrush face = palette().brush(QPalette::Button);
@@ -99,4 +101,17 @@ void COutputPage1::Load()
             }
         }
     }
+}
+
+bool COutputPage1::OnApply()
+{
+    const QString typed = m_pFileEdit->text();
+    if (!m_pFileEdit->isReadOnly() && typed != m_strFileName) {
+        if (!m_rename(typed)) {
+            m_pFileEdit->setFocus();
+            return false;
+        }
+        Load();
+    }
+    return CPropertyPage::OnApply();
 }

@@ -16,12 +16,27 @@ COutputSheet::COutputSheet(int row, RowItemFunction rowItem, QWidget* parent)
 
 COutputSheet::~COutputSheet() = default;
 
+void COutputSheet::SetRenameFunction(RenameFunction rename)
+{
+    m_rename = std::move(rename);
+    SetRow(m_nRow);
+}
+
 void COutputSheet::SetRow(int row)
 {
     CConvertItem* item = m_rowItem ? m_rowItem(row) : nullptr;
-    m_page.SetItem(item);
     m_nRow = row;
     m_pItem = item;
+    COutputPage1::RenameFunction rename;
+    if (m_rename) {
+        rename = [this](const QString& name) {
+            const bool renamed = m_rename(m_nRow, name);
+            UpdateCaption();
+            return renamed;
+        };
+    }
+    m_page.SetRenameFunction(std::move(rename));
+    m_page.SetItem(item);
     UpdateCaption();
 }
 

@@ -870,6 +870,13 @@ mit Strg+C.
         <source>You must select an output format.</source>
         <translation>Sie müssen ein Ausgabeformat wählen.</translation>
     </message>
+    <message numerus="yes">
+        <source>Copied %n command(s)</source>
+        <translation>
+            <numerusform>%n Befehl kopiert</numerusform>
+            <numerusform>%n Befehle kopiert</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CConvertStep3</name>
@@ -2245,6 +2252,19 @@ Audio: %3</translation>
     <message>
         <source>This name is reserved for a device and cannot be a file name on this drive.</source>
         <translation>Dieser Name ist für ein Gerät reserviert und kann auf diesem Laufwerk kein Dateiname sein.</translation>
+    </message>
+</context>
+<context>
+    <name>FileRename</name>
+    <message>
+        <source>Cannot rename &apos;%1&apos; to &apos;%2&apos;.
+%3</source>
+        <translation>„%1“ kann nicht in „%2“ umbenannt werden.
+%3</translation>
+    </message>
+    <message>
+        <source>A file named &apos;%1&apos; already exists in this folder.</source>
+        <translation>In diesem Ordner gibt es bereits eine Datei namens „%1“.</translation>
     </message>
 </context>
 <context>

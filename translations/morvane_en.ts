@@ -32,6 +32,16 @@
     </message>
 </context>
 <context>
+    <name>CConvertStep2</name>
+    <message numerus="yes">
+        <source>Copied %n command(s)</source>
+        <translation>
+            <numerusform>Copied %n command</numerusform>
+            <numerusform>Copied %n commands</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CConvertStep4</name>
     <message numerus="yes">
         <source>these %n file(s)</source>

@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "catalog/media_catalog.h"
@@ -47,6 +50,19 @@ template <typename T> T* ItemPointer(const CTabbedComboBox* combo, int index)
 bool IsValidIndex(int index, int count)
 {
     return index >= 0 && index < count;
+}
+
+// How long "Copied 3 commands" stays.
+constexpr int kNoticeMs = 5000;
+
+// The closed combo box is wide enough to show its widest item whole, both columns.
+void FitWidthToItems(CTabbedComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QSize items(combo.GetItemsWidth(), combo.fontMetrics().height());
+    combo.setMinimumWidth(
+        combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, items, &combo).width());
 }
 
 } // namespace
@@ -131,6 +147,13 @@ int CConvertStep2::OnCreate()
     m_pCopyCommand->setObjectName(QStringLiteral("copyFfmpegCommand"));
     for (QLineEdit* edit : {m_pFormatText, m_pVideoText, m_pAudioText, m_pSizeText})
         edit->setReadOnly(true);
+    m_pCopyNotice = new QLabel(m_pSettingsBox);
+    m_pCopyNotice->setObjectName(QStringLiteral("copyNotice"));
+    m_pCopyNotice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pNoticeTimer = new QTimer(this);
+    m_pNoticeTimer->setSingleShot(true);
+    m_pNoticeTimer->setInterval(kNoticeMs);
+    connect(m_pNoticeTimer, &QTimer::timeout, m_pCopyNotice, &QLabel::clear);
 
     auto* settingsLayout = new QGridLayout(m_pSettingsBox);
     settingsLayout->setColumnStretch(1, 1);
@@ -146,6 +169,7 @@ int CConvertStep2::OnCreate()
     sizeRow->addWidget(m_pSizeText, 1);
     sizeRow->addWidget(m_pCopyCommand);
     settingsLayout->addLayout(sizeRow, 3, 1);
+    settingsLayout->addWidget(m_pCopyNotice, 4, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 4);
@@ -436,6 +460,7 @@ void CConvertStep2::RefreshPresets()
     if (m_pCurrentFormat->m_pCustomPreset)
         m_pCurrentFormat->m_nCustomIndex = m_pPresets->AddString(
             tr("Custom"), reinterpret_cast<quintptr>(m_pCurrentFormat->m_pCustomPreset.get()));
+    FitWidthToItems(*m_pPresets);
     // the selection follows the current preset when it is still listed
     if (m_pCurrentGroup && m_pCurrentPreset) {
         for (int index = 0; index < m_pPresets->GetCount(); ++index) {
@@ -501,16 +526,29 @@ bool CConvertStep2::CopyFfmpegCommand()
     const CConvertJob job = m_session.MakeJob(m_pSettings, GetOutputChoices());
     if (!m_pCurrentPreset || job.items.isEmpty())
         return false;
-    // The first file's output as the run would name it among the others.
+    // Every file's output as the run names it among the others.
     QString text;
     QStringList reasons;
-    if (!MakeJobFfmpegCommands(job, text, reasons, 1)) {
+    MakeJobFfmpegCommands(job, text, reasons);
+    // a command is one line; "#" lines say what it cannot, or why a file has none
+    int commands = 0;
+    for (const QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
+        commands += line.startsWith(u'#') ? 0 : 1;
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    ShowCopyNotice(commands > 0 ? tr("Copied %n command(s)", nullptr, commands) : QString());
+    if (!reasons.isEmpty())
         QMessageBox::warning(this, QString::fromUtf8(kProductName), reasons.join(u'\n'),
                              QMessageBox::Ok);
-        return false;
-    }
-    QGuiApplication::clipboard()->setText(text);
-    return true;
+    return !text.isEmpty() && reasons.isEmpty();
+}
+
+void CConvertStep2::ShowCopyNotice(const QString& text)
+{
+    m_pCopyNotice->setText(text);
+    // a notice, not a state: it goes after a while
+    if (!text.isEmpty())
+        m_pNoticeTimer->start();
 }
 
 void CConvertStep2::OnBrowse()

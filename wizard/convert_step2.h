@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class CAppSettings;
 class CConvertItem;
 class CFileFormat;
@@ -70,9 +71,11 @@ public:
 
     // The files the page predicts and writes commands for: the session's, in order.
     QList<CConvertItem*> GetInputItems() const;
-    // "Copy ffmpeg Command": the command for the first file onto the clipboard; false
-    // (after a message) when there is none.
+    // "Copy ffmpeg Command": the commands of every file, one line each, onto the
+    // clipboard, and a notice of how many; false (after a message) when a file has none.
     bool CopyFfmpegCommand();
+    // "Copied 3 commands" for a few seconds, empty else.
+    QLabel* GetCopyNotice() const { return m_pCopyNotice; }
 
     // The folder the output combo shows on a first start: the user's videos folder, or
     // home when the desktop names none.
@@ -98,6 +101,7 @@ private:
     void OnAdvanced();
     void OnFavoriteButton(bool favorite);
     void RefreshSummary();
+    void ShowCopyNotice(const QString& text);
     // The predicted size of the files with the current preset.
     void RefreshPrediction();
     // The favorites changed under the page: list them again, the buttons follow.
@@ -146,4 +150,6 @@ private:
     QLabel* m_pSizeLabel = nullptr;
     QLineEdit* m_pSizeText = nullptr;
     QPushButton* m_pCopyCommand = nullptr;
+    QLabel* m_pCopyNotice = nullptr;
+    QTimer* m_pNoticeTimer = nullptr;
 };

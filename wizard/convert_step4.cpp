@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 
 #include "controls/item_list_view.h"
@@ -23,6 +25,7 @@
 #include "core/dialog_folders.h"
 #include "core/encoder_engine.h"
 #include "core/file_system.h"
+#include "core/output_rename.h"
 #include "core/playlist.h"
 #include "core/shared_functions.h"
 #include "core/wizard_item_model.h"
@@ -58,6 +61,21 @@ constexpr int STATEIMAGE_ERROR = 4;
 const int kToolBarButtons[] = {
     ID_OUTPUT_RENAME,        ID_OUTPUT_DELETE,  ID_ITEM_SETTINGS,
     ID_OUTPUT_SAVE_PLAYLIST, ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO,
+};
+
+// The Result column: a reason too long for the cell keeps its start (the whole text is the
+// cell's tooltip).
+class CReasonDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideRight;
+    }
 };
 
 QToolBar* MakeToolBar(QWidget* parent)
@@ -218,6 +236,7 @@ bool CConvertStep4::OnInitDialog()
     m_pProxy->SetHeaderText(kResultColumn, tr("Result"));
     m_pProxy->SetColumnAlignment(kResultColumn, Qt::AlignLeft);
     m_pList->setColumnWidth(kResultColumn, kResultColumnWidth);
+    m_pList->setItemDelegateForColumn(kResultColumn, new CReasonDelegate(m_pList));
     m_pProxy->SetCompareFunction(
         [](const CConvertItem& first, const CConvertItem& second, int column) {
             return CompareRows(first.outputPath, first.outputInfo.record.duration,
@@ -225,11 +244,13 @@ bool CConvertStep4::OnInitDialog()
                                {column, CItemListView::SORT_ASCENDING});
         });
     // the reason a row has no output as the row's tooltip, a converted row's tooltip is its
-    // whole path; rows without an output are grey
-    m_pProxy->SetDataFunction([this](const CConvertItem& item, int row, int, int role) {
+    // whole path, the Result cell's its whole text; rows without an output are grey
+    m_pProxy->SetDataFunction([this](const CConvertItem& item, int row, int column, int role) {
         if (role == Qt::ToolTipRole)
-            return QVariant(item.state == ITEMSTATE_DONE ? QDir::toNativeSeparators(item.outputPath)
-                                                         : m_pModel->GetStatusText(row));
+            return QVariant(item.state == ITEMSTATE_DONE &&
+                                    column != CWizardItemModel::COLUMN_STATUS
+                                ? QDir::toNativeSeparators(item.outputPath)
+                                : m_pModel->GetStatusText(row));
         if (role == Qt::ForegroundRole && item.state < 0)
             return QVariant(QBrush(palette().color(QPalette::Dark)));
         return QVariant();
@@ -306,8 +327,6 @@ void CConvertStep4::Fill()
 {
     if (m_pPlayer)
         m_pPlayer->SetItem(nullptr);
-    m_nDoneCount = 0;
-    m_nErrorCount = 0;
     // the page's own copies of the results: renaming and probing change them, not the session
     m_pModel->Clear();
     m_rows.clear();
@@ -317,10 +336,6 @@ void CConvertStep4::Fill()
         CConvertItem* item = m_rows.back().get();
         if (m_pEncoder)
             item->ProbeOutput(*m_pEncoder);
-        if (item->state == ITEMSTATE_DONE)
-            ++m_nDoneCount;
-        else if (item->state == ITEMSTATE_ERROR)
-            ++m_nErrorCount;
         items.append(item);
     }
     m_pModel->SetItems(items);
@@ -332,6 +347,14 @@ void CConvertStep4::Fill()
 
 void CConvertStep4::UpdateCountCaption()
 {
+    // the rows left: deleted ones no longer count
+    m_nDoneCount = 0;
+    m_nErrorCount = 0;
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        const CConvertItem* item = m_pModel->GetItem(row);
+        m_nDoneCount += item->state == ITEMSTATE_DONE ? 1 : 0;
+        m_nErrorCount += item->state == ITEMSTATE_ERROR ? 1 : 0;
+    }
     m_pProxy->SetHeaderText(COLUMN_FILE,
                             tr("File (%1/%2)").arg(m_nDoneCount).arg(m_pList->GetItemCount()));
 }
@@ -454,37 +477,37 @@ void CConvertStep4::OnRename()
     // only a converted file may be renamed
     if (item->state != ITEMSTATE_DONE)
         return;
-    m_pList->edit(m_pProxy->index(row, COLUMN_FILE));
+    const QModelIndex index = m_pProxy->index(row, COLUMN_FILE);
+    m_pList->edit(index);
+    // the name without its extension is what people change; the extension stays unless
+    // they select it too
+    if (auto* editor = qobject_cast<QLineEdit*>(m_pList->indexWidget(index))) {
+        const QString name = editor->text();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        editor->setSelection(0, int(dot > 0 ? dot : name.size()));
+    }
 }
 
 bool CConvertStep4::RenameRow(int row, const QString& text)
 {
+    return RenameRowFile(row, text) == ERenameResult::Renamed;
+}
+
+ERenameResult CConvertStep4::RenameRowFile(int row, const QString& text)
+{
     CConvertItem* item = GetRowItem(row);
     if (!item || item->state != ITEMSTATE_DONE)
-        return false;
-    const QString current = GetFileNamePart(item->outputPath);
-    // an emptied label is an edit given up, not a name
-    if (text.isEmpty() || text.compare(current, Qt::CaseInsensitive) == 0)
-        return false;
-    // a name, not a path: renaming never moves the file to another folder
-    // names Windows cannot hold are refused where a Windows system may read them too
-    const QString folder = GetFolderPart(item->outputPath);
-    const EFileNameProblem problem = CheckFileName(text, FolderNeedsWindowsNames(folder));
-    if (problem != FILENAME_OK) {
-        QMessageBox::warning(this, QString::fromUtf8(kProductName),
-                             GetFileNameProblemText(problem));
-        return false;
-    }
-    const QString newPath = JoinPath(folder, text);
-    // an existing file of that name is never replaced
-    if (QFileInfo::exists(newPath) || !QFile::rename(item->outputPath, newPath)) {
-        QMessageBox::warning(this, QString::fromUtf8(kProductName),
-                             tr("Cannot rename '%1' to '%2'.").arg(current, text));
-        return false;
-    }
+        return ERenameResult::Unchanged;
+    QString newPath;
+    QString reason;
+    const ERenameResult result = RenameInFolder(item->outputPath, text, newPath, reason);
+    if (result == ERenameResult::Refused)
+        QMessageBox::warning(this, QString::fromUtf8(kProductName), reason);
+    if (result != ERenameResult::Renamed)
+        return result;
     item->outputPath = newPath;
     m_pModel->ItemChanged(m_pProxy->GetModelRow(row));
-    return true;
+    return result;
 }
 
 void CConvertStep4::OnDelete(bool permanently)
@@ -516,6 +539,7 @@ void CConvertStep4::OnDelete(bool permanently)
         else
             failed << GetFileNamePart(item->outputPath);
     }
+    UpdateCountCaption();
     if (!failed.isEmpty())
         QMessageBox::warning(this, QString::fromUtf8(kProductName),
                              tr("Cannot delete:\n%1").arg(failed.join(QLatin1Char('\n'))));
@@ -557,10 +581,13 @@ void CConvertStep4::TransferTo(const QString& folder, bool move)
     }
     CFileTransfer transfer(move ? CFileTransfer::MODE_MOVE : CFileTransfer::MODE_COPY, this);
     const QStringList transferred = transfer.Run(sources, folder);
+    // a moved row stays, showing where its file is now
     if (move) {
-        for (int index = rows.size() - 1; index >= 0; --index) {
-            if (transferred.contains(sources[index]))
-                m_pModel->RemoveRow(m_pProxy->GetModelRow(rows[index]));
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            if (!transferred.contains(sources[index]))
+                continue;
+            GetRowItem(rows[index])->outputPath = JoinPath(folder, GetFileNamePart(sources[index]));
+            m_pModel->ItemChanged(m_pProxy->GetModelRow(rows[index]));
         }
     }
     if (!transfer.GetErrors().isEmpty())
@@ -575,6 +602,10 @@ void CConvertStep4::OnProperties()
         return;
     COutputSheet sheet(
         row, [this](int sheetRow) { return GetRowItem(sheetRow); }, this);
+    // a name typed there renames the file as the list's own label does
+    sheet.SetRenameFunction([this](int sheetRow, const QString& text) {
+        return RenameRowFile(sheetRow, text) != ERenameResult::Refused;
+    });
     sheet.DoModal();
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include "controls/image_list.h"
+#include "core/output_rename.h"
 #include "player/player_observer.h"
 #include "wizard/list_player_page.h"
 
@@ -52,7 +53,8 @@ public:
     bool SavePlaylist(QString path, bool plsFilter, QString* error = nullptr);
     // Copies or moves the selected outputs into folder (created when missing).
     void TransferTo(const QString& folder, bool move);
-    // Ends a rename of row with the new label text: true when the file took the name.
+    // Ends a rename of row with the new label text (without an extension the file keeps
+    // its own): true when the file took the name. A refusal says why in a message.
     bool RenameRow(int row, const QString& text);
 
     QToolBar* GetToolBar() const { return m_pToolBar; }
@@ -83,7 +85,9 @@ private:
     void OnSelectionChanged();
     void OnDoubleClick(int row);
     void InitSplitter();
+    // Counts the rows left by how they ended and shows the counts in the header.
     void UpdateCountCaption();
+    ERenameResult RenameRowFile(int row, const QString& text);
     // Rows whose outputs the file commands may act on: selected, done, present.
     QList<int> GetActionableRows() const;
     bool HasSelection() const;

@@ -12,6 +12,7 @@
 
 #include "core/app_paths.h"
 #include "core/app_settings.h"
+#include "core/convert_job.h"
 #include "core/recent_list.h"
 #include "core/wizard_command_line.h"
 #include "test_env.h"
@@ -168,6 +169,47 @@ TEST(AppSettings, DamagedValuesFallBackToDefaults)
     EXPECT_TRUE(settings.KeepOnTop);
     EXPECT_FALSE(settings.Mute);
     EXPECT_EQ(settings.Group, -1);
+}
+
+// "Overwrite existing files" is a choice of one batch: a later start never finds it ticked,
+// not even from a store an older version wrote.
+TEST(AppSettings, OverwriteIsNeverRestored)
+{
+    const QString file = TempFolder("settings") + "/overwrite.conf";
+    QSettings store(file, QSettings::IniFormat);
+    store.setValue("Settings/Overwrite", "1");
+    CAppSettings settings;
+    settings.Load(store);
+    EXPECT_FALSE(settings.Overwrite);
+    settings.Overwrite = true;
+    settings.Save(store);
+    store.sync();
+    EXPECT_FALSE(store.contains("Settings/Overwrite"));
+    CAppSettings next;
+    next.Load(store);
+    EXPECT_FALSE(next.Overwrite);
+}
+
+// The end of a run keeps its output folder among the recent ones only when it is a folder
+// the run could write into; a folder that failed leaves the list, also when it was there.
+TEST(AppSettings, OnlyAWritableOutputFolderIsRemembered)
+{
+    const QString root = TempFolder("recent-output");
+    QFile blocker(root + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString failed = root + "/file/out"; // never a folder: a file is in the way
+    CAppSettings settings;
+    settings.RecentFolders.Add(failed);
+    settings.RecentFolders.Add("/elsewhere");
+    CConvertJob job;
+    job.outputFolder = failed;
+    job.StoreOutputSettings(settings);
+    EXPECT_EQ(settings.RecentFolders.GetEntries(), QStringList({"/elsewhere"}));
+
+    job.outputFolder = root;
+    job.StoreOutputSettings(settings);
+    EXPECT_EQ(settings.RecentFolders.GetEntries(), QStringList({root, "/elsewhere"}));
 }
 
 TEST(InstallDir, WrittenOnFirstStartAndRewrittenWhenStale)

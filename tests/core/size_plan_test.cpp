@@ -142,6 +142,29 @@ TEST_F(SizePlanTest, PredictionFollowsRatesClipAndLimit)
         << FormatPrediction(gif).toStdString();
 }
 
+// A clip without sound still has a predicted size for a video format: its picture's rate
+// alone, as the engine writes no sound for it.
+TEST_F(SizePlanTest, SilentClipIsPredicted)
+{
+    CConvertItem sound = MakeItem();
+    CConvertItem silent = MakeItem();
+    FillInfo(silent.inputInfo, 10'000'000, {VideoStream("flv1", 25, 1, 500000, 320, 240)});
+    int64_t soundBytes = 0;
+    int64_t silentBytes = 0;
+    ASSERT_TRUE(PredictItemSize(sound, sound.preset, soundBytes));
+    ASSERT_TRUE(PredictItemSize(silent, silent.preset, silentBytes));
+    // 400 000 bit/s over 10 s are 500 000 bytes, plus the container's share; 96 kbit/s less
+    EXPECT_GT(silentBytes, 500'000);
+    EXPECT_LT(silentBytes, 530'000);
+    EXPECT_NEAR(double(soundBytes - silentBytes), 120'000.0, 10'000.0);
+
+    CConvertJob job;
+    job.items = {&silent};
+    job.outputFolder = folder;
+    job.preset = silent.preset;
+    EXPECT_EQ(PredictSizes(job).files, 1);
+}
+
 TEST(FfmpegCommand, WordsAreQuotedForAPosixShell)
 {
     const std::pair<QString, QString> cases[] = {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,6 +46,7 @@ private slots:
     void init();
     void firstStartShowsTheFirstFavorite();
     void choicesComeBackAtTheNextStart();
+    void aFormatFirstShowsItsDefaultPreset();
     void customIsLastHidesTheButtonsAndIsNotRestored();
     void favoritesAreAddedAndRemovedOnAGroupTab();
     void removingTheLastFavoriteSelectsTheNewLast();
@@ -209,6 +211,36 @@ void ConvertStep2Test::advancedRunsTheFormatSheetAndTheStepFollowsIt()
     QCOMPARE(step->GetFavoritesCombo()->GetCount(), favorites - 1);
     QCOMPARE(step->GetTabCtrl()->GetCurSel(), 0);
     QVERIFY(step->GetCurrentPreset() && step->GetCurrentPreset()->IsFavorite());
+}
+
+// A format met for the first time shows its default preset (the one the preset manager
+// marks), not its first; a preset stored from the last run still wins over it.
+void ConvertStep2Test::aFormatFirstShowsItsDefaultPreset()
+{
+    CFileFormat* flv = m_catalog->GetGroup(1)->GetFormat(0);
+    QCOMPARE(flv->m_strName, QString("FLV"));
+    QVERIFY(flv->GetPresetCount() > 3);
+    flv->m_nDefaultPreset = 3;
+    {
+        auto wizard = OpenOnStep2();
+        QVERIFY(wizard);
+        auto* step = Step<CConvertStep2>(*wizard, 1);
+        ChooseTab(step->GetTabCtrl(), 2); // "Flash"
+        QCOMPARE(step->GetCurrentFormat(), flv);
+        QCOMPARE(step->GetPresetCombo()->GetCurSel(), 3);
+        QCOMPARE(step->GetCurrentPreset(), flv->GetPreset(3));
+    }
+    // the next start, with the choice of the last one stored
+    m_catalog = morvane::test::MakeFactoryCatalog();
+    flv = m_catalog->GetGroup(1)->GetFormat(0);
+    flv->m_nDefaultPreset = 3;
+    m_settings.Group = 2;
+    m_settings.Format = 0;
+    m_settings.Preset = 1;
+    auto wizard = OpenOnStep2();
+    QVERIFY(wizard);
+    auto* step = Step<CConvertStep2>(*wizard, 1);
+    QCOMPARE(step->GetCurrentPreset(), flv->GetPreset(1));
 }
 
 void ConvertStep2Test::customIsLastHidesTheButtonsAndIsNotRestored()
@@ -396,7 +428,7 @@ void ConvertStep2Test::outputSettingsAreStored()
 }
 
 // The summary predicts the size of the files with the chosen preset, says when a preset
-// keeps a constant quality, and "Copy ffmpeg Command" copies the first file's command.
+// keeps a constant quality, and "Copy ffmpeg Command" copies every file's command.
 void ConvertStep2Test::predictedSizeAndFfmpegCommand()
 {
     CStepsEnvironment environment;
@@ -423,15 +455,20 @@ void ConvertStep2Test::predictedSizeAndFfmpegCommand()
     QVERIFY(step->GetSizeText()->text().endsWith(" for 2 files"));
     QVERIFY(step->GetSizeText()->isEnabled());
 
+    // every file's command, one line each, and a notice of how many
     QGuiApplication::clipboard()->clear();
     QVERIFY(step->GetCopyCommandButton()->isEnabled());
+    QVERIFY(step->GetCopyNotice()->text().isEmpty());
     QTest::mouseClick(step->GetCopyCommandButton(), Qt::LeftButton);
-    const QString command = QGuiApplication::clipboard()->text();
-    QVERIFY2(command.startsWith("ffmpeg "), qPrintable(command));
-    QVERIFY2(command.contains(" -i '" + QString(first).replace("'", "'\\''") + "' "),
-             qPrintable(command));
-    QVERIFY(!command.contains("second.flv"));
-    QVERIFY(command.contains("-f flv"));
+    const QStringList commands =
+        QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(commands.size(), 2);
+    QVERIFY2(commands[0].startsWith("ffmpeg "), qPrintable(commands[0]));
+    QVERIFY2(commands[0].contains(" -i '" + QString(first).replace("'", "'\\''") + "' "),
+             qPrintable(commands[0]));
+    QVERIFY2(commands[1].contains(" -i " + second + " "), qPrintable(commands[1]));
+    QVERIFY(commands[0].contains("-f flv") && commands[1].contains("-f flv"));
+    QCOMPARE(step->GetCopyNotice()->text(), QString("Copied 2 commands"));
 
     // GIF keeps a quality: no prediction.
     ChooseTab(step->GetTabCtrl(), 3);

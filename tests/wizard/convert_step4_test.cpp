@@ -177,6 +177,8 @@ void ConvertStep4Test::rowsShowTheOutputsAndCounts()
     QCOMPARE(list->GetItemData(1, 0, Qt::ToolTipRole).toString(),
              QString("Cannot write: no space left on device"));
     QCOMPARE(list->GetItemText(3, 3), QString("Skipped: kept the existing file"));
+    // a long reason keeps its start in the cell, its whole text in the cell's tooltip
+    QCOMPARE(list->GetItemData(2, 3, Qt::ToolTipRole).toString(), list->GetItemText(2, 3));
     QCOMPARE(list->GetItemData(3, 2, Qt::ToolTipRole).toString(),
              QString("Skipped: kept the existing file"));
     // a converted row's tooltip is its whole path, as long names are cut in the middle
@@ -228,25 +230,50 @@ void ConvertStep4Test::renameInPlace()
     // a failed row cannot be renamed
     QVERIFY(!m_step->RenameRow(1, "new.mp4"));
 
-    // F2, type, Enter: the file takes the name
+    // F2 selects the name without its extension; typing replaces it, Enter: the file takes
+    // the name and keeps its extension
     QVERIFY(Activate());
     list->setFocus();
     list->SelectItem(0, true, true); // the current and selected row
     QTest::keyClick(list, Qt::Key_F2);
     auto* editor = list->findChild<QLineEdit*>();
     QVERIFY(editor && editor->isVisible());
-    editor->setText("renamed.mp4");
+    QCOMPARE(editor->selectedText(), QString("first"));
+    QTest::keyClicks(editor, "renamed");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(first->outputPath, m_folder + "/renamed.mp4");
     QVERIFY(QFileInfo::exists(m_folder + "/renamed.mp4"));
     QVERIFY(!QFileInfo::exists(original));
     QCOMPARE(list->GetItemText(0, 0), QString("renamed.mp4"));
 
-    // an existing file is never replaced: the old label stays
-    AnswerNextQuestion(QMessageBox::Ok);
-    QVERIFY(!m_step->RenameRow(0, "second.mp4"));
+    // an existing file is never replaced: the old label stays, the message says why
+    AnswerNextQuestion(QMessageBox::Ok, &shown);
+    QVERIFY(!m_step->RenameRow(0, "second"));
+    QVERIFY2(shown.contains("'second.mp4' already exists"), qPrintable(shown));
     QCOMPARE(list->GetItemText(0, 0), QString("renamed.mp4"));
     QVERIFY(QFileInfo::exists(m_folder + "/renamed.mp4"));
+
+    // the name box of the properties renames the same way on OK; a refused name keeps the
+    // sheet open
+    list->SelectItem(0, true, true);
+    QString refused;
+    bool stayedOpen = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* sheet = qobject_cast<COutputSheet*>(modal);
+        QLineEdit* edit = sheet->GetPage().GetFileEdit();
+        edit->setText("second");
+        AnswerNextQuestion(QMessageBox::Ok, &refused);
+        sheet->accept();
+        stayedOpen = sheet->isVisible();
+        edit->setText("from properties");
+        sheet->accept();
+    });
+    m_step->OnProperties();
+    QVERIFY(stayedOpen);
+    QVERIFY2(refused.contains("already exists"), qPrintable(refused));
+    QCOMPARE(first->outputPath, m_folder + "/from properties.mp4");
+    QVERIFY(QFileInfo::exists(first->outputPath));
+    QCOMPARE(list->GetItemText(0, 0), QString("from properties.mp4"));
 }
 
 void ConvertStep4Test::deleteMovesToTheTrash()
@@ -267,6 +294,7 @@ void ConvertStep4Test::deleteMovesToTheTrash()
     QVERIFY(!QDir(trash).entryList({"*"}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     QCOMPARE(list->GetItemCount(), 3);
     QCOMPARE(list->GetItemText(1, 0), QString("failed.mp4"));
+    QCOMPARE(list->GetColumnText(0), QString("File (1/3)"));
 
     // Shift+Delete: permanently, after its own question; "No" keeps the file
     QVERIFY(Activate());
@@ -307,15 +335,19 @@ void ConvertStep4Test::copyAndMove()
     QVERIFY(asked.contains("first.mp4"));
     QCOMPARE(QFileInfo(target + "/first.mp4").size(), 10);
 
-    // moving: the moved rows go, the counts stay until the list is filled again
+    // moving: the moved rows stay and show their new folder; the counts agree with the rows
     const QString moved = m_folder + "/moved";
     list->SelectItem(0, true, true);
     list->SelectItem(2, true, false);
     m_step->TransferTo(moved, true);
     QVERIFY(QFileInfo::exists(moved + "/first.mp4"));
     QVERIFY(!QFileInfo::exists(m_folder + "/first.mp4"));
-    QCOMPARE(list->GetItemCount(), 2);
+    QCOMPARE(list->GetItemCount(), 4);
     QCOMPARE(list->GetColumnText(0), QString("File (2/4)"));
+    QCOMPARE(m_outputs[0]->outputPath, moved + "/first.mp4");
+    QCOMPARE(list->GetItemText(0, 2), moved);
+    QCOMPARE(list->GetItemText(2, 2), moved);
+    QCOMPARE(list->GetItemText(1, 0), QString("failed.mp4"));
 
     // copying onto itself never touches the file
     CFileTransfer self(CFileTransfer::MODE_COPY, nullptr);
