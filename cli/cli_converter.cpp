@@ -89,6 +89,8 @@ QString CCliConverter::RejectionText(const QString& path, InputRejection reason)
         return QCoreApplication::translate("CCliConverter", "the playlist cannot be read");
     case InputRejection::UnreadableFolder:
         return QCoreApplication::translate("CCliConverter", "the folder cannot be read");
+    case InputRejection::NotLocalFile:
+        return QCoreApplication::translate("CCliConverter", "not a local file");
     }
     return QString();
 }

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 
+#include "core/file_filter.h"
 #include "core/recent_list.h"
 
 class CAppSettings
@@ -25,7 +26,8 @@ public:
     QByteArray WindowGeometry; // the wizard's size and place (QWidget::saveGeometry)
     QString RecentFolder;
     bool IncludeSubfolders = false;
-    QString DefaultFilter = QStringLiteral("*.flv");
+    // for folders from outside; a stored filter is kept as the user set it
+    QString DefaultFilter = GetVideoFileFilter();
     CRecentList RecentFilters{CRecentList::Compare::Exact};
     int FilterIndex = 0;
     bool SameAsInput = false;

@@ -120,6 +120,24 @@ private:
 
 } // namespace
 
+const QStringList& GetVideoFileExtensions()
+{
+    static const QStringList extensions = {
+        "3g2", "3gp", "asf", "avi",  "divx", "dv",  "f4v",  "flv",  "gif", "m1v", "m2t",  "m2ts",
+        "m2v", "m4v", "mkv", "mov",  "mp4",  "mpe", "mpeg", "mpg",  "mts", "mxf", "nut",  "ogm",
+        "ogv", "qt",  "rm",  "rmvb", "swf",  "ts",  "vob",  "webm", "wmv", "wtv", "xvid", "y4m",
+    };
+    return extensions;
+}
+
+QString GetVideoFileFilter()
+{
+    QStringList patterns;
+    for (const QString& extension : GetVideoFileExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    return patterns.join(QLatin1Char(';'));
+}
+
 bool MatchPattern(const QString& pattern, const QString& text)
 {
     return Matcher(pattern, text).Match(0, 0);

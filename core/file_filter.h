@@ -12,6 +12,13 @@
 //   !  the rest of the pattern must NOT match the rest of the text; at the end, nothing
 bool MatchPattern(const QString& pattern, const QString& text);
 
+// The extensions (lower case, without the dot) of the files the engine reads as video:
+// those of every video format the catalog writes, and the other common containers.
+const QStringList& GetVideoFileExtensions();
+// Those extensions as a filter text ("*.3g2;*.3gp;..."): the factory DefaultFilter, so a
+// folder adds its videos, whatever their container.
+QString GetVideoFileFilter();
+
 class CFileFilter
 {
 public:

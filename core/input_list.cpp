@@ -57,6 +57,12 @@ int CInputList::AddFile(const QString& path)
     const QString absolutePath =
         QDir::cleanPath(QDir::isAbsolutePath(path) ? path : JoinPath(QDir::currentPath(), path));
 
+    if (IsListed(absolutePath)) {
+        if (m_observer)
+            m_observer->OnAlreadyListed(path);
+        return -1;
+    }
+
     const int caps = m_engine.GetFileCaps(absolutePath);
     if (caps < 0) {
         Reject(path, InputRejection::EngineUnavailable);
@@ -90,12 +96,13 @@ int CInputList::AddPlaylist(const QString& path)
         Reject(path, InputRejection::UnreadablePlaylist);
         return 0;
     }
-    const QDir playlistFolder = QFileInfo(path).absoluteDir();
+    const QString playlistFolder = QFileInfo(path).absolutePath();
     int added = 0;
     for (const QString& entry : playlist->entries) {
-        const QString entryPath =
-            entry.isEmpty() || QDir::isAbsolutePath(entry) ? entry : playlistFolder.filePath(entry);
-        if (AddFile(entryPath) >= 0)
+        const std::optional<QString> entryPath = ResolvePlaylistEntry(entry, playlistFolder);
+        if (!entryPath)
+            Reject(entry, InputRejection::NotLocalFile);
+        else if (AddFile(*entryPath) >= 0)
             ++added;
     }
     return added;
@@ -140,9 +147,17 @@ int CInputList::WalkFolder(const QString& folder, const CFileFilter& filter, boo
                 added += WalkFolder(path, filter, includeSubfolders, visited);
         } else if (filter.Matches(path)) {
             added += AddPath(path);
+        } else if (m_observer) {
+            m_observer->OnFilteredOut(path);
         }
     }
     return added;
+}
+
+bool CInputList::IsListed(const QString& absolutePath) const
+{
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const auto& item) { return item->inputPath == absolutePath; });
 }
 
 CConvertItem* CInputList::GetItem(int row) const

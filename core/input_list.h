@@ -22,6 +22,7 @@ enum class InputRejection {
     NotProbed,          // the engine could not probe the file
     UnreadablePlaylist, // a playlist that cannot be read
     UnreadableFolder,   // a folder that cannot be listed
+    NotLocalFile,       // a playlist entry that names no local file (an "http://" URL, ...)
 };
 
 class CInputListObserver
@@ -32,6 +33,10 @@ public:
     virtual void OnItemAdded(int /*row*/, CConvertItem& /*item*/) {}
     // A path added nothing. The wizard drops such paths silently.
     virtual void OnPathRejected(const QString& /*path*/, InputRejection /*reason*/) {}
+    // A file already in the list was not added again.
+    virtual void OnAlreadyListed(const QString& /*path*/) {}
+    // A folder walk left out a file that did not pass the filter.
+    virtual void OnFilteredOut(const QString& /*path*/) {}
 };
 
 class CInputList
@@ -54,10 +59,12 @@ public:
     // A ".m3u" or ".pls" path goes to AddPlaylist, anything else to AddFile. Returns the
     // number of items added.
     int AddPath(const QString& path);
-    // Adds a file in which the engine finds a video stream; the new row, or -1.
+    // Adds a file in which the engine finds a video stream and that is not in the list
+    // yet; the new row, or -1.
     int AddFile(const QString& path);
     // Adds every entry of the playlist (entries are not expanded further); relative
-    // entries are taken relative to the playlist's folder. Returns the items added.
+    // entries are taken relative to the playlist's folder, "file:" URLs are decoded.
+    // Returns the items added.
     int AddPlaylist(const QString& path);
     // Adds the files of the folder whose full paths pass the filter, in name order (letter
     // case ignored); playlists found are expanded. Returns the items added.
@@ -77,6 +84,7 @@ private:
     int WalkFolder(const QString& folder, const class CFileFilter& filter, bool includeSubfolders,
                    QSet<QString>& visited);
     void Reject(const QString& path, InputRejection reason);
+    bool IsListed(const QString& absolutePath) const;
 
     CEncoderEngine& m_engine;
     CInputListObserver* m_observer = nullptr;

@@ -2,6 +2,7 @@
 // CPlaylist: the entries of a playlist file, in order. CM3uPlaylist and CPlsPlaylist read
 // and write the two formats.
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,11 @@ public:
 
 // True when the path's extension is ".m3u" or ".pls", letter case ignored.
 bool IsPlaylistFile(const QString& path);
+
+// The local path a playlist entry names: a "file:" URL is decoded (percent escapes
+// included), a relative name is taken from the playlist's folder. Nothing for a URL of
+// another scheme ("http://...") or a "file:" URL of no local file: no file to add.
+std::optional<QString> ResolvePlaylistEntry(const QString& entry, const QString& playlistFolder);
 
 // The playlist object for the path's extension (".m3u" or ".pls"), or null for any other.
 std::unique_ptr<CPlaylist> CreatePlaylist(const QString& path);

@@ -89,6 +89,10 @@ Weitere Informationen erhalten Sie mit „morvane-cli --help“.
         <translation>der Ordner kann nicht gelesen werden</translation>
     </message>
     <message>
+        <source>not a local file</source>
+        <translation>keine lokale Datei</translation>
+    </message>
+    <message>
         <source>unknown format &apos;%1&apos; (see --list-formats)</source>
         <translation>unbekanntes Format „%1“ (siehe --list-formats)</translation>
     </message>
@@ -737,6 +741,10 @@ mit Strg+C.
         <translation>der Ordner kann nicht gelesen werden</translation>
     </message>
     <message>
+        <source>not a local file</source>
+        <translation>keine lokale Datei</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -749,6 +757,24 @@ mit Strg+C.
         <translation>
             <numerusform>%n Datei konnte nicht hinzugefügt werden:</numerusform>
             <numerusform>%n Dateien konnten nicht hinzugefügt werden:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;Video Files&quot;</source>
+        <translation>„Videodateien“</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) did not match the filter %1.</source>
+        <translation>
+            <numerusform>%n Datei entsprach nicht dem Filter %1.</numerusform>
+            <numerusform>%n Dateien entsprachen nicht dem Filter %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) were already in the list.</source>
+        <translation>
+            <numerusform>%n Datei war bereits in der Liste.</numerusform>
+            <numerusform>%n Dateien waren bereits in der Liste.</numerusform>
         </translation>
     </message>
     <message>
@@ -2221,8 +2247,8 @@ Audio: %3</translation>
 <context>
     <name>CWizardApp</name>
     <message>
-        <source>All Files (*.*)|*.*|Flash Videos (*.flv)|*.flv||</source>
-        <translation>Alle Dateien (*.*)|*.*|Flash-Videos (*.flv)|*.flv||</translation>
+        <source>Video Files (%1)|%1|Flash Videos (*.flv)|*.flv|All Files (*.*)|*.*||</source>
+        <translation>Videodateien (%1)|%1|Flash-Videos (*.flv)|*.flv|Alle Dateien (*.*)|*.*||</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,20 @@
             <numerusform>%n files could not be added:</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s) did not match the filter %1.</source>
+        <translation>
+            <numerusform>%n file did not match the filter %1.</numerusform>
+            <numerusform>%n files did not match the filter %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) were already in the list.</source>
+        <translation>
+            <numerusform>%n file was already in the list.</numerusform>
+            <numerusform>%n files were already in the list.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CConvertStep2</name>

@@ -14,6 +14,7 @@
 
 #include "core/app_settings.h"
 #include "core/engine_host.h"
+#include "core/file_filter.h"
 #include "core/wizard_command_line.h"
 #include "player/player_engine.h"
 
@@ -62,12 +63,15 @@ public:
     // The four steps on services (their pointers are copied), the command line to step 1.
     static CWizardComponents MakeWizardComponents(const CAppServices& services);
 
-    // The file dialog's filter of "Add Files" and the "Include:" choices of "Add Folder"
+    // The file dialog's filters of "Add Files" and the "Include:" choices of "Add Folder"
     // while there are no recent filters.
     static QString GetFileFilter()
     {
-        return QCoreApplication::translate("CWizardApp",
-                                           "All Files (*.*)|*.*|Flash Videos (*.flv)|*.flv||");
+        // every video the engine reads first, "All Files" last
+        return QCoreApplication::translate(
+                   "CWizardApp",
+                   "Video Files (%1)|%1|Flash Videos (*.flv)|*.flv|All Files (*.*)|*.*||")
+            .arg(GetVideoFileFilter());
     }
     static QString GetFolderFilters() { return QStringLiteral("*.*|*.flv"); }
 

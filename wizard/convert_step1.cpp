@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -24,6 +25,7 @@
 #include "core/app_settings.h"
 #include "core/convert_item.h"
 #include "core/dialog_folders.h"
+#include "core/file_filter.h"
 #include "core/file_system.h"
 #include "core/shared_functions.h"
 #include "core/wizard_session.h"
@@ -210,7 +212,16 @@ void CConvertStep1::RegisterCommands()
 
 bool CConvertStep1::OnInitDialog()
 {
-    CAcceleratorTable::Install(CAcceleratorTable::kInputTable, this, this);
+    // The list's keys work anywhere in the window while this step shows (a hidden page's
+    // keys are off), Ctrl+O as Add Files' second key. A text box with the focus keeps a
+    // key it uses (Delete, Shift+Insert): Qt offers it the key before any shortcut.
+    QList<QShortcut*> shortcuts =
+        CAcceleratorTable::Install(CAcceleratorTable::kInputTable, this, this);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(open, &QShortcut::activated, this, [this] { ExecuteIfEnabled(ID_INPUT_ADD_FILES); });
+    shortcuts << open;
+    for (QShortcut* shortcut : shortcuts)
+        shortcut->setContext(Qt::WindowShortcut);
 
     m_pList->SetSmallImageList(CUiResources::Get().GetImageList(CUiResources::ImageListSmall));
     m_pList->SetStateImageList(&m_stateImages);
@@ -323,8 +334,8 @@ QAction* CConvertStep1::GetCommandAction(int id) const
 
 void CConvertStep1::AddPaths(const QStringList& paths, bool includeSubfolders)
 {
-    m_rejectedPaths.clear();
-    const QString filter = m_pSettings ? m_pSettings->DefaultFilter : QStringLiteral("*.flv");
+    BeginAddition();
+    const QString filter = m_pSettings ? m_pSettings->DefaultFilter : GetVideoFileFilter();
     for (const QString& path : paths) {
         if (!path.isEmpty() && QFileInfo(path).isDir())
             AddFolder(path, filter, includeSubfolders);
@@ -339,9 +350,27 @@ void CConvertStep1::OnPathRejected(const QString& path, InputRejection reason)
     m_rejectedPaths.append({path, reason});
 }
 
+void CConvertStep1::OnAlreadyListed(const QString&)
+{
+    ++m_nAlreadyListed;
+}
+
+void CConvertStep1::OnFilteredOut(const QString&)
+{
+    ++m_nFilteredOut;
+}
+
+void CConvertStep1::BeginAddition()
+{
+    m_rejectedPaths.clear();
+    m_nAlreadyListed = 0;
+    m_nFilteredOut = 0;
+    m_strFolderFilter.clear();
+}
+
 void CConvertStep1::ReportRejectedPaths()
 {
-    if (m_rejectedPaths.isEmpty())
+    if (m_rejectedPaths.isEmpty() && m_nAlreadyListed == 0 && m_nFilteredOut == 0)
         return;
     const auto reasonText = [](InputRejection reason) {
         switch (reason) {
@@ -357,6 +386,8 @@ void CConvertStep1::ReportRejectedPaths()
             return tr("the playlist cannot be read");
         case InputRejection::UnreadableFolder:
             return tr("the folder cannot be read");
+        case InputRejection::NotLocalFile:
+            return tr("not a local file");
         }
         return QString();
     };
@@ -369,13 +400,46 @@ void CConvertStep1::ReportRejectedPaths()
     }
     if (m_rejectedPaths.size() > kShownPaths)
         lines << tr("and %1 more").arg(m_rejectedPaths.size() - kShownPaths);
-    const QString text = tr("%n file(s) could not be added:", nullptr, int(m_rejectedPaths.size()));
+
+    // what was not added on purpose, in one line each
+    QStringList notes;
+    if (m_nFilteredOut > 0) {
+        // the factory filter's long list of extensions says less than its name
+        const QString filter =
+            m_strFolderFilter == GetVideoFileFilter() ? tr("\"Video Files\"") : m_strFolderFilter;
+        notes << tr("%n file(s) did not match the filter %1.", nullptr, m_nFilteredOut).arg(filter);
+    }
+    if (m_nAlreadyListed > 0)
+        notes << tr("%n file(s) were already in the list.", nullptr, m_nAlreadyListed);
+
+    QString text;
+    QString details;
+    if (!m_rejectedPaths.isEmpty()) {
+        text = tr("%n file(s) could not be added:", nullptr, int(m_rejectedPaths.size()));
+        details = lines.join(QLatin1Char('\n'));
+        if (!notes.isEmpty())
+            details += QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
+    } else {
+        text = notes.join(QLatin1Char('\n'));
+    }
+    const QMessageBox::Icon icon =
+        m_rejectedPaths.isEmpty() ? QMessageBox::Information : QMessageBox::Warning;
     m_rejectedPaths.clear();
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName), text, QMessageBox::Ok,
-                    this);
-    box.setObjectName(QStringLiteral("rejectedPathsBox"));
-    box.setInformativeText(lines.join(QLatin1Char('\n')));
-    box.exec();
+    m_nAlreadyListed = 0;
+    m_nFilteredOut = 0;
+
+    const auto show = [this, icon, text, details] {
+        QMessageBox box(icon, QString::fromUtf8(kProductName), text, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("rejectedPathsBox"));
+        box.setInformativeText(details);
+        box.exec();
+    };
+    // Files from the command line are added before the window first shows: the box
+    // waits for it, or it would stand alone on the screen.
+    if (QWidget* top = window(); top && !top->isVisible())
+        QTimer::singleShot(0, this, show);
+    else
+        show();
 }
 
 int CConvertStep1::AddPath(const QString& path)
@@ -404,6 +468,7 @@ int CConvertStep1::AddPlaylist(const QString& path)
 int CConvertStep1::AddFolder(const QString& folder, const QString& filterText,
                              bool includeSubfolders)
 {
+    m_strFolderFilter = filterText;
     return m_pInputList ? m_pInputList->AddFolder(folder, filterText, includeSubfolders) : 0;
 }
 
@@ -481,7 +546,7 @@ void CConvertStep1::OnAddFiles()
     dialog_folders::Remember(dialog_folders::kAddFiles, dialog.directory().absolutePath());
     const QStringList paths = dialog.selectedFiles();
     RepaintAfterDialog();
-    m_rejectedPaths.clear();
+    BeginAddition();
     for (const QString& path : paths)
         AddPath(path);
     ReportRejectedPaths();
@@ -512,7 +577,7 @@ void CConvertStep1::OnAddFolder()
         return;
     const QString filter = dialog.m_strFilter;
     RepaintAfterDialog();
-    m_rejectedPaths.clear();
+    BeginAddition();
     AddFolder(dialog.m_strFolder, filter, dialog.m_bSubfolders);
     ReportRejectedPaths();
     if (m_pSettings) {

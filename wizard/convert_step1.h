@@ -86,8 +86,13 @@ private:
     // CInputListObserver
     void OnItemAdded(int row, CConvertItem& item) override;
     void OnPathRejected(const QString& path, InputRejection reason) override;
+    void OnAlreadyListed(const QString& path) override;
+    void OnFilteredOut(const QString& path) override;
+    // Forgets what the last addition refused; called as an addition begins.
+    void BeginAddition();
     // Once after an addition the user started: one message listing every path that added
-    // nothing, with its reason.
+    // nothing, with its reason, and how many files were already listed or left out by the
+    // folder filter. At start-up it waits for the window, to show over it.
     void ReportRejectedPaths();
     // Next needs at least one file.
     void UpdateWizardButtons();
@@ -126,6 +131,9 @@ private:
     CImageList m_headerImages{QSize(9, 5)};
 
     QList<QPair<QString, InputRejection>> m_rejectedPaths; // since the addition began
+    int m_nAlreadyListed = 0;
+    int m_nFilteredOut = 0;
+    QString m_strFolderFilter; // the filter of the addition's folders
     int m_nLastAddedRow = -1;
     bool m_bDeletingRows = false;
     bool m_bInitialized = false;

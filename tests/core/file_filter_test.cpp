@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "catalog/app_catalog.h"
+#include "catalog/file_format.h"
+#include "catalog/format_group.h"
 #include "core/file_filter.h"
 
 namespace {
@@ -118,6 +124,35 @@ TEST(FileFilter, Table)
     for (const Case& c : cases)
         EXPECT_EQ(CFileFilter(Q(c.filter)).Matches(Q(c.path)), c.passes)
             << "filter " << c.filter << " path " << c.path;
+}
+
+// The factory filter takes the file of every video format the catalog writes, the common
+// containers in any letter case, and leaves sound, pictures and text out.
+TEST(VideoFileFilter, TakesEveryVideoTheCatalogKnows)
+{
+    const CFileFilter filter(GetVideoFileFilter());
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    CAppCatalog catalog;
+    ASSERT_TRUE(catalog.Init(store.path()));
+    int videoFormats = 0;
+    for (int group = 0; group < catalog.GetGroupCount(); ++group) {
+        for (int index = 0; index < catalog.GetGroup(group)->GetFormatCount(); ++index) {
+            const CFileFormat* format = catalog.GetGroup(group)->GetFormat(index);
+            if (!format->HasVideo())
+                continue;
+            ++videoFormats;
+            EXPECT_TRUE(filter.Matches("/x/clip" + format->m_strExt))
+                << format->m_strExt.toStdString();
+        }
+    }
+    EXPECT_GT(videoFormats, 10);
+    for (const char* path : {"/x/a.MP4", "/x/a.mkv", "/x/a.webm", "/x/a.m2ts", "/x/a.MTS",
+                             "/x/a.ogv", "/x/a.divx", "/x/a.asf", "/x/a.mpeg", "/x/a.ts"})
+        EXPECT_TRUE(filter.Matches(Q(path))) << path;
+    for (const char* path :
+         {"/x/a.mp3", "/x/a.wav", "/x/a.jpg", "/x/a.txt", "/x/a.m3u", "/x/mp4", "/x/a.mp4.part"})
+        EXPECT_FALSE(filter.Matches(Q(path))) << path;
 }
 
 } // namespace

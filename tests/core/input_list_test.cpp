@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include "core/convert_item.h"
+#include "core/file_filter.h"
 #include "core/file_system.h"
 #include "core/input_list.h"
 #include "core/wizard_command_line.h"
@@ -32,7 +34,11 @@ class RecordingObserver : public CInputListObserver
 public:
     std::vector<int> addedRows;
     std::vector<std::pair<QString, InputRejection>> rejected;
+    QStringList alreadyListed;
+    int filteredOut = 0;
     void OnItemAdded(int row, CConvertItem&) override { addedRows.push_back(row); }
+    void OnAlreadyListed(const QString& path) override { alreadyListed << path; }
+    void OnFilteredOut(const QString&) override { ++filteredOut; }
     void OnPathRejected(const QString& path, InputRejection reason) override
     {
         rejected.emplace_back(path, reason);
@@ -87,28 +93,35 @@ TEST_F(InputListTest, FolderWalksThroughTheFilter)
     MakeMixedFolder();
     struct Case
     {
-        const char* filter;
+        QString filter;
         bool subfolders;
         QSet<QString> added;
+        int leftOut; // files the filter did not pass
     };
     const Case cases[] = {
-        {"*.flv", false, {"a.flv", ".hidden.flv"}},
+        {"*.flv", false, {"a.flv", ".hidden.flv"}, 5},
         {"*.flv",
          true,
-         {"a.flv", ".hidden.flv", "sub/d.flv", "sub/deeper/e.flv", "other/x.flv", "other/rel.flv"}},
-        {"*.FLV;*.avi", false, {"a.flv", "b.avi", ".hidden.flv"}},
-        {"*.flv; *.avi", false, {"a.flv", ".hidden.flv"}},
+         {"a.flv", ".hidden.flv", "sub/d.flv", "sub/deeper/e.flv", "other/x.flv", "other/rel.flv"},
+         5},
+        {"*.FLV;*.avi", false, {"a.flv", "b.avi", ".hidden.flv"}, 4},
+        {"*.flv; *.avi", false, {"a.flv", ".hidden.flv"}, 5},
         // the playlist found in the folder is expanded; text and audio-only files are not taken
-        {"*.*", false, {"a.flv", "b.avi", ".hidden.flv", "other/x.flv", "other/rel.flv"}},
-        {"", false, {"a.flv", "b.avi", "noext", ".hidden.flv", "other/x.flv", "other/rel.flv"}},
-        {"*/sub/*", true, {"sub/d.flv", "sub/deeper/e.flv"}},
-        {"!*.flv", false, {"b.avi", "noext", "other/x.flv", "other/rel.flv"}},
+        {"*.*", false, {"a.flv", "b.avi", ".hidden.flv", "other/x.flv", "other/rel.flv"}, 1},
+        {"", false, {"a.flv", "b.avi", "noext", ".hidden.flv", "other/x.flv", "other/rel.flv"}, 0},
+        {"*/sub/*", true, {"sub/d.flv", "sub/deeper/e.flv"}, 9},
+        {"!*.flv", false, {"b.avi", "noext", "other/x.flv", "other/rel.flv"}, 2},
+        // the factory filter: every video, no playlist, sound or text
+        {GetVideoFileFilter(), false, {"a.flv", "b.avi", ".hidden.flv"}, 4},
     };
     for (const Case& c : cases) {
         list.Clear();
+        observer.filteredOut = 0;
         const int added = list.AddFolder(root, c.filter, c.subfolders);
-        EXPECT_EQ(AddedNames(), c.added) << c.filter << (c.subfolders ? " with subfolders" : "");
-        EXPECT_EQ(added, list.GetCount()) << c.filter;
+        EXPECT_EQ(AddedNames(), c.added)
+            << c.filter.toStdString() << (c.subfolders ? " with subfolders" : "");
+        EXPECT_EQ(added, list.GetCount()) << c.filter.toStdString();
+        EXPECT_EQ(observer.filteredOut, c.leftOut) << c.filter.toStdString();
     }
 }
 
@@ -161,24 +174,28 @@ TEST_F(InputListTest, FilesNeedAVideoStreamAndAProbe)
         {"silent.flv", 1, {}},
         {"missing.flv", -1, InputRejection::NotFound},
         {"sub", -1, InputRejection::NotFound},
-        {"a.flv", 2, {}}, // the same file twice gives two rows
+        {"a.flv", -1, {}}, // already listed: no second row, no probe
     };
     for (const Case& c : cases) {
         observer.rejected.clear();
         EXPECT_EQ(list.AddFile(root + "/" + c.name), c.row) << c.name;
-        if (c.row < 0) {
+        if (c.row < 0 && observer.alreadyListed.isEmpty()) {
             ASSERT_EQ(observer.rejected.size(), 1u) << c.name;
             EXPECT_EQ(observer.rejected[0].second, c.reason) << c.name;
         }
     }
-    EXPECT_EQ(observer.addedRows, std::vector<int>({0, 1, 2}));
-    EXPECT_NE(list.GetItem(0), list.GetItem(2));
+    EXPECT_EQ(observer.addedRows, std::vector<int>({0, 1}));
+    EXPECT_EQ(observer.alreadyListed, QStringList{root + "/a.flv"});
+    EXPECT_TRUE(observer.rejected.empty());
 
     list.Remove(list.GetItem(1));
-    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCount(), 1);
     EXPECT_EQ(AddedNames(), QSet<QString>({"a.flv"}));
     list.Remove(7);
-    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCount(), 1);
+    // a removed file can come back
+    list.Remove(0);
+    EXPECT_EQ(list.AddFile(root + "/./a.flv"), 0);
 }
 
 TEST_F(InputListTest, AudioOnlyFilesWhenAskedFor)
@@ -221,6 +238,29 @@ TEST_F(InputListTest, PlaylistsAddTheirEntriesOnly)
     EXPECT_EQ(list.AddPlaylist(root + "/a.flv"), 0);
     EXPECT_EQ(list.AddFolder(root + "/missing", "*", true), 0);
     EXPECT_EQ(observer.rejected.back().second, InputRejection::UnreadableFolder);
+}
+
+// Playlist entries as URLs: "file:" ones are decoded (a percent-encoded blank included),
+// other schemes are refused as no local file, and a file listed twice is added once.
+TEST_F(InputListTest, PlaylistUrlEntriesAndDuplicates)
+{
+    WriteFile(root + "/a b.mp4");
+    WriteFile(root + "/c.mkv");
+    const QByteArray url = QUrl::fromLocalFile(root + "/a b.mp4").toEncoded();
+    ASSERT_TRUE(url.contains("%20"));
+    WriteFile(root + "/list.m3u", "#EXTM3U\n" + url + "\nhttp://host/x.mp4\nc.mkv\n" + url + "\n");
+    WriteFile(root + "/list.pls", "[playlist]\nNumberOfEntries=2\nFile1=" + url +
+                                      "\nFile2=file://" + QUrl::toPercentEncoding(root, "/") +
+                                      "/c.mkv\n");
+    EXPECT_EQ(list.AddPath(root + "/list.m3u"), 2);
+    EXPECT_EQ(AddedNames(), QSet<QString>({"a b.mp4", "c.mkv"}));
+    EXPECT_EQ(observer.rejected, (std::vector<std::pair<QString, InputRejection>>{
+                                     {"http://host/x.mp4", InputRejection::NotLocalFile}}));
+    EXPECT_EQ(observer.alreadyListed, QStringList{root + "/a b.mp4"});
+    // the other format names the same two files: both are listed already
+    EXPECT_EQ(list.AddPath(root + "/list.pls"), 0);
+    EXPECT_EQ(observer.alreadyListed.size(), 3);
+    EXPECT_EQ(list.GetCount(), 2);
 }
 
 TEST_F(InputListTest, ItemsKeepAbsolutePaths)

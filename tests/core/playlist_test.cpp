@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +51,32 @@ TEST(PlaylistFiles, KindFollowsTheExtension)
                                                                                : "";
         EXPECT_EQ(kind, c.kind) << c.path;
     }
+}
+
+// "file:" URLs name local files by their decoded path; other URLs name none; a plain name
+// is a path, relative to the playlist's folder, percent signs and all.
+TEST(PlaylistEntries, FileUrlsAreDecodedAndOtherUrlsNameNoFile)
+{
+    struct Case
+    {
+        const char* entry;
+        std::optional<QString> path;
+    };
+    const Case cases[] = {
+        {"file:///v/a%20b.mp4", "/v/a b.mp4"},
+        {"FILE:///v/caf%C3%A9%2520.mp4", QString::fromUtf8("/v/caf\u00E9%20.mp4")},
+        {"file://localhost/v/a.mp4", "/v/a.mp4"},
+        {"file:///v/a b.mp4", "/v/a b.mp4"},
+        {"file:", std::nullopt},
+        {"http://host/a.mp4", std::nullopt},
+        {"rtsp://host/live", std::nullopt},
+        {"/v/a%20b.mp4", "/v/a%20b.mp4"},
+        {"sub/a.mp4", "/list/sub/a.mp4"},
+        {"C:/v/a.mp4", "/list/C:/v/a.mp4"}, // a drive letter is no URL scheme
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePlaylistEntry(QString::fromUtf8(c.entry), "/list"), c.path) << c.entry;
 }
 
 TEST(M3uPlaylist, SkipsTagsAndEmptyLinesAndTrimsBlanks)

@@ -13,6 +13,7 @@
 #include "core/app_paths.h"
 #include "core/app_settings.h"
 #include "core/convert_job.h"
+#include "core/file_filter.h"
 #include "core/recent_list.h"
 #include "core/wizard_command_line.h"
 #include "test_env.h"
@@ -69,7 +70,8 @@ TEST(AppSettings, FirstStartGivesTheDefaults)
     EXPECT_FALSE(settings.KeepOnTop);
     EXPECT_EQ(settings.RecentFolder, "");
     EXPECT_FALSE(settings.IncludeSubfolders);
-    EXPECT_EQ(settings.DefaultFilter, "*.flv");
+    // every video the engine reads; a filter the user stored is read as stored (below)
+    EXPECT_EQ(settings.DefaultFilter, GetVideoFileFilter());
     EXPECT_TRUE(settings.RecentFilters.GetEntries().isEmpty());
     EXPECT_EQ(settings.FilterIndex, 0);
     EXPECT_FALSE(settings.SameAsInput);

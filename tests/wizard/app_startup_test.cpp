@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "core/app_settings.h"
 #include "core/convert_item.h"
 #include "core/engine_host.h"
+#include "core/file_filter.h"
 #include "frame/command_ids.h"
 #include "gui_test_util.h"
 #include "player/player_engine.h"
@@ -103,6 +105,8 @@ private slots:
     void keepOnTopIsRememberedForTheNextStart();
     void endedFromOutsideClosesAndKeepsTheSettings();
     void endedFromOutsideWhileTheStartUpBoxIsOpen();
+    void aFolderFromTheCommandLineAddsItsVideos_data();
+    void aFolderFromTheCommandLineAddsItsVideos();
     void unreadPresetsAreToldOnceAndKept();
     void engineThatCannotLoadEndsStartUpWithoutAWindow_data();
     void engineThatCannotLoadEndsStartUpWithoutAWindow();
@@ -119,6 +123,12 @@ void AppStartupTest::initTestCase()
         "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v", "flv1"};
     for (const char* name : {"a.flv", "folder/b.flv", "folder/sub/c.flv", "folder/d.avi"})
         QVERIFY(morvane::test::GenerateMedia(m_media.filePath(name).toStdString(), flv));
+    const std::vector<std::string> mp4 = {
+        "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=0.5", "-c:v", "mpeg4"};
+    for (const char* name : {"mp4s/one.mp4", "mp4s/two.mp4", "mp4s/three.MP4"}) {
+        QVERIFY(m_media.mkpath("mp4s"));
+        QVERIFY(morvane::test::GenerateMedia(m_media.filePath(name).toStdString(), mp4));
+    }
 }
 
 void AppStartupTest::init()
@@ -169,16 +179,16 @@ void AppStartupTest::firstStartStoresInstallDirAtOnceAndTheRestAtExit()
     QCOMPARE(storedWhileOpen, BinDir());
     QVERIFY(!settingsWhileOpen);
     QVERIFY(servicesWhileOpen);
-    // the file, then the folder's files by the default filter, its subfolder included
+    // the file, then the folder's videos by the default filter, its subfolder included
     QCOMPARE(rows.value(0), QString("a.flv"));
     rows.removeFirst();
     rows.sort();
-    QCOMPARE(rows, (QStringList{"folder/b.flv", "folder/sub/c.flv"}));
+    QCOMPARE(rows, (QStringList{"folder/b.flv", "folder/d.avi", "folder/sub/c.flv"}));
 
     // at exit every value is written with its default
     QCOMPARE(StoredValue("InstallDir").toString(), BinDir());
     QCOMPARE(StoredValue("Settings/KeepOnTop").toInt(), 0);
-    QCOMPARE(StoredValue("Settings/DefaultFilter").toString(), QString("*.flv"));
+    QCOMPARE(StoredValue("Settings/DefaultFilter").toString(), GetVideoFileFilter());
     QCOMPARE(StoredValue("Settings/DisableScreenSaver").toInt(), 1);
     QCOMPARE(StoredValue("Settings/Volume").toInt(), 50);
     QCOMPARE(StoredValue("Recent/Group").toInt(), -1);
@@ -249,20 +259,76 @@ void AppStartupTest::endedFromOutsideClosesAndKeepsTheSettings()
     QVERIFY(action.sa_handler == SIG_DFL);
 }
 
-// The same while the box about files that could not be added is open at start-up, before
-// the window is shown: the window never opens.
+// The same while the box about files that could not be added is open at start-up: the box
+// shows over the window, and both close.
 void AppStartupTest::endedFromOutsideWhileTheStartUpBoxIsOpen()
 {
     CWizardApp app(QStringList{m_media.filePath("missing.flv")});
     app.SetProgramFilePath(QDir(BinDir()).filePath("morvane"));
+    bool overTheWindow = false;
     CModalWatcher watcher([&](QWidget* modal) {
-        if (auto* wizard = qobject_cast<CConvertWizard*>(modal))
-            wizard->EndDialog(IDCANCEL); // the fault: only ends the test
-        else
-            std::raise(SIGTERM);
+        if (qobject_cast<CConvertWizard*>(modal))
+            return; // the box follows
+        overTheWindow = modal->parentWidget() &&
+                        modal->parentWidget()->window() == app.GetWizard() &&
+                        app.GetWizard()->isVisible();
+        std::raise(SIGTERM);
     });
     QVERIFY(app.InitInstance());
-    QCOMPARE(watcher.m_seen, QStringList{"message: 1 file could not be added:"});
+    QCOMPARE(watcher.m_seen.filter("message: "),
+             QStringList{"message: 1 file could not be added:"});
+    QVERIFY(overTheWindow);
+}
+
+// A folder of MP4 files from the command line: the factory filter adds them all without a
+// word; a filter the user stored ("*.flv") is kept, and the message over the window says
+// how many files it left out.
+void AppStartupTest::aFolderFromTheCommandLineAddsItsVideos_data()
+{
+    QTest::addColumn<QString>("storedFilter"); // empty: none stored
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("factory settings")
+        << QString() << QStringList{"one.mp4", "three.MP4", "two.mp4"} << QStringList{};
+    QTest::newRow("stored *.flv") << "*.flv" << QStringList{}
+                                  << QStringList{
+                                         "message: 3 files did not match the filter *.flv."};
+}
+
+void AppStartupTest::aFolderFromTheCommandLineAddsItsVideos()
+{
+    QFETCH(QString, storedFilter);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    if (!storedFilter.isEmpty())
+        QSettings(GetSettingsOrganization(), GetSettingsApplication())
+            .setValue("Settings/DefaultFilter", storedFilter);
+    QStringList added;
+    bool overTheWindow = false;
+    {
+        CWizardApp app(QStringList{m_media.filePath("mp4s")});
+        app.SetProgramFilePath(QDir(BinDir()).filePath("morvane"));
+        CModalWatcher watcher([&](QWidget* modal) {
+            if (auto* wizard = qobject_cast<CConvertWizard*>(modal)) {
+                auto* step1 = dynamic_cast<CConvertStep1*>(wizard->GetStep(0));
+                for (CConvertItem* item : step1->GetInputItems())
+                    added << QFileInfo(item->inputPath).fileName();
+                wizard->EndDialog(IDCANCEL);
+                return;
+            }
+            overTheWindow = modal->parentWidget() &&
+                            modal->parentWidget()->window() == app.GetWizard() &&
+                            app.GetWizard()->isVisible();
+            modal->close();
+        });
+        QVERIFY(app.InitInstance());
+        QCOMPARE(watcher.m_seen.filter("message: "), messages);
+    }
+    added.sort();
+    QCOMPARE(added, rows);
+    QCOMPARE(overTheWindow, !messages.isEmpty());
+    QCOMPARE(StoredValue("Settings/DefaultFilter").toString(),
+             storedFilter.isEmpty() ? GetVideoFileFilter() : storedFilter);
 }
 
 // A preset this version cannot read (an unknown codec) is named in one box at the first
@@ -357,7 +423,7 @@ void AppStartupTest::engineThatCannotLoadEndsStartUpWithoutAWindow()
     }
     // the install folder was stored at once, the rest at exit all the same
     QCOMPARE(StoredValue("InstallDir").toString(), folder.path());
-    QCOMPARE(StoredValue("Settings/DefaultFilter").toString(), QString("*.flv"));
+    QCOMPARE(StoredValue("Settings/DefaultFilter").toString(), GetVideoFileFilter());
 }
 
 QTEST_MAIN(AppStartupTest)

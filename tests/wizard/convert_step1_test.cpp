@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -130,6 +131,7 @@ private slots:
     void addFilesDialogAddsTheSelectionAndKeepsTheFilter();
     void addFolderDialogWalksTheFolderAndRemembersTheChoices();
     void deleteAndClearFollowTheKeysAndTheCaption();
+    void keysWorkAnywhereInTheWindowButLeaveTextBoxesTheirKeys();
     void headerClicksSortByNameAndLength();
     void commandsFollowTheListsState();
     void contextMenuOfTheList();
@@ -268,56 +270,82 @@ void ConvertStep1Test::addingPaths_data()
 {
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<int>("how"); // 0 AddPaths, 1 AddPaths with subfolders, 2 drop, 3 Ctrl+drop
+    QTest::addColumn<QString>("filter"); // DefaultFilter; empty: the factory's
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("ordered");        // false: any order
     QTest::addColumn<QStringList>("refused"); // named in the one message after the adding
+    QTest::addColumn<QStringList>("notes");   // the message's lines on files not added on purpose
 
-    const QStringList directFlv{"a_clip.flv", "B_clip.flv", "c_silent.flv"}; // name order
+    // the folder's videos in name order: the factory filter takes every kind
+    const QStringList direct{"a_clip.flv", "B_clip.flv", "c_silent.flv", "other.avi"};
     const QStringList tone{"tone.flv"};
-    QTest::newRow("files: refused ones left out, a file twice gives two rows")
+    // notes.txt and list.m3u are no videos
+    const QStringList twoLeftOut{"2 files did not match the filter \"Video Files\"."};
+    QTest::newRow("files: refused ones left out, a file twice gives one row")
         << QStringList{"a_clip.flv",  "tone.flv",   "c_silent.flv", "notes.txt",
                        "missing.flv", "a_clip.flv", "other.avi"}
-        << 0 << QStringList{"a_clip.flv", "c_silent.flv", "a_clip.flv", "other.avi"} << true
-        << QStringList{"tone.flv", "notes.txt", "missing.flv"};
+        << 0 << QString() << QStringList{"a_clip.flv", "c_silent.flv", "other.avi"} << true
+        << QStringList{"tone.flv", "notes.txt", "missing.flv"}
+        << QStringList{"1 file was already in the list."};
     QTest::newRow("folder by the default filter")
-        << QStringList{"."} << 0 << directFlv << true << tone;
+        << QStringList{"."} << 0 << QString() << direct << true << tone << twoLeftOut;
     QTest::newRow("folder with subfolders")
-        << QStringList{"."} << 1 << (directFlv + QStringList{"deep.flv"}) << true << tone;
-    QTest::newRow("dropped folder") << QStringList{"."} << 2 << directFlv << true << tone;
+        << QStringList{"."} << 1 << QString() << (direct + QStringList{"deep.flv"}) << true << tone
+        << twoLeftOut;
+    QTest::newRow("dropped folder")
+        << QStringList{"."} << 2 << QString() << direct << true << tone << twoLeftOut;
     QTest::newRow("dropped folder with Ctrl")
-        << QStringList{"."} << 3 << (directFlv + QStringList{"deep.flv"}) << true << tone;
+        << QStringList{"."} << 3 << QString() << (direct + QStringList{"deep.flv"}) << true << tone
+        << twoLeftOut;
+    QTest::newRow("a stored filter is kept, the files it leaves out are counted")
+        << QStringList{"."} << 0 << "*.flv"
+        << QStringList{"a_clip.flv", "B_clip.flv", "c_silent.flv"} << true << tone
+        << QStringList{"3 files did not match the filter *.flv."};
+    QTest::newRow("only files left out: a message all the same")
+        << QStringList{"."} << 0 << "*.avi" << QStringList{"other.avi"} << true << QStringList{}
+        << QStringList{"6 files did not match the filter *.avi."};
     QTest::newRow("dropped files in drop order")
-        << QStringList{"other.avi", "sub/deep.flv", "tone.flv"} << 2
-        << QStringList{"other.avi", "deep.flv"} << true << tone;
+        << QStringList{"other.avi", "sub/deep.flv", "tone.flv"} << 2 << QString()
+        << QStringList{"other.avi", "deep.flv"} << true << tone << QStringList{};
     QTest::newRow("playlist entries, not filtered, refused ones left out")
-        << QStringList{"list.m3u"} << 0 << QStringList{"c_silent.flv", "other.avi"} << true
-        << QStringList{"tone.flv", "missing.flv"};
+        << QStringList{"list.m3u"} << 0 << QString() << QStringList{"c_silent.flv", "other.avi"}
+        << true << QStringList{"tone.flv", "missing.flv"} << QStringList{};
     QTest::newRow("nothing refused, no message")
-        << QStringList{"other.avi"} << 0 << QStringList{"other.avi"} << true << QStringList{};
+        << QStringList{"other.avi"} << 0 << QString() << QStringList{"other.avi"} << true
+        << QStringList{} << QStringList{};
 }
 
 void ConvertStep1Test::addingPaths()
 {
     QFETCH(QStringList, paths);
     QFETCH(int, how);
+    QFETCH(QString, filter);
     QFETCH(QStringList, expected);
     QFETCH(bool, ordered);
     QFETCH(QStringList, refused);
+    QFETCH(QStringList, notes);
+    if (!filter.isEmpty())
+        m_settings.DefaultFilter = filter;
 
     // every refused path once, in one message, with its reason
     int messages = 0;
-    QString message;
+    QString text;
+    QString details;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     std::function<void(QWidget*)> catchMessage = [&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ++messages;
         if (box) {
-            message = box->text() + "\n" + box->informativeText();
+            text = box->text();
+            details = box->informativeText();
+            icon = box->icon();
             box->accept();
         } else {
             modal->close();
         }
     };
-    if (!refused.isEmpty())
+    const bool told = !refused.isEmpty() || !notes.isEmpty();
+    if (told)
         WhenModalOpens(catchMessage);
     QStringList absolute;
     for (const QString& path : paths)
@@ -332,17 +360,24 @@ void ConvertStep1Test::addingPaths()
     const QStringList names = RowNames(m_step);
     QCOMPARE(ordered ? names : Sorted(names), ordered ? expected : Sorted(expected));
     RunEventLoop(30);
-    QCOMPARE(messages, refused.isEmpty() ? 0 : 1);
+    QCOMPARE(messages, told ? 1 : 0);
     if (!refused.isEmpty()) {
-        QVERIFY2(
-            message.startsWith(refused.size() == 1
-                                   ? QString("1 file could not be added:")
-                                   : QString("%1 files could not be added:").arg(refused.size())),
-            qPrintable(message));
-        QCOMPARE(message.count('\n'), refused.size());
+        QCOMPARE(text, refused.size() == 1
+                           ? QString("1 file could not be added:")
+                           : QString("%1 files could not be added:").arg(refused.size()));
+        QCOMPARE(icon, QMessageBox::Warning);
+        // the refused paths with their reasons, then the notes after a blank line
+        const QStringList parts = details.split("\n\n");
+        QCOMPARE(parts.size(), notes.isEmpty() ? 1 : 2);
+        QCOMPARE(parts[0].count('\n') + 1, refused.size());
         for (const QString& name : refused)
-            QVERIFY2(message.contains(QDir::separator() + name + ": "), qPrintable(message));
-        QVERIFY(message.contains("no video stream"));
+            QVERIFY2(parts[0].contains(QDir::separator() + name + ": "), qPrintable(details));
+        QVERIFY(details.contains("no video stream"));
+        if (!notes.isEmpty())
+            QCOMPARE(parts[1], notes.join('\n'));
+    } else if (!notes.isEmpty()) {
+        QCOMPARE(text, notes.join('\n'));
+        QCOMPARE(icon, QMessageBox::Information);
     }
     QCOMPARE(m_step->GetList()->GetColumnCount(), 3);
     QCOMPARE(m_step->GetList()->GetColumnText(0), QString("File (%1)").arg(expected.size()));
@@ -418,7 +453,12 @@ void ConvertStep1Test::addFilesDialogAddsTheSelectionAndKeepsTheFilter()
         }
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FILES));
-    QCOMPARE(filters, (QStringList{"All Files (*)", "Flash Videos (*.flv)"}));
+    // every video first, "All Files" last
+    QCOMPARE(filters.size(), 3);
+    QVERIFY2(filters[0].startsWith("Video Files (*.3g2 *.3gp ") &&
+                 filters[0].contains(" *.mkv *.mov *.mp4 ") && filters[0].contains(" *.webm "),
+             qPrintable(filters[0]));
+    QCOMPARE(filters.mid(1), (QStringList{"Flash Videos (*.flv)", "All Files (*)"}));
     QCOMPARE(Sorted(RowNames(m_step)), (QStringList{"a_clip.flv", "c_silent.flv"}));
     QCOMPARE(m_settings.FilterIndex, 1);
     QVERIFY2(refused.endsWith("notes.txt: not a media file the engine can read"),
@@ -483,6 +523,7 @@ void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
     // the recent filter; without subfolders only the folder's own files come
     QString folderShown;
     bool subfoldersShown = false;
+    QString message;
     choices.clear();
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<CFolderDialog*>(modal);
@@ -493,16 +534,20 @@ void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
         choices << dialog->GetIncludeBox()->GetText();
         dialog->GetIncludeBox()->setEditText("*.flv");
         dialog->GetSubfoldersBox()->setChecked(false);
-        WhenModalOpens([](QWidget* message) { message->close(); });
+        WhenModalOpens([&message](QWidget* box) {
+            if (auto* messageBox = qobject_cast<QMessageBox*>(box))
+                message = messageBox->informativeText();
+            box->close();
+        });
         QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
     QCOMPARE(folderShown, m_media.path());
     QVERIFY(subfoldersShown);
     QCOMPARE(choices, QStringList{"*.flv;*.avi"});
-    QCOMPARE(m_step->GetList()->GetItemCount(), 8);
-    QCOMPARE(Sorted(RowNames(m_step).mid(5)),
-             (QStringList{"B_clip.flv", "a_clip.flv", "c_silent.flv"}));
+    // the folder's files are all listed already: none comes twice, and the message says so
+    QCOMPARE(m_step->GetList()->GetItemCount(), 5);
+    QVERIFY2(message.endsWith("\n3 files were already in the list."), qPrintable(message));
     QVERIFY(!m_settings.IncludeSubfolders);
     QCOMPARE(m_settings.RecentFilters.GetEntries(), (QStringList{"*.flv", "*.flv;*.avi"}));
 
@@ -516,7 +561,7 @@ void ConvertStep1Test::addFolderDialogWalksTheFolderAndRemembersTheChoices()
         QTest::mouseClick(dialog->GetCancelButton(), Qt::LeftButton);
     });
     QVERIFY(m_step->ExecuteCommand(ID_INPUT_ADD_FOLDER));
-    QCOMPARE(m_step->GetList()->GetItemCount(), 8);
+    QCOMPARE(m_step->GetList()->GetItemCount(), 5);
     QCOMPARE(m_settings.RecentFolder, m_media.path());
     QVERIFY(!m_settings.IncludeSubfolders);
 }
@@ -553,6 +598,72 @@ void ConvertStep1Test::deleteAndClearFollowTheKeysAndTheCaption()
     QCOMPARE(list->GetColumnText(0), QString("File (1)"));
 }
 
+// Step 1's keys work wherever the focus is in the window (a wizard button here), Ctrl+O
+// as well as Insert; a text box keeps the keys it uses; on Step 2 they are off.
+void ConvertStep1Test::keysWorkAnywhereInTheWindowButLeaveTextBoxesTheirKeys()
+{
+    QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv"}), 2);
+    // the key on the widget; the class of the modal window it opened (closed at once)
+    const auto modalOpenedBy = [this](QWidget* target, Qt::Key key,
+                                      Qt::KeyboardModifiers modifiers) {
+        // a closed dialog leaves no window active here
+        m_wizard->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_wizard.get()))
+            return QString("no active window");
+        QString opened;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = QString::fromUtf8(modal->metaObject()->className());
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        watch.start();
+        target->setFocus();
+        QTest::keyClick(target, key, modifiers);
+        RunEventLoop(30);
+        return opened;
+    };
+    QPushButton* next = m_wizard->GetButton(ID_WIZNEXT);
+    m_step->GetList()->SelectItem(0, true, true);
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* opens;
+    };
+    const Key keys[] = {
+        {Qt::Key_Insert, Qt::NoModifier, "QFileDialog"},
+        {Qt::Key_O, Qt::ControlModifier, "QFileDialog"},
+        {Qt::Key_Insert, Qt::ShiftModifier, "CFolderDialog"},
+        {Qt::Key_S, Qt::ControlModifier, "CInputSheet"},
+    };
+    for (const Key& key : keys)
+        QCOMPARE(modalOpenedBy(next, key.key, key.modifiers), QString(key.opens));
+    QCOMPARE(modalOpenedBy(next, Qt::Key_Delete, {}), QString());
+    QCOMPARE(RowNames(m_step), QStringList{"B_clip.flv"});
+
+    // a text box with the focus keeps Delete and Shift+Insert (paste)
+    auto* edit = new QLineEdit("abc", m_step);
+    edit->show();
+    edit->setCursorPosition(0);
+    QCOMPARE(modalOpenedBy(edit, Qt::Key_Delete, {}), QString());
+    QCOMPARE(edit->text(), QString("bc"));
+    QCOMPARE(modalOpenedBy(edit, Qt::Key_Insert, Qt::ShiftModifier), QString());
+    QCOMPARE(m_step->GetList()->GetItemCount(), 1);
+    delete edit;
+
+    // Step 2 shows: the keys of Step 1 are off
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(m_wizard->GetActiveIndex(), 1);
+    QCOMPARE(modalOpenedBy(next, Qt::Key_Insert, {}), QString());
+    QCOMPARE(modalOpenedBy(next, Qt::Key_O, Qt::ControlModifier), QString());
+}
+
 void ConvertStep1Test::headerClicksSortByNameAndLength()
 {
     QCOMPARE(AddFiles({"c_silent.flv", "sub/deep.flv", "B_clip.flv", "a_clip.flv", "other.avi"}),
@@ -581,7 +692,11 @@ void ConvertStep1Test::headerClicksSortByNameAndLength()
     QCOMPARE(RowNames(m_step).last(), QString("B_clip.flv"));
 
     // the run takes the rows in their shown order; a new row goes to the end
-    QCOMPARE(m_step->AddFile(Media("a_clip.flv")), 5);
+    const QString copy =
+        QString::fromStdString(morvane::test::MakeTempFolder("copy").string()) + "/a_clip.flv";
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(Media("a_clip.flv"), copy));
+    QCOMPARE(m_step->AddFile(copy), 5);
     QCOMPARE(m_step->GetInputItems().size(), 6);
     for (int row = 0; row < 6; ++row)
         QCOMPARE(QFileInfo(m_step->GetInputItems()[row]->inputPath).fileName(),
