@@ -282,10 +282,12 @@ void CClickSliderCtrl::mouseReleaseEvent(QMouseEvent* event)
 
 void CClickSliderCtrl::keyPressEvent(QKeyEvent* event)
 {
+    // The slider's keys are DefaultKeyPress's; the base slider's own would move it a
+    // second time. Other keys go on to the parent.
     if (DefaultKeyPress(event))
         event->accept();
     else
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CClickSliderCtrl::wheelEvent(QWheelEvent* event)

@@ -73,7 +73,12 @@ void CAppSettings::Load(QSettings& settings)
     WindowGeometry = settings.value(kSettings + "WindowGeometry", WindowGeometry).toByteArray();
     RecentFolder = ReadString(settings, kRecent + "Folder", RecentFolder);
     IncludeSubfolders = ReadBool(settings, kSettings + "IncludeSubfolders", IncludeSubfolders);
-    DefaultFilter = ReadString(settings, kSettings + "DefaultFilter", DefaultFilter);
+    // Earlier versions stored their factory filter, *.flv, at every exit, chosen or not:
+    // that one is the user's only when this version stored it.
+    const QString filter = ReadString(settings, kSettings + "DefaultFilter", DefaultFilter);
+    if (filter != QLatin1String("*.flv") ||
+        ReadBool(settings, kSettings + "DefaultFilterChosen", false))
+        DefaultFilter = filter;
     RecentFilters.Load(settings, kRecentFilters);
     FilterIndex = ReadInt(settings, kRecent + "FilterIndex", FilterIndex);
     SameAsInput = ReadBool(settings, kSettings + "SameAsInput", SameAsInput);
@@ -103,6 +108,7 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kRecent + "Folder", RecentFolder);
     settings.setValue(kSettings + "IncludeSubfolders", int(IncludeSubfolders));
     settings.setValue(kSettings + "DefaultFilter", DefaultFilter);
+    settings.setValue(kSettings + "DefaultFilterChosen", 1);
     settings.setValue(kRecent + "FilterIndex", FilterIndex);
     settings.setValue(kSettings + "SameAsInput", int(SameAsInput));
     // an older version stored it: no later start may find it ticked

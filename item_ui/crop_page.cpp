@@ -1,6 +1,7 @@
 #include "item_ui/crop_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,12 @@ int CInputPage3::OnCreate()
     m_pReset = new QPushButton(tr("R&eset"), this);
     m_pReset->setObjectName(QStringLiteral("reset"));
     m_pReset->setAutoDefault(false);
+    m_pDeinterlace = new QComboBox(this);
+    m_pDeinterlace->setObjectName(QStringLiteral("deinterlace"));
+    m_pDeinterlace->addItems(
+        {tr("Automatic (as the file says or its pictures show)"), tr("Always"), tr("Never")});
+    auto* deinterlaceLabel = new QLabel(tr("&Deinterlace:"), this);
+    deinterlaceLabel->setBuddy(m_pDeinterlace);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_pCropCheck, 0, 0, 1, 4);
@@ -80,12 +87,15 @@ int CInputPage3::OnCreate()
     layout->addWidget(m_pCroppedSize, 4, 1);
     layout->addWidget(sourceLabel, 4, 2);
     layout->addWidget(m_pSourceSize, 4, 3);
-    layout->setRowStretch(5, 1);
+    layout->setRowMinimumHeight(5, 12);
+    layout->addWidget(deinterlaceLabel, 6, 0);
+    layout->addWidget(m_pDeinterlace, 6, 1, 1, 3);
+    layout->setRowStretch(7, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_pPreview);
     buttons->addStretch(1);
     buttons->addWidget(m_pReset);
-    layout->addLayout(buttons, 6, 0, 1, 4);
+    layout->addLayout(buttons, 8, 0, 1, 4);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
 
@@ -93,7 +103,8 @@ int CInputPage3::OnCreate()
     setTabOrder(m_pLeft, m_pRight);
     setTabOrder(m_pRight, m_pTop);
     setTabOrder(m_pTop, m_pBottom);
-    setTabOrder(m_pBottom, m_pPreview);
+    setTabOrder(m_pBottom, m_pDeinterlace);
+    setTabOrder(m_pDeinterlace, m_pPreview);
     setTabOrder(m_pPreview, m_pReset);
 
     connect(m_pCropCheck, &QCheckBox::toggled, this, &CInputPage3::UpdateEnables);
@@ -140,6 +151,11 @@ void CInputPage3::Load()
     UpdateCroppedSize();
     m_pCropCheck->setEnabled(m_bHasVideo);
     m_pReset->setEnabled(m_bHasVideo);
+    const int deinterlace = m_pItem->deinterlace;
+    m_pDeinterlace->setCurrentIndex(
+        deinterlace >= DEINTERLACE_AUTO && deinterlace <= DEINTERLACE_OFF ? deinterlace
+                                                                          : DEINTERLACE_AUTO);
+    m_pDeinterlace->setEnabled(m_bHasVideo);
     UpdateEnables();
 }
 
@@ -239,6 +255,8 @@ bool CInputPage3::OnApply()
         m_pItem->cropRect = CROPRECT{m_nLeft, m_nTop, m_nRight, m_nBottom};
         m_pItem->flags |= ITEM_CROP;
     }
+    if (m_bHasVideo)
+        m_pItem->deinterlace = m_pDeinterlace->currentIndex();
     return true;
 }
 

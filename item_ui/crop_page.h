@@ -1,10 +1,12 @@
 #pragma once
 // CInputPage3: the "Video" page of the input settings: the crop margins, typed or set on
 // a frame of the video in the crop dialog ("Preview..."), with the picture's size before
-// and after. Margins that leave less than 16 x 16 pixels are refused.
+// and after, and whether the video is deinterlaced. Margins that leave less than 16 x 16
+// pixels are refused.
 #include "frame/property_page.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -29,6 +31,8 @@ public:
     QLineEdit* GetSourceSizeBox() const { return m_pSourceSize; }
     QPushButton* GetPreviewButton() const { return m_pPreview; }
     QPushButton* GetResetButton() const { return m_pReset; }
+    // Entries in the order of DEINTERLACE_AUTO, _ON and _OFF.
+    QComboBox* GetDeinterlaceChooser() const { return m_pDeinterlace; }
 
     int OnCreate() override;
     bool OnInitDialog() override;
@@ -67,4 +71,5 @@ private:
     QLineEdit* m_pSourceSize = nullptr;
     QPushButton* m_pPreview = nullptr;
     QPushButton* m_pReset = nullptr;
+    QComboBox* m_pDeinterlace = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -23,6 +24,14 @@ QString StreamChoiceText(const CMediaInfo& info, int stream, bool video)
         return QCoreApplication::translate("CMediaInfo", "Stream #%1 Video").arg(stream);
     QStringList parts;
     if (const STREAMINFO* record = info.GetStream(stream)) {
+        const QString code = QString::fromUtf8(
+            record->language, qsizetype(strnlen(record->language, sizeof record->language)));
+        if (!code.isEmpty()) {
+            // a three-letter (or two-letter) code, named in English where Qt knows it
+            const QLocale::Language language = QLocale::codeToLanguage(code);
+            parts << (language != QLocale::AnyLanguage ? QLocale::languageToString(language)
+                                                       : code);
+        }
         const QString codec = QString::fromUtf8(
             record->codecName, qsizetype(strnlen(record->codecName, sizeof record->codecName)));
         if (!codec.isEmpty())

@@ -985,10 +985,6 @@ mit Strg+C.
         <source>File (%1/%2)</source>
         <translation>Datei (%1/%2)</translation>
     </message>
-    <message>
-        <source>Cannot rename &apos;%1&apos; to &apos;%2&apos;.</source>
-        <translation>„%1“ kann nicht in „%2“ umbenannt werden.</translation>
-    </message>
     <message numerus="yes">
         <source>these %n file(s)</source>
         <translation>
@@ -1512,6 +1508,22 @@ mit Strg+C.
 Make them smaller: at least %5 x %5 pixels must remain.</source>
         <translation>Die Zuschneideränder lassen vom %3 x %4 großen Bild nur %1 x %2 Pixel übrig.
 Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
+    </message>
+    <message>
+        <source>Automatic (as the file says or its pictures show)</source>
+        <translation>Automatisch (wie die Datei es angibt oder ihre Bilder zeigen)</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>&amp;Deinterlace:</source>
+        <translation>&amp;Deinterlacing:</translation>
     </message>
 </context>
 <context>

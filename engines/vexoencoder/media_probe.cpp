@@ -30,12 +30,18 @@ int32_t ClampToInt(int64_t value)
                                                        : int32_t(value);
 }
 
-// A container tag, falling back to the first stream that has it (Ogg keeps its comments
-// on the stream).
+const char* ContainerTag(const AVFormatContext* context, const char* key)
+{
+    const AVDictionaryEntry* entry = av_dict_get(context->metadata, key, nullptr, 0);
+    return entry ? entry->value : nullptr;
+}
+
+// The container's tag, else the first stream's that has one (some formats keep the file's
+// tags on its streams).
 const char* FindTag(const AVFormatContext* context, const char* key)
 {
-    if (const AVDictionaryEntry* entry = av_dict_get(context->metadata, key, nullptr, 0))
-        return entry->value;
+    if (const char* value = ContainerTag(context, key))
+        return value;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         if (const AVDictionaryEntry* entry =
                 av_dict_get(context->streams[i]->metadata, key, nullptr, 0))
@@ -105,7 +111,10 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
     record->duration = context->duration > 0 ? context->duration : 0;
     record->bitRate = ClampToInt(context->bit_rate);
 
-    CopyText(record->title, sizeof record->title, FindTag(context, "title"));
+    // A stream's title names that track ("Surround FR"), not the file, except in a file of
+    // one stream whose tags sit on it (Ogg's comments).
+    CopyText(record->title, sizeof record->title,
+             context->nb_streams == 1 ? FindTag(context, "title") : ContainerTag(context, "title"));
     CopyText(record->author, sizeof record->author, FindFirstTag(context, {"author", "artist"}));
     CopyText(record->copyright, sizeof record->copyright, FindTag(context, "copyright"));
     CopyText(record->comment, sizeof record->comment,
@@ -131,6 +140,10 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
         const AVCodecParameters* parameters = stream->codecpar;
         STREAMINFO& info = record->streams[i];
         CopyText(info.codecName, sizeof info.codecName, avcodec_get_name(parameters->codec_id));
+        // "und" is the containers' way of saying none
+        const AVDictionaryEntry* language = av_dict_get(stream->metadata, "language", nullptr, 0);
+        if (language && strcmp(language->value, "und") != 0)
+            CopyText(info.language, sizeof info.language, language->value);
         if (MediaInput::IsVideo(stream)) {
             info.type = VXE_STREAM_VIDEO;
             const AVRational rate = StreamFrameRate(stream);

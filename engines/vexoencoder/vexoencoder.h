@@ -189,7 +189,7 @@ typedef struct STREAMINFO
             int32_t unused2;
         } audio;
     };
-    int64_t reserved;
+    char language[8]; /* the stream's language tag ("eng"), zero-terminated; "" unknown */
 } STREAMINFO;
 
 /* What 203 reports about a file. The caller zeroes it before the call. */
@@ -294,7 +294,7 @@ VXE_STATIC_ASSERT(offsetof(STREAMINFO, codecName) == 4, "STREAMINFO layout");
 VXE_STATIC_ASSERT(offsetof(STREAMINFO, video.frameRateNum) == 68, "STREAMINFO layout");
 VXE_STATIC_ASSERT(offsetof(STREAMINFO, audio.channels) == 76, "STREAMINFO layout");
 VXE_STATIC_ASSERT(offsetof(STREAMINFO, video.height) == 84, "STREAMINFO layout");
-VXE_STATIC_ASSERT(offsetof(STREAMINFO, reserved) == 88, "STREAMINFO layout");
+VXE_STATIC_ASSERT(offsetof(STREAMINFO, language) == 88, "STREAMINFO layout");
 VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, fileSize) == 72, "MEDIAPROBE layout");
 VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, duration) == 88, "MEDIAPROBE layout");
 VXE_STATIC_ASSERT(offsetof(MEDIAPROBE, bitRate) == 96, "MEDIAPROBE layout");

@@ -457,8 +457,9 @@ TEST_F(CliConvertTest, OutputFolderThatCannotBeCreated)
     // A folder under a regular file cannot be made, even by root.
     WriteText(m_folder / "file", "x");
     const std::string folder = (m_folder / "file" / "sub").string();
-    const auto result =
-        RunProgram({Cli(), "-o", folder, Video().string(), (*s_media / "video.flv").string()});
+    const fs::path second = m_folder / "second.flv";
+    fs::copy_file(Video(), second);
+    const auto result = RunProgram({Cli(), "-o", folder, Video().string(), second.string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("0 done, 2 failed"), std::string::npos) << result.output;
     EXPECT_EQ(Count(result.output, "Cannot create the output folder '" + folder + "'"), 4u)

@@ -154,6 +154,34 @@ TEST(AppSettings, RoundTripInTheDocumentedGroups)
     EXPECT_FALSE(store.contains("Recent/Filters/2"));
 }
 
+// Earlier versions stored their factory filter at every exit: that *.flv is not a choice
+// the user made, and folders then add every video. A filter this version stored is kept.
+TEST(AppSettings, TheOldFactoryFilterGivesWayToEveryVideo)
+{
+    const QString file = TempFolder("settings") + "/filters.conf";
+    const struct
+    {
+        const char* stored;
+        bool storedByThisVersion;
+        QString read;
+    } cases[] = {{"*.flv", false, GetVideoFileFilter()},
+                 {"*.flv", true, "*.flv"},
+                 {"*.flv;*.mp4", false, "*.flv;*.mp4"}};
+    for (const auto& c : cases) {
+        QSettings store(file, QSettings::IniFormat);
+        store.clear();
+        store.setValue("Settings/DefaultFilter", c.stored);
+        if (c.storedByThisVersion) {
+            CAppSettings chosen;
+            chosen.DefaultFilter = c.stored;
+            chosen.Save(store);
+        }
+        CAppSettings settings;
+        settings.Load(store);
+        EXPECT_EQ(settings.DefaultFilter, c.read) << c.stored;
+    }
+}
+
 TEST(AppSettings, DamagedValuesFallBackToDefaults)
 {
     const QString file = TempFolder("settings") + "/damaged.conf";

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,7 @@ void InputSheetTest::captionAndSourcePage()
     // the chooser names what the probe knows of an audio stream, nothing it does not
     std::strcpy(item.inputInfo.record.streams[2].codecName, "ac3");
     item.inputInfo.record.streams[2].audio.channels = 6;
+    std::strcpy(item.inputInfo.record.streams[2].language, "fra");
     item.inputInfo.record.streams[2].audio.bitRate = 448000;
     auto sheet = OpenSheet(item, 0);
     QVERIFY(sheet);
@@ -139,7 +141,8 @@ void InputSheetTest::captionAndSourcePage()
     QCOMPARE(source.GetVideoStreamChooser()->GetItemText(0), QString("Stream #0 Video"));
     QCOMPARE(source.GetAudioStreamChooser()->count(), 2);
     QCOMPARE(source.GetAudioStreamChooser()->GetItemText(0), QString("Stream #1 Audio"));
-    QCOMPARE(source.GetAudioStreamChooser()->GetItemText(1), QString("Stream #2 Audio: ac3, 5.1"));
+    QCOMPARE(source.GetAudioStreamChooser()->GetItemText(1),
+             QString("Stream #2 Audio: French, ac3, 5.1"));
     // bit rates carry their unit
     const QList<QTreeWidgetItem*> rates =
         source.GetInfoList()->findItems("Bit Rate", Qt::MatchExactly, 0);
@@ -427,12 +430,26 @@ void InputSheetTest::videoPageResetAndRefusal()
     QCOMPARE(sheet->result(), int(IDOK));
     QCOMPARE(sheet->GetItem().cropRect, (CROPRECT{320, 0, 300, 0}));
 
+    // the deinterlace choice: shown as stored, written on OK, kept on Cancel
+    item.deinterlace = DEINTERLACE_OFF;
+    sheet = OpenSheet(item, 2);
+    QComboBox* deinterlace = sheet->GetVideoPage().GetDeinterlaceChooser();
+    QCOMPARE(deinterlace->currentIndex(), DEINTERLACE_OFF);
+    deinterlace->setCurrentIndex(DEINTERLACE_ON);
+    sheet->reject();
+    QCOMPARE(sheet->GetItem().deinterlace, DEINTERLACE_OFF);
+    sheet = OpenSheet(item, 2);
+    sheet->GetVideoPage().GetDeinterlaceChooser()->setCurrentIndex(DEINTERLACE_ON);
+    sheet->accept();
+    QCOMPARE(sheet->GetItem().deinterlace, DEINTERLACE_ON);
+
     // no video stream: the page is disabled
     CConvertItem sound;
     sound.inputPath = "/v/tone.m4a";
     sheet = OpenSheet(sound, 2);
     QVERIFY(!sheet->GetVideoPage().GetCropCheck()->isEnabled());
     QVERIFY(!sheet->GetVideoPage().GetResetButton()->isEnabled());
+    QVERIFY(!sheet->GetVideoPage().GetDeinterlaceChooser()->isEnabled());
     QVERIFY(sheet->GetVideoPage().GetSourceSizeBox()->text().isEmpty());
 }
 

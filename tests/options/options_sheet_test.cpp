@@ -14,6 +14,7 @@
 
 #include "core/app_settings.h"
 #include "core/convert_job.h"
+#include "core/file_filter.h"
 #include "frame/command_ids.h"
 #include "options/extension_registration.h"
 #include "options/options_sheet.h"
@@ -140,7 +141,7 @@ void OptionsSheetTest::oneRecordShowsATickAndOkRegistersAgain()
     RunSheet(settings, installDir, true, [](COptionsPage1& page) {
         QVERIFY(page.GetExtensionBox()->isChecked());
         QCOMPARE(page.extensionOn, 1);
-        QCOMPARE(page.GetFilterEdit()->text(), QString("*.flv"));
+        QCOMPARE(page.GetFilterEdit()->text(), GetVideoFileFilter());
     });
     QCOMPARE(RecordsPresent(), QList<bool>({true, true, true, true}));
     QCOMPARE(GetExtensionHandlerCount(), 2);

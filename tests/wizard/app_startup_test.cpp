@@ -300,9 +300,12 @@ void AppStartupTest::aFolderFromTheCommandLineAddsItsVideos()
     QFETCH(QString, storedFilter);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
-    if (!storedFilter.isEmpty())
-        QSettings(GetSettingsOrganization(), GetSettingsApplication())
-            .setValue("Settings/DefaultFilter", storedFilter);
+    if (!storedFilter.isEmpty()) {
+        // as this version stores a filter the user chose
+        QSettings stored(GetSettingsOrganization(), GetSettingsApplication());
+        stored.setValue("Settings/DefaultFilter", storedFilter);
+        stored.setValue("Settings/DefaultFilterChosen", 1);
+    }
     QStringList added;
     bool overTheWindow = false;
     {

@@ -240,6 +240,18 @@ TEST_F(EngineApi, ProbeReportsContainerStreamsAndTags)
     const ProbeResult plain = engine.Probe(source);
     EXPECT_EQ(plain.record.year, 0);
     EXPECT_EQ(plain.record.track, -1);
+
+    // A track's name is not the file's title.
+    const fs::path named = folder / "named_track.mkv";
+    ASSERT_TRUE(
+        GenerateMedia(named.string(), {"-i", source, "-c", "copy", "-metadata:s:a:0",
+                                       "title=Surround FR", "-metadata:s:a:0", "language=fra"}));
+    const ProbeResult tracks = engine.Probe(named.string());
+    EXPECT_STREQ(tracks.record.title, "");
+    // The languages of the streams, none where the file says "und".
+    ASSERT_EQ(tracks.streams.size(), 2u);
+    EXPECT_STREQ(tracks.streams[0].language, "");
+    EXPECT_STREQ(tracks.streams[1].language, "fra");
 }
 
 // 204 names the container for people, by the file's extension where one demuxer reads
