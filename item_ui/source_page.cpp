@@ -43,9 +43,9 @@ int CInputPage1::OnCreate()
     m_pAudioStream->setObjectName(QStringLiteral("audioStream"));
     audioLabel->setBuddy(m_pAudioStream);
 
-    // wide enough for "Stream #10 Video"
+    // wide enough for "Stream #10 Video", and for the longest audio stream's description
     for (CIconComboBox* chooser : {m_pVideoStream, m_pAudioStream}) {
-        chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         chooser->setMinimumContentsLength(17);
     }
 

@@ -458,10 +458,14 @@ void CPlayerWnd::RequestStill()
     m_strStillWanted.clear();
     if (m_pVideoArea)
         m_pVideoArea->SetStill(QImage());
-    if (!m_pStillEngine || !m_pVideoArea || !m_pItem || m_nMode != MODE_INPUT ||
-        !m_pItem->inputInfo.GetFirstVideoStream())
+    // the input's picture, or the output's in the results
+    const bool output = m_nMode == MODE_OUTPUT;
+    if (!m_pStillEngine || !m_pVideoArea || !m_pItem || (m_nMode != MODE_INPUT && !output))
         return;
-    m_strStillWanted = m_pItem->inputPath;
+    const CMediaInfo& info = output ? m_pItem->outputInfo : m_pItem->inputInfo;
+    if (!info.GetFirstVideoStream())
+        return;
+    m_strStillWanted = output ? m_pItem->outputPath : m_pItem->inputPath;
     if (m_pStillThread)
         return; // the running grab starts the next one when it ends
     const QString path = m_strStillWanted;

@@ -4,6 +4,8 @@
 #   scripts/screenshot-steps.sh [OUTPUT_FOLDER]
 # Writes step2-output.png, step3-converting.png and step4-converted.png. BUILD_DIR names the
 # build folder (default: build); settings, presets and outputs go to a temporary folder.
+# In another language the buttons' keys differ: NEXT_KEY and CONVERT_KEY give them
+# (German: NEXT_KEY=alt+w CONVERT_KEY=alt+k).
 set -euo pipefail
 
 source "$(dirname "$0")/screenshot-common.sh"
@@ -58,7 +60,7 @@ shoot() {
 window=$(find_window '^Morvane$')
 xdotool windowfocus --sync "$window"
 sleep 2
-xdotool key alt+n                                            # to step 2
+xdotool key "${NEXT_KEY:-alt+n}"                             # to step 2
 sleep 0.5
 xdotool mousemove --window "$window" 300 102 click --repeat 3 1 # the output folder box
 xdotool key ctrl+a
@@ -67,7 +69,7 @@ xdotool mousemove --window "$window" 500 560
 sleep 0.5
 shoot "$window" step2-output.png
 
-xdotool key alt+c                                            # convert
+xdotool key "${CONVERT_KEY:-alt+c}"                          # convert
 for _ in $(seq 300); do
     [ -s "$converted/Color bars.mp4" ] && break
     sleep 0.1

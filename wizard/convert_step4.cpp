@@ -160,6 +160,7 @@ int CConvertStep4::OnCreate()
     if (!m_pPlayer->Create(CPlayerWnd::MODE_OUTPUT, this))
         return -1;
     m_pPlayer->SetObserver(this);
+    m_pPlayer->SetStillEngine(m_pEncoder);
 
     RegisterCommands();
     return 0;

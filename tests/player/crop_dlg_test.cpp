@@ -316,6 +316,21 @@ void CropDlgTest::playerPaneShowsTheFirstFrame()
     QVERIFY(!QApplication::activeModalWidget());
     player.SetItem(nullptr);
     QVERIFY(pane->GetStill().isNull());
+
+    // the results' player shows the output's picture, none for a row without an output
+    CPlayerWnd results(nullptr, nullptr);
+    QVERIFY(results.Create(CPlayerWnd::MODE_OUTPUT, nullptr));
+    results.SetStillEngine(&m_engine);
+    CConvertItem converted = gone;
+    converted.outputPath = Media("vga.avi");
+    QCOMPARE(converted.ProbeOutput(m_engine), 1);
+    results.SetItem(&converted);
+    QTRY_VERIFY_WITH_TIMEOUT(!results.IsGrabbingStill(), 60000);
+    QCOMPARE(results.GetVideoArea()->GetStill().size(), QSize(640, 480));
+    CConvertItem failed = gone;
+    results.SetItem(&failed);
+    QVERIFY(!results.IsGrabbingStill());
+    QVERIFY(results.GetVideoArea()->GetStill().isNull());
 }
 
 int main(int argc, char* argv[])
