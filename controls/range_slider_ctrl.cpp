@@ -222,7 +222,7 @@ void CRangeSliderCtrl::changeEvent(QEvent* event)
 void CRangeSliderCtrl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
+        CClickSliderCtrl::mousePressEvent(event); // passes other buttons on
         return;
     }
     ComputeRects();
@@ -281,7 +281,7 @@ void CRangeSliderCtrl::mouseMoveEvent(QMouseEvent* event)
 void CRangeSliderCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
+        CClickSliderCtrl::mouseReleaseEvent(event); // passes other buttons on
         return;
     }
     DefaultMouseRelease(event);
@@ -304,6 +304,8 @@ void CRangeSliderCtrl::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+// Keys it does not take go to the parent, past the click slider, whose own handler would
+// move the thumb a second time.
 void CRangeSliderCtrl::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -342,7 +344,7 @@ void CRangeSliderCtrl::keyPressEvent(QKeyEvent* event)
     if (m_nFocusPart == SLP_THUMB) {
         const int before = value();
         if (!DefaultKeyPress(event)) {
-            QWidget::keyPressEvent(event);
+            QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         if (value() != before)
@@ -351,7 +353,7 @@ void CRangeSliderCtrl::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (m_nFocusPart != SLP_START && m_nFocusPart != SLP_END) {
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
         return;
     }
 
@@ -380,7 +382,7 @@ void CRangeSliderCtrl::keyPressEvent(QKeyEvent* event)
         target = maximum();
         break;
     default:
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call)
         return;
     }
     if (isStart)

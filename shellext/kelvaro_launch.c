@@ -1,4 +1,4 @@
-#define _GNU_SOURCE /* RTLD_DEFAULT */
+#define _GNU_SOURCE /* RTLD_DEFAULT */ // NOLINT(bugprone-reserved-identifier)
 #include "kelvaro_launch.h"
 
 #include <dlfcn.h>
