@@ -243,6 +243,14 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
             formats = {avcodec_find_best_pix_fmt_of_list(formats.data(), wanted, 0, nullptr)};
         }
     }
+    // H.264 of more than 8 bits (a phone's 10-bit HDR recording, say) plays on few phones,
+    // televisions or browsers: unless asked for, the picture keeps 8 bits.
+    if (m_options.pixelFormat.empty() && codec->id == AV_CODEC_ID_H264 && !gif) {
+        std::erase_if(formats, [](AVPixelFormat format) {
+            const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+            return !descriptor || descriptor->comp[0].depth > 8;
+        });
+    }
     // A device's H.264 profile (baseline, main, high) codes 8-bit 4:2:0 pictures only, so a
     // 4:4:4 source (a screen recording, say) is converted to that, not refused.
     if (!m_options.videoProfile.empty() && !gif)

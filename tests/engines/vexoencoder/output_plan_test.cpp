@@ -197,6 +197,44 @@ TEST(OutputPlan, BuildsTheFilterChains)
                         {"title", "T"}, {"artist", "A"}, {"date", "2009"}}));
 }
 
+// Which pictures the encoder is given: H.264 stays at 8 bits unless a format is asked for;
+// the other codecs keep their deeper formats.
+TEST(OutputPlan, HighBitDepthSourcesGiveEightBitH264)
+{
+    const struct
+    {
+        const char* codec;
+        const char* pixelFormat; // asked for; "" none
+        bool deepAllowed;        // a format of more than 8 bits among the choices
+    } cases[] = {
+        {"libx264", "", false},
+        {"libx264", "yuv420p10le", true},
+        {"libx265", "", true},
+    };
+    for (const auto& c : cases) {
+        EncodeOptions options = Options("/out/a.mkv");
+        options.format = "matroska";
+        options.videoCodecGiven = true;
+        options.videoCodec = c.codec;
+        options.pixelFormat = c.pixelFormat;
+        OutputPlan plan;
+        std::string error;
+        ASSERT_EQ(plan.Choose(options, error), 0) << error;
+        vexo::VideoSource video;
+        video.width = 320;
+        video.height = 240;
+        video.pixelFormat = AV_PIX_FMT_YUV420P10LE;
+        vexo::FilterPlan filters;
+        AVRational rate = {};
+        ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+        const std::string formats = filters.chain.substr(filters.chain.find("format=pix_fmts="));
+        EXPECT_EQ(formats.find("10") != std::string::npos, c.deepAllowed)
+            << c.codec << " " << c.pixelFormat << ": " << formats;
+        EXPECT_NE(formats.find(c.pixelFormat[0] ? c.pixelFormat : "yuv420p"), std::string::npos)
+            << formats;
+    }
+}
+
 TEST(OutputPlan, TurnsDeinterlacesAndCropsBeforeScaling)
 {
     vexo::VideoSource video;
