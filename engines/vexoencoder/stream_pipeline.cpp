@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <libavfilter/buffersink.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace vexo {
@@ -108,6 +109,17 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, const VideoRateControl& ra
     settings.frameRate = rate;
     settings.hardwareFrames = av_buffersink_get_hw_frames_ctx(sink);
     settings.threads = m_threads;
+    // Only between YUV pictures do the values keep their meaning; an RGB picture (a GIF, a
+    // screen capture) is converted with the filters' own matrix.
+    const auto yuv = [](AVPixelFormat format) {
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+        return descriptor && !(descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
+    };
+    if (yuv(decoder->pix_fmt) && yuv(settings.pixelFormat)) {
+        settings.colorPrimaries = decoder->color_primaries;
+        settings.colorTransfer = decoder->color_trc;
+        settings.colorSpace = decoder->colorspace;
+    }
     auto encoder = std::make_unique<VideoEncoder>();
     result = encoder->Open(plan, settings, rateControl, error);
     m_encoder = std::move(encoder);

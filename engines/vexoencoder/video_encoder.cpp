@@ -31,6 +31,9 @@ int VideoEncoder::Open(const OutputPlan& plan, const VideoEncoderSettings& setti
     encoder->time_base = av_inv_q(settings.frameRate);
     encoder->framerate = settings.frameRate;
     encoder->thread_count = settings.threads;
+    encoder->color_primaries = settings.colorPrimaries;
+    encoder->color_trc = settings.colorTransfer;
+    encoder->colorspace = settings.colorSpace;
     if (rate.bitRate > 0)
         encoder->bit_rate = rate.bitRate;
     m_passes = rate.passes;

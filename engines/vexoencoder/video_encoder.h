@@ -29,6 +29,11 @@ struct VideoEncoderSettings
     AVRational frameRate = {25, 1};
     AVBufferRef* hardwareFrames = nullptr; // the device's frames (hardware encoders); not owned
     int threads = 0;                       // 0: automatic
+    // How the picture's values are to be read (BT.709, BT.2020 with PQ or HLG, ...): the
+    // source's, which the filters keep; written into the stream so players show it right.
+    AVColorPrimaries colorPrimaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic colorTransfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
 };
 
 class VideoEncoder final : public StreamEncoder

@@ -20,6 +20,7 @@ TerminalResult RunOnTerminal(const std::vector<std::string>& arguments,
 {
     TerminalResult result;
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

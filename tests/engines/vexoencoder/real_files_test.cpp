@@ -421,6 +421,45 @@ TEST_F(RealFilesTest, OnlyInterlacedSourcesAreDeinterlaced)
     }
 }
 
+// The colour tags say how a player reads the picture's values: they go over with the
+// values, also when an HDR source's picture goes into 8-bit H.264.
+TEST_F(RealFilesTest, ColourTagsGoWithThePicture)
+{
+    const fs::path sdr = In("bt709.mp4");
+    ASSERT_TRUE(GenerateMedia(
+        sdr.string(), {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-c:v",
+                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-color_primaries",
+                       "bt709", "-color_trc", "bt709", "-colorspace", "bt709"}));
+    const fs::path hdr = In("pq.mkv");
+    ASSERT_TRUE(GenerateMedia(hdr.string(),
+                              {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1",
+                               "-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+                               "log-level=none", "-pix_fmt", "yuv420p10le", "-color_primaries",
+                               "bt2020", "-color_trc", "smpte2084", "-colorspace", "bt2020nc"}));
+    const struct
+    {
+        fs::path source;
+        const char* options;
+        const char* output;
+        const char* tags; // primaries, transfer, matrix
+        const char* pixelFormat;
+    } cases[] = {
+        {sdr, "-f mp4 -vcodec libx264", "sdr.mp4", "bt709,bt709,bt709", "yuv420p"},
+        {hdr, "-f matroska -vcodec libx265", "hdr.mkv", "bt2020,smpte2084,bt2020nc", "yuv420p10le"},
+        {hdr, "-f mp4 -vcodec libx264", "hdr.mp4", "bt2020,smpte2084,bt2020nc", "yuv420p"},
+        {sdr, "-f gif -pix_fmt rgb24", "sdr.gif", "unknown,unknown,unknown", "bgra"},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = In(c.output);
+        ASSERT_EQ(Convert(c.source, c.options, out).result, 0) << c.output;
+        const std::string tags = FfprobeValue(out.string(), "stream=color_primaries", "v:0") + "," +
+                                 FfprobeValue(out.string(), "stream=color_transfer", "v:0") + "," +
+                                 FfprobeValue(out.string(), "stream=color_space", "v:0");
+        EXPECT_EQ(tags, c.tags) << c.output;
+        EXPECT_EQ(FfprobeValue(out.string(), "stream=pix_fmt", "v:0"), c.pixelFormat) << c.output;
+    }
+}
+
 TEST_F(RealFilesTest, InputTagsAreKeptUnlessTheRequestWritesTags)
 {
     const fs::path source = In("tagged.mp4");
