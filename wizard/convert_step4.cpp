@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 
 #include "controls/item_list_view.h"
@@ -61,21 +60,6 @@ constexpr int STATEIMAGE_ERROR = 4;
 const int kToolBarButtons[] = {
     ID_OUTPUT_RENAME,        ID_OUTPUT_DELETE,  ID_ITEM_SETTINGS,
     ID_OUTPUT_SAVE_PLAYLIST, ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO,
-};
-
-// The Result column: a reason too long for the cell keeps its start (the whole text is the
-// cell's tooltip).
-class CReasonDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->textElideMode = Qt::ElideRight;
-    }
 };
 
 QToolBar* MakeToolBar(QWidget* parent)
@@ -237,7 +221,8 @@ bool CConvertStep4::OnInitDialog()
     m_pProxy->SetHeaderText(kResultColumn, tr("Result"));
     m_pProxy->SetColumnAlignment(kResultColumn, Qt::AlignLeft);
     m_pList->setColumnWidth(kResultColumn, kResultColumnWidth);
-    m_pList->setItemDelegateForColumn(kResultColumn, new CReasonDelegate(m_pList));
+    // a reason too long for the cell keeps its start (the whole text is the cell's tooltip)
+    m_pList->SetColumnElideMode(kResultColumn, Qt::ElideRight);
     m_pProxy->SetCompareFunction(
         [](const CConvertItem& first, const CConvertItem& second, int column) {
             return CompareRows(first.outputPath, first.outputInfo.record.duration,

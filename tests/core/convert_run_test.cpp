@@ -119,6 +119,7 @@ protected:
     static std::vector<int> States(const CConvertRun& run)
     {
         std::vector<int> states;
+        states.reserve(size_t(run.GetRowCount()));
         for (int row = 0; row < run.GetRowCount(); ++row)
             states.push_back(run.GetOutcome(row).state);
         return states;

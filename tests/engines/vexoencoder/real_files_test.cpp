@@ -502,12 +502,11 @@ TEST_F(RealFilesTest, GifUsesOnePaletteAndStaysSmall)
 TEST_F(RealFilesTest, DownMixHasOneLoudnessForEveryFormat)
 {
     const fs::path source = In("surround.mkv");
-    ASSERT_TRUE(GenerateMedia(
-        source.string(),
-        {"-f", "lavfi", "-i",
-         "aevalsrc=0.5*sin(440*2*PI*t)|0.5*sin(550*2*PI*t)|0.5*sin(660*2*PI*t)|"
-         "0.3*sin(50*2*PI*t)|0.5*sin(770*2*PI*t)|0.5*sin(880*2*PI*t):s=48000:d=2:c=5.1",
-         "-c:a", "pcm_s16le"}));
+    const char* sixTones =
+        "aevalsrc=0.5*sin(440*2*PI*t)|0.5*sin(550*2*PI*t)|0.5*sin(660*2*PI*t)|"
+        "0.3*sin(50*2*PI*t)|0.5*sin(770*2*PI*t)|0.5*sin(880*2*PI*t):s=48000:d=2:c=5.1";
+    ASSERT_TRUE(
+        GenerateMedia(source.string(), {"-f", "lavfi", "-i", sixTones, "-c:a", "pcm_s16le"}));
     std::map<std::string, double> loudness;
     for (const auto& [name, options] : std::map<std::string, std::string>{
              {"wav", "-f wav -vn -ac 2"},
