@@ -31,6 +31,7 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::s
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
 
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
