@@ -629,11 +629,12 @@ void ConvertStep3Test::parallelRunShowsEveryFileAndStops()
     connect(step3, &CConvertStep3::runFinished, this, [&finished] { finished = true; });
     QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
     const QRegularExpression converting(R"(^\d{1,3}%$)");
+    // (the time left shows only once the estimate has settled, which a fast machine may not
+    // reach before these files are done: its rule has a test of its own)
     const auto bothConverting = [&] {
         const QStringList states = StateTexts(step3->GetList());
         return states.value(0) == "OK" && converting.match(states.value(1)).hasMatch() &&
-               converting.match(states.value(2)).hasMatch() &&
-               step3->GetTimeLeftLabel()->text().contains(" left");
+               converting.match(states.value(2)).hasMatch();
     };
     QVERIFY(QTest::qWaitFor(bothConverting, 60000));
     QCOMPARE(step3->GetStatusLabel()->text(),
