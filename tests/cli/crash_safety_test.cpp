@@ -27,6 +27,7 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using morvane::test::ArgumentVector;
 using morvane::test::BinDir;
 using morvane::test::FfprobeValue;
 using morvane::test::GenerateMedia;
@@ -69,11 +70,7 @@ pid_t Start(const std::vector<std::string>& arguments, const std::string& output
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(arguments);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;

@@ -17,6 +17,7 @@
 #include "core/convert_listener.h"
 #include "core/convert_run.h"
 #include "fake_engine.h"
+#include "run_states.h"
 #include "test_env.h"
 
 namespace {
@@ -144,16 +145,6 @@ protected:
         return list;
     }
 
-    // The outcomes of the run's rows.
-    static std::vector<int> States(const CConvertRun& run)
-    {
-        std::vector<int> states;
-        states.reserve(size_t(run.GetRowCount()));
-        for (int row = 0; row < run.GetRowCount(); ++row)
-            states.push_back(run.GetOutcome(row).state);
-        return states;
-    }
-
     FakeEncoderEngine engine;
     std::vector<std::unique_ptr<CConvertItem>> items;
     CPreset* avi = nullptr;
@@ -218,7 +209,7 @@ TEST_F(ParallelRunTest, OutcomesAndQuestionsAsOneAtATime)
         EXPECT_EQ(run.GetParallelPlan().jobs, jobs);
         run.ConvertAll();
 
-        EXPECT_EQ(States(run), std::vector<int>({D, S, E, D, D, D}));
+        EXPECT_EQ(RunStates(run), std::vector<int>({D, S, E, D, D, D}));
         EXPECT_EQ(listener.asked, QStringList({"b.avi", "e.avi"}));
         EXPECT_EQ(ReadFile(outputs + "/b.avi"), "earlier b");
         EXPECT_EQ(ReadFile(outputs + "/e.avi"), "converted");
@@ -259,8 +250,8 @@ TEST_F(ParallelRunTest, StopCancelsEveryRunningFile)
     // the slow files convert until they hear the cancel: the run ends only through it
     worker.join();
 
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_ERROR, ITEMSTATE_ERROR,
-                                             ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_ERROR, ITEMSTATE_ERROR,
+                                                ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
     EXPECT_EQ(run.GetErrorText(1), "Cancelled");
     EXPECT_EQ(run.GetErrorText(2), "Cancelled");
     EXPECT_EQ(QDir(outputs).entryList(QDir::Files), QStringList({"a.avi"}));

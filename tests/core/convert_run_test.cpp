@@ -13,6 +13,7 @@
 #include "core/convert_listener.h"
 #include "core/convert_run.h"
 #include "fake_engine.h"
+#include "run_states.h"
 #include "test_env.h"
 
 namespace {
@@ -115,16 +116,6 @@ protected:
         return list;
     }
 
-    // The outcomes of the run's rows.
-    static std::vector<int> States(const CConvertRun& run)
-    {
-        std::vector<int> states;
-        states.reserve(size_t(run.GetRowCount()));
-        for (int row = 0; row < run.GetRowCount(); ++row)
-            states.push_back(run.GetOutcome(row).state);
-        return states;
-    }
-
     FakeEncoderEngine engine;
     std::vector<std::unique_ptr<CConvertItem>> items;
     CPreset* avi = nullptr;
@@ -179,11 +170,11 @@ TEST_F(ConvertRunTest, OverwritePolicies)
                         .overwritePolicy = c.policy,
                         .preset = avi});
         EXPECT_EQ(run.GetOverwritePolicy(), c.policy);
-        EXPECT_EQ(States(run), std::vector<int>(c.states.size(), ITEMSTATE_WAITING)) << c.name;
+        EXPECT_EQ(RunStates(run), std::vector<int>(c.states.size(), ITEMSTATE_WAITING)) << c.name;
         run.ConvertAll();
 
         EXPECT_EQ(listener.asked.size(), c.questions) << c.name;
-        EXPECT_EQ(States(run), c.states) << c.name;
+        EXPECT_EQ(RunStates(run), c.states) << c.name;
         size_t converted = 0;
         for (size_t i = 0; i < c.states.size(); ++i) {
             const QString output = outputs + "/" + QChar('a' + int(i)) + ".avi";
@@ -220,7 +211,7 @@ TEST_F(ConvertRunTest, SameNamedInputsGetFreeOutputNamesAndBothSurvive)
     EXPECT_EQ(run.GetItem(2)->outputPath, outputs + "/a (4).avi");
     run.ConvertAll();
     EXPECT_TRUE(listener.asked.isEmpty());
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE, ITEMSTATE_DONE}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE, ITEMSTATE_DONE}));
     EXPECT_EQ(ReadFile(outputs + "/a.avi"), "converted");
     EXPECT_EQ(ReadFile(outputs + "/a (2).avi"), "earlier output");
     EXPECT_EQ(ReadFile(outputs + "/a (3).avi"), "converted");
@@ -254,7 +245,7 @@ TEST_F(ConvertRunTest, InvertedClipIsRefusedNotConvertedToTheEnd)
     CConvertRun run(engine);
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_DONE}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_DONE}));
     EXPECT_TRUE(run.GetErrorText(0).contains("ends before it starts"))
         << run.GetErrorText(0).toStdString();
     ASSERT_EQ(engine.conversions.size(), 1u);
@@ -288,7 +279,7 @@ TEST_F(ConvertRunTest, StopCancelsTheCurrentFileAndStartsNoOther)
     run.RequestStop();
     worker.join();
 
-    EXPECT_EQ(States(run),
+    EXPECT_EQ(RunStates(run),
               std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_WAITING, ITEMSTATE_WAITING}));
     EXPECT_EQ(engine.conversions.size(), 1u);
     EXPECT_EQ(run.GetErrorText(0), "Cancelled");
@@ -313,7 +304,7 @@ TEST_F(ConvertRunTest, ListenerCanCancelTheCurrentFile)
     run.SetListener(&listener);
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_EQ(run.GetErrorText(1), "Cancelled");
 }
 
@@ -324,7 +315,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     CConvertRun run(engine);
     run.PrepareRun({.items = Items(), .outputFolder = nested, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_DONE, ITEMSTATE_DONE}));
     EXPECT_EQ(ReadFile(nested + "/b.avi"), "converted");
 
     WriteFile(outputs + "/blocker", "a file where a folder should be");
@@ -334,7 +325,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     run.SetListener(&listener);
     run.PrepareRun({.items = Items(), .outputFolder = impossible, .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_TRUE(engine.conversions.empty());
     ASSERT_EQ(listener.errors.size(), 1);
     EXPECT_TRUE(listener.errors[0].contains(impossible)) << listener.errors[0].toStdString();
@@ -345,7 +336,7 @@ TEST_F(ConvertRunTest, MissingOutputFolderIsCreatedOrEveryFileFailsNamingIt)
     // No folder at all is no place to write to.
     run.PrepareRun({.items = Items(), .preset = avi});
     run.ConvertAll();
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR}));
     EXPECT_TRUE(engine.conversions.empty());
 }
 
@@ -386,7 +377,7 @@ TEST_F(ConvertRunTest, AnotherRowsInputIsNeverReplaced)
         EXPECT_EQ(run.GetItem(0)->outputPath, inputs + "/a (2).avi");
         EXPECT_EQ(run.GetItem(1)->outputPath, inputs + "/a (3).avi");
         run.ConvertAll();
-        EXPECT_EQ(States(run), (std::vector<int>{ITEMSTATE_DONE, ITEMSTATE_DONE}));
+        EXPECT_EQ(RunStates(run), (std::vector<int>{ITEMSTATE_DONE, ITEMSTATE_DONE}));
         EXPECT_EQ(engine.conversions.size(), 2u);
         EXPECT_EQ(ReadFile(otherInput), "other input");
         QFile::remove(inputs + "/a (2).avi");
@@ -418,7 +409,7 @@ TEST_F(ConvertRunTest, FailuresAreReportedAndTheRunGoesOn)
     run.PrepareRun({.items = Items(), .outputFolder = outputs, .preset = avi});
     run.ConvertAll();
 
-    EXPECT_EQ(States(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR, ITEMSTATE_DONE}));
+    EXPECT_EQ(RunStates(run), std::vector<int>({ITEMSTATE_ERROR, ITEMSTATE_ERROR, ITEMSTATE_DONE}));
     // the outcomes are the run's own: the user's items stay as they were
     for (const auto& item : items) {
         EXPECT_TRUE(item->outputPath.isEmpty());

@@ -12,6 +12,10 @@ struct ProcessResult {
     std::string errors;  // standard error
 };
 
+// The argument list as exec and posix_spawn take it: pointers into arguments, which must
+// outlive it, ending in a null pointer.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments);
+
 ProcessResult RunProgram(const std::vector<std::string>& arguments,
                          const std::string& standardInput = {});
 
