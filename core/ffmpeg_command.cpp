@@ -85,6 +85,85 @@ bool UsesAuthorTag(const QString& muxer)
            muxer == QLatin1String("3g2");
 }
 
+// FFmpeg's own rate-controlled encoders, which the engine runs in two passes for a size
+// target (the libraries' encoders keep their own records and get one).
+constexpr const char* kTwoPassEncoders =
+    " mpeg1video mpeg2video mpeg4 h263 h263p flv msmpeg4v2 msmpeg4 wmv1 wmv2 ";
+
+// Tags as the engine writes them: the container's from the request, else the input's but
+// for those the output's own muxer writes; on each video and audio stream only its
+// language; on each kept subtitle track all of the track's own.
+void AppendTagOptions(QStringList& a, const CEncodeArgs& args, const QString& muxer,
+                      const STREAMLANGUAGES& languages, const QList<int>& keptSubtitles)
+{
+    a << QStringLiteral("-map_metadata:s") << QStringLiteral("-1");
+    const QString authorKey =
+        UsesAuthorTag(muxer) ? QStringLiteral("author") : QStringLiteral("artist");
+    QStringList written;
+    const std::pair<QString, const QString*> tags[] = {
+        {QStringLiteral("title"), &args.title},
+        {authorKey, &args.author},
+        {QStringLiteral("copyright"), &args.copyright},
+        {QStringLiteral("comment"), &args.comment},
+        {QStringLiteral("album"), &args.album}};
+    for (const auto& [key, value] : tags) {
+        if (!value->isEmpty())
+            written << key + QLatin1Char('=') + *value;
+    }
+    if (args.year > 0)
+        written << QStringLiteral("date=%1").arg(args.year);
+    if (args.track >= 0)
+        written << QStringLiteral("track=%1").arg(args.track);
+    if (!written.isEmpty()) {
+        a << QStringLiteral("-map_metadata:g") << QStringLiteral("-1");
+        for (const QString& tag : std::as_const(written))
+            a << QStringLiteral("-metadata") << tag;
+    } else {
+        // an empty value removes a tag ffmpeg copied over
+        for (const char* key :
+             {"major_brand", "minor_version", "compatible_brands", "creation_time", "duration"})
+            a << QStringLiteral("-metadata") << QLatin1String(key) + QLatin1Char('=');
+    }
+    if (!args.noVideo && !languages.video.isEmpty())
+        a << QStringLiteral("-metadata:s:v:0") << QStringLiteral("language=") + languages.video;
+    if (!args.noAudio && !languages.audio.isEmpty())
+        a << QStringLiteral("-metadata:s:a:0") << QStringLiteral("language=") + languages.audio;
+    for (int i = 0; i < keptSubtitles.size(); ++i)
+        a << QStringLiteral("-map_metadata:s:s:%1").arg(i)
+          << QStringLiteral("0:s:s:%1").arg(keptSubtitles[i]);
+}
+
+// What a device's player takes, as the engine gives it to the video encoder: H.264 profile
+// and level, the most B-frames (none in baseline), and the rate buffer.
+void AppendDeviceLimits(QStringList& a, const CEncodeArgs& args, const QString& encoder,
+                        int64_t bitRate)
+{
+    const bool h264 = encoder == QLatin1String("libx264") || encoder == QLatin1String("h264") ||
+                      encoder.startsWith(QLatin1String("h264_"));
+    if (h264 && !args.videoProfile.isEmpty())
+        a << QStringLiteral("-profile:v") << args.videoProfile;
+    if (h264 && args.videoLevel > 0)
+        a << QStringLiteral("-level:v")
+          << QStringLiteral("%1.%2").arg(args.videoLevel / 10).arg(args.videoLevel % 10);
+    if (args.videoProfile == QLatin1String("baseline"))
+        a << QStringLiteral("-bf:v") << QStringLiteral("0");
+    else if (args.maxBFrames >= 0)
+        a << QStringLiteral("-bf:v") << QString::number(args.maxBFrames);
+    int64_t buffer = args.bufferSize;
+    if (args.maxRate > 0) {
+        a << QStringLiteral("-maxrate:v") << QString::number(args.maxRate);
+        // a maximum rate is measured over a buffer of one second unless one is given
+        if (buffer <= 0)
+            buffer = args.maxRate;
+    }
+    if (buffer > 0) {
+        a << QStringLiteral("-bufsize:v") << QString::number(buffer)
+          << QStringLiteral("-rc_init_occupancy:v") << QString::number(buffer * 3 / 4);
+        if (bitRate > 0)
+            a << QStringLiteral("-bt:v") << QString::number(bitRate / 8);
+    }
+}
+
 } // namespace
 
 QString QuoteForShell(const QString& word)
@@ -108,7 +187,8 @@ bool IsTextSubtitleCodecName(const QString& codec)
 }
 
 FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationMs,
-                                 const QStringList& subtitleCodecs)
+                                 const QStringList& subtitleCodecs,
+                                 const STREAMLANGUAGES& languages)
 {
     FFMPEGCOMMAND command;
     QStringList& a = command.arguments;
@@ -131,6 +211,18 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         a << QStringLiteral("-i") << args.input2Path;
     }
     const QString muxer = GetMuxerName(args);
+    const QString videoEncoder = EncoderName(args.videoCodec);
+    const bool gif = !args.noVideo && (videoEncoder == QLatin1String("gif") ||
+                                       (videoEncoder.isEmpty() && muxer == QLatin1String("gif")));
+    // A GIF's one palette, made by a first command over the whole clip, is the next input.
+    const QString palettePath = args.outputPath + QStringLiteral(".palette.png");
+    const int paletteInput = args.input2Path.isEmpty() ? 1 : 2;
+    QStringList paletteCommand = a;
+    if (gif) {
+        if (!args.overwrite)
+            paletteCommand.insert(1, QStringLiteral("-y")); // the palette is the command's own
+        a << QStringLiteral("-i") << palettePath;
+    }
     const bool mapped =
         args.map1File >= 0 && args.map1Stream >= 0 && args.map2File >= 0 && args.map2Stream >= 0;
     const QString videoStream =
@@ -157,17 +249,20 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         if (i != args.burnSubtitles && IsTextSubtitleCodecName(subtitleCodecs[i]))
             keptSubtitles << i;
     }
+    // The video comes out of a graph (named [video]) when pictures are laid over it or a
+    // palette comes in on a second input.
+    const bool graph = burnPictures || gif;
     // Naming the subtitles or the graph's picture turns ffmpeg's own choice of streams
     // off: the video and audio are named too, as the engine chooses them.
-    if (burnPictures)
-        a << QStringLiteral("-map") << QStringLiteral("[video]"); // the graph's output, below
+    if (graph)
+        a << QStringLiteral("-map") << QStringLiteral("[video]");
     if (mapped) {
-        if (!burnPictures)
+        if (!graph)
             a << QStringLiteral("-map") << videoStream;
         a << QStringLiteral("-map")
           << QStringLiteral("%1:%2").arg(args.map2File).arg(args.map2Stream);
-    } else if (burnPictures || !keptSubtitles.isEmpty()) {
-        if (!args.noVideo && !burnPictures)
+    } else if (graph || !keptSubtitles.isEmpty()) {
+        if (!args.noVideo && !graph)
             a << QStringLiteral("-map") << videoStream + QLatin1Char('?');
         if (!args.noAudio)
             a << QStringLiteral("-map")
@@ -177,15 +272,11 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         a << QStringLiteral("-map") << QStringLiteral("0:s:%1").arg(track);
     if (keptSubtitles.isEmpty())
         a << QStringLiteral("-sn");
-    // The engine writes only the tags it is given.
-    a << QStringLiteral("-dn") << QStringLiteral("-map_metadata") << QStringLiteral("-1")
-      << QStringLiteral("-map_chapters") << QStringLiteral("-1");
+    a << QStringLiteral("-dn") << QStringLiteral("-map_chapters") << QStringLiteral("-1");
+    AppendTagOptions(a, args, muxer, languages, keptSubtitles);
     if (args.duration > 0)
         a << QStringLiteral("-t") << SecondsText(args.duration);
 
-    const QString videoEncoder = EncoderName(args.videoCodec);
-    const bool gif = videoEncoder == QLatin1String("gif") ||
-                     (videoEncoder.isEmpty() && muxer == QLatin1String("gif"));
     if (args.noVideo) {
         a << QStringLiteral("-vn");
     } else {
@@ -195,10 +286,21 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         // Players of the MP4 family take H.265 tagged "hvc1" only.
         if (videoEncoder == QLatin1String("libx265") && mp4Family)
             a << QStringLiteral("-tag:v") << QStringLiteral("hvc1");
-        // The engine's chain: a text subtitle track drawn in, crop, scale (even sides for
-        // subsampled pictures; fitted and padded for a device), picture subtitles laid over,
-        // the rate, and for GIF a palette made for every frame.
+        // The engine's chain: the picture turned upright (ffmpeg does that by itself, from
+        // the same rotation tag) and deinterlaced, a text subtitle track drawn in, crop,
+        // scale (even sides for subsampled pictures; fitted and padded for a device),
+        // picture subtitles laid over, the rate, and for GIF the clip's one palette.
         QStringList filters;
+        if (args.deinterlace == DEINTERLACE_ON) {
+            filters << QStringLiteral("yadif=mode=send_frame:parity=auto:deint=all");
+        } else if (args.deinterlace != DEINTERLACE_OFF) {
+            // What the stream states is what ffmpeg's decoder marks on each picture.
+            filters << QStringLiteral("yadif=mode=send_frame:parity=auto:deint=interlaced");
+            command.comments << QStringLiteral(
+                "Morvane deinterlaces a stream that states no field order when its first "
+                "pictures look interlaced; this command deinterlaces only pictures marked "
+                "interlaced.");
+        }
         if (burning && !burnPictures) {
             // The subtitles filter reads the events on the file's own timeline; the seek
             // before the input starts the frames at 0.
@@ -218,7 +320,9 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                            .arg(crop.top + crop.bottom)
                            .arg(crop.left)
                            .arg(crop.top);
-        const bool subsampled = !gif && args.pixelFormat == -1;
+        // A device's profile codes 4:2:0 pictures only.
+        const bool deviceProfile = !args.videoProfile.isEmpty();
+        const bool subsampled = !gif && (args.pixelFormat == -1 || deviceProfile);
         if (args.width > 0 && args.height > 0 && args.padToSize) {
             // As the engine does: fitted inside by the shape it is shown with (dar), sides a
             // multiple of the step, centred on black, square pixels.
@@ -242,35 +346,56 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         } else if (subsampled) {
             filters << QStringLiteral("scale=w=trunc(iw/2)*2:h=trunc(ih/2)*2:flags=bicubic");
         }
-        const QString palette = QStringLiteral("split[a][b];[a]palettegen=stats_mode=single[p];"
-                                               "[b][p]paletteuse=new=1");
-        if (burnPictures) {
-            // The track's canvas scaled to the output picture, laid over it.
-            QString graph =
-                QStringLiteral("[%1]%2[picture];[0:s:%3][picture]scale2ref=flags="
-                               "bicubic[subtitles][base];[base][subtitles]overlay="
-                               "eof_action=pass")
-                    .arg(videoStream, filters.isEmpty() ? QStringLiteral("null")
-                                                        : filters.join(QLatin1Char(',')))
-                    .arg(args.burnSubtitles);
-            if (gif)
-                graph += QLatin1Char(',') + palette;
-            a << QStringLiteral("-filter_complex") << graph + QStringLiteral("[video]");
-        } else {
-            if (gif)
-                filters << palette;
-            if (!filters.isEmpty())
-                a << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
+        const bool rateGiven = args.frameRateNum > 0 && args.frameRateDen > 0;
+        const QString rate = QStringLiteral("%1/%2").arg(args.frameRateNum).arg(args.frameRateDen);
+        const QString chain =
+            filters.isEmpty() ? QStringLiteral("null") : filters.join(QLatin1Char(','));
+        if (graph) {
+            QString description = QStringLiteral("[%1]%2").arg(videoStream, chain);
+            if (burnPictures)
+                // The track's canvas scaled to the output picture, laid over it.
+                description += QStringLiteral("[picture];[0:s:%1][picture]scale2ref=flags="
+                                              "bicubic[subtitles][base];[base][subtitles]"
+                                              "overlay=eof_action=pass")
+                                   .arg(args.burnSubtitles);
+            if (gif) {
+                if (rateGiven)
+                    description += QStringLiteral(",fps=fps=%1:start_time=0").arg(rate);
+                description += QStringLiteral("[frames];[frames][%1:v]paletteuse=dither="
+                                              "sierra2_4a:diff_mode=rectangle")
+                                   .arg(paletteInput);
+                // The palette pass sees the picture without subtitle pictures, as the
+                // engine's does.
+                QString paletteChain = chain;
+                if (rateGiven)
+                    paletteChain += QStringLiteral(",fps=fps=%1:start_time=0").arg(rate);
+                if (args.duration > 0)
+                    paletteCommand << QStringLiteral("-t") << SecondsText(args.duration);
+                paletteCommand << QStringLiteral("-an") << QStringLiteral("-sn")
+                               << QStringLiteral("-dn") << QStringLiteral("-map") << videoStream
+                               << QStringLiteral("-vf")
+                               << paletteChain + QStringLiteral(",palettegen=stats_mode=full")
+                               << QStringLiteral("-frames:v") << QStringLiteral("1")
+                               << QStringLiteral("-update") << QStringLiteral("1") << palettePath;
+                command.before << paletteCommand;
+                command.after << QStringList{QStringLiteral("rm"), QStringLiteral("-f"),
+                                             QStringLiteral("--"), palettePath};
+            }
+            a << QStringLiteral("-filter_complex") << description + QStringLiteral("[video]");
+        } else if (!filters.isEmpty()) {
+            a << QStringLiteral("-vf") << chain;
         }
-        if (args.pixelFormat != -1 && !gif)
+        if (deviceProfile && !gif)
+            a << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+        else if (args.pixelFormat != -1 && !gif)
             a << QStringLiteral("-pix_fmt") << GetPixelFormatName(args.pixelFormat);
-        if (args.frameRateNum > 0 && args.frameRateDen > 0)
-            a << QStringLiteral("-r")
-              << QStringLiteral("%1/%2").arg(args.frameRateNum).arg(args.frameRateDen);
+        if (rateGiven && !gif)
+            a << QStringLiteral("-r") << rate;
     }
 
     // The size target: the rate for the whole clip to fit, and -fs as the last guard.
     int64_t videoBitRate = args.noVideo ? 0 : args.videoBitRate;
+    bool twoPass = false;
     if (args.maxSize > 0) {
         const int64_t durationMs = GetOutputDurationMs(args, inputDurationMs);
         const vexocommon::SizeBudget budget = PlanSize(args, durationMs);
@@ -285,9 +410,17 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                 "Morvane converts again at a lower video rate when the file comes out larger "
                 "than the limit; ffmpeg has no option for that, so -fs may cut this output "
                 "short.");
+        twoPass = !budget.refused && budget.videoBitRate > 0 && !args.hardware &&
+                  IsListed(videoEncoder, kTwoPassEncoders);
+        if (twoPass)
+            command.comments << QStringLiteral("Morvane keeps the first pass's file when it "
+                                               "fits the limit; the second pass lands nearer "
+                                               "to the limit.");
     }
     if (!args.noVideo && videoBitRate > 0)
         a << QStringLiteral("-b:v") << QString::number(videoBitRate);
+    if (!args.noVideo && !gif)
+        AppendDeviceLimits(a, args, videoEncoder, videoBitRate);
 
     if (args.noAudio) {
         a << QStringLiteral("-an");
@@ -308,23 +441,6 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
             a << QStringLiteral("-b:a") << QString::number(args.audioBitRate);
     }
 
-    const QString authorKey =
-        UsesAuthorTag(muxer) ? QStringLiteral("author") : QStringLiteral("artist");
-    const std::pair<QString, const QString*> tags[] = {
-        {QStringLiteral("title"), &args.title},
-        {authorKey, &args.author},
-        {QStringLiteral("copyright"), &args.copyright},
-        {QStringLiteral("comment"), &args.comment},
-        {QStringLiteral("album"), &args.album}};
-    for (const auto& [key, value] : tags) {
-        if (!value->isEmpty())
-            a << QStringLiteral("-metadata") << key + QLatin1Char('=') + *value;
-    }
-    if (args.year > 0)
-        a << QStringLiteral("-metadata") << QStringLiteral("date=%1").arg(args.year);
-    if (args.track >= 0)
-        a << QStringLiteral("-metadata") << QStringLiteral("track=%1").arg(args.track);
-
     if (mp4Family && !keptSubtitles.isEmpty()) {
         a << QStringLiteral("-c:s") << QStringLiteral("mov_text");
     } else {
@@ -335,6 +451,20 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                       : QStringLiteral("srt"));
     }
 
+    if (twoPass) {
+        // The first pass only writes its record; the second spends the rate by it.
+        const QString record = args.outputPath + QStringLiteral(".pass");
+        QStringList first = a;
+        first << QStringLiteral("-pass") << QStringLiteral("1") << QStringLiteral("-passlogfile")
+              << record << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
+        if (!args.overwrite)
+            first.insert(1, QStringLiteral("-nostdin"));
+        command.before << first;
+        a << QStringLiteral("-pass") << QStringLiteral("2") << QStringLiteral("-passlogfile")
+          << record;
+        command.after << QStringList{QStringLiteral("rm"), QStringLiteral("-f"),
+                                     QStringLiteral("--"), record + QStringLiteral("-0.log")};
+    }
     if (args.maxSize > 0)
         a << QStringLiteral("-fs") << QString::number(args.maxSize);
     if (!muxer.isEmpty())
@@ -356,11 +486,16 @@ QString FormatFfmpegCommand(const FFMPEGCOMMAND& command)
     }
     if (command.arguments.isEmpty())
         return text;
-    QStringList words;
-    words.reserve(command.arguments.size());
-    for (const QString& argument : command.arguments)
-        words << QuoteForShell(argument);
-    return text + words.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    QList<QStringList> lines = command.before;
+    lines << command.arguments << command.after;
+    for (const QStringList& line : std::as_const(lines)) {
+        QStringList words;
+        words.reserve(line.size());
+        for (const QString& argument : line)
+            words << QuoteForShell(argument);
+        text += words.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    return text;
 }
 
 namespace {
@@ -404,8 +539,20 @@ bool MakeItemFfmpegCommand(const CConvertItem& item, CPreset* preset, const OUTP
         if (IsSubtitleCodecName(codec))
             subtitleCodecs << codec;
     }
+    // The languages of the streams the engine takes from the first input.
+    const auto languageOf = [&copy](int file, int stream) {
+        const STREAMINFO* info = file == 0 ? copy.inputInfo.GetStream(stream) : nullptr;
+        return info ? QString::fromUtf8(info->language) : QString();
+    };
+    const bool mapped = args.map1File >= 0 && args.map2File >= 0;
+    STREAMLANGUAGES languages;
+    languages.video = mapped ? languageOf(args.map1File, args.map1Stream)
+                             : languageOf(0, copy.inputInfo.firstVideo);
+    languages.audio = mapped                      ? languageOf(args.map2File, args.map2Stream)
+                      : args.input2Path.isEmpty() ? languageOf(0, copy.inputInfo.firstAudio)
+                                                  : QString();
     FFMPEGCOMMAND command =
-        BuildFfmpegCommand(args, copy.inputInfo.GetDurationMs(), subtitleCodecs);
+        BuildFfmpegCommand(args, copy.inputInfo.GetDurationMs(), subtitleCodecs, languages);
     if (output.action == EOutputAction::Ask)
         command.comments << QStringLiteral("Morvane asks before it replaces the existing '%1'; so "
                                            "does this command.")

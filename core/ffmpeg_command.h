@@ -16,6 +16,17 @@ struct FFMPEGCOMMAND
 {
     QStringList arguments; // the program name first
     QStringList comments;  // without the leading "# "
+    // Commands run before and after it, program name first: a GIF's palette or a first
+    // pass before, the removal of what those left behind after.
+    QList<QStringList> before;
+    QList<QStringList> after;
+};
+
+// The language tags of the input streams the video and audio come from (empty: none).
+struct STREAMLANGUAGES
+{
+    QString video;
+    QString audio;
 };
 
 // The command for args; inputDurationMs (the input's length, 0 when unknown) settles the
@@ -23,7 +34,8 @@ struct FFMPEGCOMMAND
 // subtitle tracks in order ("subrip", "dvd_subtitle"), what is kept or drawn in. Without
 // args.overwrite the command asks before it replaces an existing output.
 FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationMs,
-                                 const QStringList& subtitleCodecs = {});
+                                 const QStringList& subtitleCodecs = {},
+                                 const STREAMLANGUAGES& languages = {});
 
 // Whether a codec name is that of a subtitle track, and of one that holds text.
 bool IsSubtitleCodecName(const QString& codec);
@@ -33,8 +45,9 @@ bool IsTextSubtitleCodecName(const QString& codec);
 // quotes (a single quote inside becomes '\'').
 QString QuoteForShell(const QString& word);
 
-// The comment lines ("# ...", control characters shown as '?') and then the command line,
-// its words quoted for the shell (none without arguments); ends with a line break.
+// The comment lines ("# ...", control characters shown as '?') and then the command lines
+// (before, the command, after), one a line, words quoted for the shell (none without
+// arguments); ends with a line break.
 QString FormatFfmpegCommand(const FFMPEGCOMMAND& command);
 
 // The commands of job's first maxRows rows (every row with -1; null items left out), one

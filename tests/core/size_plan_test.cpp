@@ -202,16 +202,21 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
         input,
         "-sn",
         "-dn",
-        "-map_metadata",
-        "-1",
         "-map_chapters",
         "-1",
+        "-map_metadata:s",
+        "-1",
+        "-map_metadata:g",
+        "-1",
+        "-metadata",
+        "title=A \"title\"",
         "-t",
         "5.500",
         "-c:v",
         "flv",
         "-vf",
-        "crop=w=iw-16:h=ih-4:x=10:y=4:exact=1,scale=w=304:h=236:flags=bicubic",
+        "yadif=mode=send_frame:parity=auto:deint=interlaced,crop=w=iw-16:h=ih-4:x=10:y=4:exact=1,"
+        "scale=w=304:h=236:flags=bicubic",
         "-r",
         "25/1",
         "-b:v"};
@@ -223,18 +228,47 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
     const int64_t rate = command.arguments[expected.size()].toLongLong();
     EXPECT_EQ(rate, PlanSize(args, 5500).videoBitRate);
     EXPECT_LT(rate, 400000);
-    EXPECT_EQ(
-        command.arguments.mid(expected.size() + 1).join('|').toStdString(),
-        QStringList({"-c:a", "libmp3lame", "-ac", "2", "-ar", "44100", "-b:a", "96000", "-metadata",
-                     "title=A \"title\"", "-fs", "204800", "-f", "flv", folder + "/out put.flv"})
-            .join('|')
-            .toStdString());
-    // What ffmpeg cannot do is said in a comment line before the command.
+    // The preset's rate buffer, filled and kept to as the engine does.
+    EXPECT_EQ(command.arguments.mid(expected.size() + 1).join('|').toStdString(),
+              QStringList({"-maxrate:v",
+                           "400000",
+                           "-bufsize:v",
+                           "800000",
+                           "-rc_init_occupancy:v",
+                           "600000",
+                           "-bt:v",
+                           QString::number(rate / 8),
+                           "-c:a",
+                           "libmp3lame",
+                           "-ac",
+                           "2",
+                           "-ar",
+                           "44100",
+                           "-b:a",
+                           "96000",
+                           "-pass",
+                           "2",
+                           "-passlogfile",
+                           folder + "/out put.flv.pass",
+                           "-fs",
+                           "204800",
+                           "-f",
+                           "flv",
+                           folder + "/out put.flv"})
+                  .join('|')
+                  .toStdString());
+    // What ffmpeg cannot do is said in a comment line before the commands: FFmpeg's own
+    // encoder records a first pass, and the record is removed after the second.
     const QString text = FormatFfmpegCommand(command);
-    EXPECT_TRUE(text.startsWith("# Morvane converts again")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nffmpeg -nostdin -y -ss 2.000 -i " + QuoteForShell(input) + " "))
+    EXPECT_TRUE(text.contains("\n# Morvane converts again")) << text.toStdString();
+    const QString first = "\nffmpeg -nostdin -y -ss 2.000 -i " + QuoteForShell(input) + " ";
+    EXPECT_EQ(text.count(first), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(" -pass 1 -passlogfile " +
+                              QuoteForShell(folder + "/out put.flv.pass") + " -f null -\n"))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith("'\n"));
+    EXPECT_TRUE(
+        text.endsWith("\nrm -f -- " + QuoteForShell(folder + "/out put.flv.pass-0.log") + "\n"))
+        << text.toStdString();
 
     // A limit too small for the clip is named with the smallest size that works.
     args.maxSize = 10 * 1024;
@@ -254,6 +288,7 @@ CEncodeArgs CommandArgs(const char* format, const char* video, const char* audio
     args.format = QString::fromLatin1(format);
     args.videoCodec = QString::fromLatin1(video);
     args.audioCodec = QString::fromLatin1(audio);
+    args.deinterlace = DEINTERLACE_OFF; // no filter before the ones a case looks at
     return args;
 }
 
@@ -272,6 +307,7 @@ TEST(FfmpegCommand, FixedDeviceSizeIsFittedAndPaddedAsTheEngineDoes)
     args.width = 321; // even sides for 4:2:0
     args.height = 240;
     args.padToSize = true;
+    args.deinterlace = DEINTERLACE_OFF;
     const QStringList arguments = BuildFfmpegCommand(args, 10000).arguments;
     const qsizetype vf = arguments.indexOf("-vf");
     ASSERT_GE(vf, 0);
@@ -333,6 +369,95 @@ TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
     // Without subtitle tracks nothing changes for any container.
     EXPECT_TRUE(Joined(BuildFfmpegCommand(CommandArgs("matroska", "mpeg4", "aac"), 10000))
                     .contains("-sn -dn"));
+}
+
+TEST(FfmpegCommand, CarriesTheDevicesLimitsAndTheEnginesDeinterlacing)
+{
+    // A device's H.264: its profile and level, no B-frames in baseline, 4:2:0, and the
+    // rate buffer with the engine's initial fill and tolerance.
+    CEncodeArgs args = CommandArgs("ipod", "libx264", "aac");
+    args.videoBitRate = 768000;
+    args.videoProfile = "baseline";
+    args.videoLevel = 30;
+    args.maxBFrames = 2;
+    args.maxRate = 1000000;
+    const QString device = Joined(BuildFfmpegCommand(args, 10000));
+    EXPECT_TRUE(device.contains("-pix_fmt yuv420p -b:v 768000 -profile:v baseline -level:v 3.0 "
+                                "-bf:v 0 -maxrate:v 1000000 -bufsize:v 1000000 "
+                                "-rc_init_occupancy:v 750000 -bt:v 96000 -c:a aac"))
+        << device.toStdString();
+    args.videoProfile = "main";
+    args.bufferSize = 2000000;
+    EXPECT_TRUE(Joined(BuildFfmpegCommand(args, 10000))
+                    .contains("-profile:v main -level:v 3.0 -bf:v 2 -maxrate:v 1000000 "
+                              "-bufsize:v 2000000 -rc_init_occupancy:v 1500000"));
+    // Only H.264 takes a profile and level.
+    args.videoCodec = "mpeg4";
+    EXPECT_FALSE(Joined(BuildFfmpegCommand(args, 10000)).contains("-profile:v"));
+
+    // Deinterlacing: always, never, or (auto) what the stream marks, with a comment.
+    const std::pair<int, const char*> cases[] = {
+        {DEINTERLACE_ON, "-vf yadif=mode=send_frame:parity=auto:deint=all,scale="},
+        {DEINTERLACE_AUTO, "-vf yadif=mode=send_frame:parity=auto:deint=interlaced,scale="},
+        {DEINTERLACE_OFF, "-vf scale="}};
+    for (const auto& [choice, words] : cases) {
+        CEncodeArgs deinterlaced = CommandArgs("avi", "mpeg4", "libmp3lame");
+        deinterlaced.deinterlace = choice;
+        const FFMPEGCOMMAND command = BuildFfmpegCommand(deinterlaced, 10000);
+        EXPECT_TRUE(Joined(command).contains(words)) << Joined(command).toStdString();
+        EXPECT_EQ(command.comments.join(' ').contains("look interlaced"),
+                  choice == DEINTERLACE_AUTO);
+    }
+}
+
+TEST(FfmpegCommand, KeepsOrWritesTagsAsTheEngineDoes)
+{
+    CEncodeArgs args = CommandArgs("matroska", "mpeg4", "aac");
+    STREAMLANGUAGES languages;
+    languages.video = "fre";
+    languages.audio = "eng";
+    const QString kept = Joined(BuildFfmpegCommand(args, 10000, {"subrip"}, languages));
+    // the input's container tags but the technical ones; each stream only its language,
+    // a kept subtitle track all of its own
+    EXPECT_TRUE(kept.contains("-map_metadata:s -1 -metadata major_brand= -metadata "
+                              "minor_version= -metadata compatible_brands= -metadata "
+                              "creation_time= -metadata duration= -metadata:s:v:0 language=fre "
+                              "-metadata:s:a:0 language=eng -map_metadata:s:s:0 0:s:s:0"))
+        << kept.toStdString();
+    EXPECT_FALSE(kept.contains("-map_metadata:g")) << kept.toStdString();
+    // Tags of the request replace all of the input's.
+    args.album = "An album";
+    args.year = 2001;
+    const QString written = Joined(BuildFfmpegCommand(args, 10000));
+    EXPECT_TRUE(written.contains("-map_metadata:s -1 -map_metadata:g -1 -metadata album=An album "
+                                 "-metadata date=2001 -c:v"))
+        << written.toStdString();
+    EXPECT_FALSE(written.contains("major_brand")) << written.toStdString();
+}
+
+TEST(FfmpegCommand, GifIsMadeWithTheClipsOnePalette)
+{
+    CEncodeArgs args = CommandArgs("gif", "gif", "");
+    args.noAudio = true;
+    args.frameRateNum = 10;
+    args.frameRateDen = 1;
+    args.duration = 1500;
+    const FFMPEGCOMMAND command = BuildFfmpegCommand(args, 10000);
+    ASSERT_EQ(command.before.size(), 1);
+    const QString palette = command.before[0].join(' ');
+    EXPECT_TRUE(palette.endsWith("-t 1.500 -an -sn -dn -map 0:V:0 -vf "
+                                 "null,fps=fps=10/1:start_time=0,palettegen=stats_mode=full "
+                                 "-frames:v 1 -update 1 /out/film.out.palette.png"))
+        << palette.toStdString();
+    const QString main = Joined(command);
+    EXPECT_TRUE(main.contains("-i /in/film's.mkv -i /out/film.out.palette.png -map [video] "))
+        << main.toStdString();
+    EXPECT_TRUE(main.contains("-filter_complex [0:V:0]null,fps=fps=10/1:start_time=0[frames];"
+                              "[frames][1:v]paletteuse=dither=sierra2_4a:diff_mode=rectangle"
+                              "[video]"))
+        << main.toStdString();
+    ASSERT_EQ(command.after.size(), 1);
+    EXPECT_EQ(command.after[0].join(' '), "rm -f -- /out/film.out.palette.png");
 }
 
 TEST(FfmpegCommand, CarriesTheEnginesEncoderOptions)
