@@ -8,9 +8,13 @@
 #include "progress_reporter.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vexo {
 namespace {
+
+// The most packets read to find the first pictures to measure.
+constexpr int kMeasurePacketLimit = 1000;
 
 std::string SecondsText(int64_t microseconds)
 {
@@ -64,7 +68,10 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
     int result = SelectStreams(plan, error);
     if (result < 0)
         return result;
-    PrepareVideo(plan);
+    SeekInputs();
+    result = PrepareVideo(plan, error);
+    if (result < 0)
+        return result;
     result = MakePalette(plan, error);
     if (result < 0)
         return result;
@@ -87,7 +94,9 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
     if (result < 0)
         return result;
     m_progress.SetTotal(m_totalMs);
-    result = Pump(error);
+    result = FeedHeldPictures(error);
+    if (result >= 0)
+        result = Pump(error);
     if (result >= 0)
         result = Finish(error);
     // Whatever failed after a cancel is a consequence of it.
@@ -273,25 +282,100 @@ void ConversionAttempt::SeekInputs()
     }
 }
 
-void ConversionAttempt::PrepareVideo(const OutputPlan& plan)
+int ConversionAttempt::PrepareVideo(const OutputPlan& plan, std::string& error)
 {
     for (auto& pipeline : m_pipelines) {
         if (!pipeline->IsVideo() || plan.IsImage())
             continue;
         const AVStream* stream = pipeline->InputStream();
-        const size_t input = pipeline->InputIndex();
-        const auto key = std::make_pair(input, stream->index);
+        const auto key = std::make_pair(pipeline->InputIndex(), stream->index);
         auto decided = m_deinterlace.find(key);
         if (decided == m_deinterlace.end()) {
-            const int64_t into =
-                std::max<int64_t>(m_options.startUs - m_options.inputs[input].offsetUs, 0);
-            decided = m_deinterlace
-                          .emplace(key, Deinterlaces(m_options.deinterlace, stream,
-                                                     m_options.inputs[input].path, into))
-                          .first;
+            std::optional<bool> deinterlace =
+                DeinterlacesWithoutPictures(m_options.deinterlace, stream);
+            if (!deinterlace) {
+                bool interlaced = false;
+                const int result = MeasureFirstPictures(plan, *pipeline, interlaced, error);
+                if (result < 0)
+                    return result;
+                deinterlace = interlaced;
+            }
+            decided = m_deinterlace.emplace(key, *deinterlace).first;
         }
         pipeline->SetDeinterlace(decided->second);
     }
+    return 0;
+}
+
+// The pictures are decoded by the pipeline's own decoder, before its filters exist, and
+// held back with the packets of the file's other streams read meanwhile: the file is read
+// and decoded once, whatever the measure finds.
+int ConversionAttempt::MeasureFirstPictures(const OutputPlan& plan, StreamPipeline& pipeline,
+                                            bool& interlaced, std::string& error)
+{
+    int result = pipeline.OpenDecoder(plan, error);
+    if (result < 0)
+        return result;
+    const PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+    Input& input = m_inputs[pipeline.InputIndex()];
+    const int streamIndex = pipeline.InputStream()->index;
+    m_heldFor = &pipeline;
+    InterlaceMeasure measure;
+    size_t measured = 0;
+    // A stream whose pictures do not come (a damaged file) is read no further than this.
+    for (int read = 0; read < kMeasurePacketLimit && measure.WantsMore(); ++read) {
+        if (m_progress.IsCancelled())
+            return kErrorCancelled;
+        result = av_read_frame(input.media->Context(), packet.get());
+        if (result == AVERROR(EAGAIN))
+            continue;
+        if (result < 0)
+            break; // the end, or a damaged rest: Pump meets it again
+        if (packet->stream_index != streamIndex) {
+            PacketPtr held(av_packet_alloc());
+            if (!held)
+                return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+            av_packet_move_ref(held.get(), packet.get());
+            input.held.push_back(std::move(held));
+            continue;
+        }
+        const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (time != AV_NOPTS_VALUE)
+            input.lastTimeUs =
+                av_rescale_q(time, pipeline.InputStream()->time_base, AV_TIME_BASE_Q) +
+                input.offsetUs;
+        pipeline.DecodeAhead(packet.get(), m_heldPictures);
+        av_packet_unref(packet.get());
+        for (; measured < m_heldPictures.size(); ++measured)
+            measure.Add(m_heldPictures[measured].get());
+    }
+    interlaced = measure.LooksInterlaced();
+    return 0;
+}
+
+// The held pictures enter the pipeline where its decoder's own would, ahead of the rest.
+int ConversionAttempt::FeedHeldPictures(std::string& error)
+{
+    std::vector<FramePtr> pictures = std::move(m_heldPictures);
+    m_heldPictures.clear();
+    for (FramePtr& picture : pictures) {
+        const int result = m_heldFor->FeedDecoded(picture.get(), error);
+        if (result < 0)
+            return result;
+        picture.reset();
+    }
+    return 0;
+}
+
+int ConversionAttempt::ReadPacket(Input& input, AVPacket* packet)
+{
+    if (input.held.empty())
+        return av_read_frame(input.media->Context(), packet);
+    av_packet_move_ref(packet, input.held.front().get());
+    input.held.pop_front();
+    return 0;
 }
 
 // A GIF's palette comes from a first pass over the clip: the same frames the output gets,
@@ -378,7 +462,6 @@ int ConversionAttempt::Pump(std::string& error)
     const PacketPtr packet(av_packet_alloc());
     if (!packet)
         return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
-    SeekInputs();
 
     while (!m_muxer.Stopped()) {
         if (m_progress.IsCancelled())
@@ -394,7 +477,7 @@ int ConversionAttempt::Pump(std::string& error)
         }
         if (!input)
             break;
-        const int result = av_read_frame(input->media->Context(), packet.get());
+        const int result = ReadPacket(*input, packet.get());
         if (result == AVERROR(EAGAIN))
             continue;
         if (result < 0) {

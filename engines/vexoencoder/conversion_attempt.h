@@ -11,6 +11,7 @@
 #include "subtitle_track.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ private:
         int64_t lastTimeUs = 0; // output time of the last packet read
         bool finished = false;
         vexocommon::FileStatus atOpen; // the file as it was before opening
+        // Packets of the other streams read while the first pictures were measured; read
+        // again before the file.
+        std::deque<PacketPtr> held;
     };
 
     int SelectStreams(const OutputPlan& plan, std::string& error);
@@ -74,8 +78,14 @@ private:
     int OpenSubtitleTracks(const OutputPlan& plan, std::string& error);
     SubtitleTrack* SubtitleTrackFor(size_t input, int streamIndex);
     void SeekInputs();
-    // Decides for the video whether it is deinterlaced.
-    void PrepareVideo(const OutputPlan& plan);
+    // Decides for the video whether it is deinterlaced: as the choice or the stream says,
+    // else by measuring the first pictures of the conversion's own decoder, which are held
+    // back until the pipeline is open (FeedHeldPictures).
+    int PrepareVideo(const OutputPlan& plan, std::string& error);
+    int MeasureFirstPictures(const OutputPlan& plan, StreamPipeline& pipeline, bool& interlaced,
+                             std::string& error);
+    int FeedHeldPictures(std::string& error);
+    int ReadPacket(Input& input, AVPacket* packet);
     // GIF: the first pass, which hands the clip's palette to the video pipeline.
     int MakePalette(const OutputPlan& plan, std::string& error);
     bool HasOpenPipelines(size_t input) const;
@@ -97,6 +107,9 @@ private:
     Muxer m_muxer;
     std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
     std::vector<std::unique_ptr<SubtitleTrack>> m_subtitles; // of the first input
+    // The first pictures decoded to measure them, and the pipeline they go to.
+    std::vector<FramePtr> m_heldPictures;
+    StreamPipeline* m_heldFor = nullptr;
     int64_t m_totalMs = 0;
     bool m_targetTakenAllowed = false;
 };

@@ -1,19 +1,13 @@
 #include "interlace_check.h"
 
-#include "av_handles.h"
-#include "input_seek.h"
-#include "media_input.h"
-
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <vector>
 
 namespace vexo {
 namespace {
 
-// Enough pictures to see the fields' timing, few enough to cost little.
-constexpr int kMeasuredPictures = 24;
-constexpr int kPacketLimit = 1000;
+std::atomic<int64_t> s_measured{0}; // PicturesMeasured
 // Below this mean difference (per sample) between the weaves nothing moves enough to tell.
 constexpr double kLeastMotion = 0.2;
 
@@ -81,80 +75,43 @@ FieldOrder StatedFieldOrder(const AVStream* stream)
     }
 }
 
-bool PicturesLookInterlaced(const std::string& path, int index, int64_t startUs)
+void InterlaceMeasure::Add(const AVFrame* picture)
 {
-    MediaInput input;
-    std::string error;
-    if (input.Open(path, error) < 0)
-        return false;
-    AVFormatContext* context = input.Context();
-    if (index < 0 || unsigned(index) >= context->nb_streams)
-        return false;
-    const AVStream* stream = context->streams[index];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    const CodecContextPtr decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
-        return false;
-    decoder->pkt_timebase = stream->time_base;
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return false;
-    if (startUs > 0) {
-        const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
-        SeekBefore(context, start + startUs, {index});
+    if (!WantsMore())
+        return;
+    if (m_pictures == 0) {
+        m_width = picture->width;
+        m_height = picture->height;
+        m_earlier.resize(size_t(std::max(m_width, 0)) * size_t(std::max(m_height, 0)));
+        m_later.resize(m_earlier.size());
     }
-    const int width = decoder->width;
-    const int height = decoder->height;
-    if (width <= 0 || height < 4 || decoder->pix_fmt == AV_PIX_FMT_NONE)
-        return false;
-    const PacketPtr packet(av_packet_alloc());
-    const FramePtr frame(av_frame_alloc());
-    if (!packet || !frame)
-        return false;
-
-    // The measure looks at brightness only: each picture as grey, beside the one before.
-    ScalerPtr scaler;
-    std::vector<uint8_t> earlier(size_t(width) * size_t(height));
-    std::vector<uint8_t> later(earlier.size());
-    FieldCombing combing;
-    int pictures = 0;
-    for (int read = 0; read < kPacketLimit && pictures < kMeasuredPictures; ++read) {
-        const bool more = av_read_frame(context, packet.get()) >= 0;
-        if (more && packet->stream_index != index) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        avcodec_send_packet(decoder.get(), more ? packet.get() : nullptr);
-        av_packet_unref(packet.get());
-        while (pictures < kMeasuredPictures &&
-               avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            // A picture of another size ends the measure; what it found so far stands.
-            if (frame->width != width || frame->height != height || frame->format < 0) {
-                av_frame_unref(frame.get());
-                pictures = kMeasuredPictures;
-                break;
-            }
-            scaler.reset(sws_getCachedContext(
-                scaler.release(), width, height, AVPixelFormat(frame->format), width, height,
-                AV_PIX_FMT_GRAY8, SWS_POINT, nullptr, nullptr, nullptr));
-            uint8_t* planes[4] = {later.data(), nullptr, nullptr, nullptr};
-            const int strides[4] = {width, 0, 0, 0};
-            const bool converted = scaler && sws_scale(scaler.get(), frame->data, frame->linesize,
-                                                       0, height, planes, strides) == height;
-            av_frame_unref(frame.get());
-            if (!converted)
-                return false;
-            if (pictures++ > 0)
-                combing += MeasureCombing(earlier.data(), later.data(), width, height, width);
-            earlier.swap(later);
-        }
-        if (!more)
-            break;
+    if (picture->width != m_width || picture->height != m_height || picture->format < 0 ||
+        m_width <= 0 || m_height < 4) {
+        m_pictures = kPictures;
+        return;
     }
-    return CombingLooksInterlaced(combing);
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), m_width, m_height,
+                                        AVPixelFormat(picture->format), m_width, m_height,
+                                        AV_PIX_FMT_GRAY8, SWS_POINT, nullptr, nullptr, nullptr));
+    uint8_t* planes[4] = {m_later.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {m_width, 0, 0, 0};
+    if (!m_scaler || sws_scale(m_scaler.get(), picture->data, picture->linesize, 0, m_height,
+                               planes, strides) != m_height) {
+        m_pictures = kPictures;
+        return;
+    }
+    s_measured.fetch_add(1, std::memory_order_relaxed);
+    if (m_pictures++ > 0)
+        m_combing += MeasureCombing(m_earlier.data(), m_later.data(), m_width, m_height, m_width);
+    m_earlier.swap(m_later);
 }
 
-bool Deinterlaces(Deinterlace choice, const AVStream* stream, const std::string& path,
-                  int64_t startUs)
+int64_t InterlaceMeasure::PicturesMeasured()
+{
+    return s_measured.load(std::memory_order_relaxed);
+}
+
+std::optional<bool> DeinterlacesWithoutPictures(Deinterlace choice, const AVStream* stream)
 {
     if (choice != Deinterlace::Auto)
         return choice == Deinterlace::On;
@@ -166,7 +123,7 @@ bool Deinterlaces(Deinterlace choice, const AVStream* stream, const std::string&
     case FieldOrder::Unknown:
         break;
     }
-    return PicturesLookInterlaced(path, stream->index, startUs);
+    return std::nullopt;
 }
 
 } // namespace vexo

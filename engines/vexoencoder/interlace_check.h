@@ -1,10 +1,12 @@
 #pragma once
 // Whether a video stream is deinterlaced: as the user chose, else as its field order says
 // (the codec or the container states it), else by measuring its first pictures.
+#include "av_handles.h"
 #include "command_text.h"
 
 #include <cstdint>
-#include <string>
+#include <optional>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -40,13 +42,38 @@ FieldCombing MeasureCombing(const uint8_t* earlier, const uint8_t* later, int wi
 // interlaced; nor does a still picture.
 bool CombingLooksInterlaced(const FieldCombing& combing);
 
-// Decodes the first pictures of stream `index` of the file from `startUs` (file time) and
-// measures them; false when they look progressive or cannot be read (the conversion
-// itself then reports what is wrong).
-bool PicturesLookInterlaced(const std::string& path, int index, int64_t startUs);
+// The decision that needs no pictures: the user's choice, else the stated field order;
+// none when only the pictures can tell.
+std::optional<bool> DeinterlacesWithoutPictures(Deinterlace choice, const AVStream* stream);
 
-// The decision for one stream: the choice, else the stated order, else the measure.
-bool Deinterlaces(Deinterlace choice, const AVStream* stream, const std::string& path,
-                  int64_t startUs);
+// Measures the first pictures of a stream, handed over one by one as the conversion's
+// own decoder gives them: the stream is decoded once, whatever the check finds.
+class InterlaceMeasure
+{
+public:
+    // Enough pictures to see the fields' timing, few enough to cost little (and to hold
+    // back until the decision is made).
+    static constexpr int kPictures = 24;
+
+    // Measures a decoded picture against the one before. A picture of another size, or one
+    // that cannot be read, ends the measure; what it found so far stands.
+    void Add(const AVFrame* picture);
+    bool WantsMore() const { return m_pictures < kPictures; }
+    // False when the pictures look progressive, or too few could be read to tell.
+    bool LooksInterlaced() const { return CombingLooksInterlaced(m_combing); }
+
+    // The pictures measured in this process, for tests that check what a conversion reads.
+    static int64_t PicturesMeasured();
+
+private:
+    ScalerPtr m_scaler;
+    // Each picture as grey (the measure looks at brightness only), beside the one before.
+    std::vector<uint8_t> m_earlier;
+    std::vector<uint8_t> m_later;
+    int m_width = 0;
+    int m_height = 0;
+    int m_pictures = 0;
+    FieldCombing m_combing;
+};
 
 } // namespace vexo

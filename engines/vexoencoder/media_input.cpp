@@ -4,6 +4,7 @@
 #include "file_ops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,8 @@ constexpr const char* kRefusedFormats[] = {
     "vobsub", // a subtitle index: opens the .sub file beside it, past any opener we set
     "tty",    // plain text: it would turn any .txt or .nfo file into a video
 };
+
+std::atomic<int64_t> s_filesOpened{0}; // FilesOpened
 
 bool IsRefusedFormat(const AVInputFormat* format)
 {
@@ -84,9 +87,15 @@ int MediaInput::Open(const std::string& path, std::string& error, bool analyze)
     const DictionaryPtr unused(options); // what the call did not take
     if (result < 0)
         return Fail(error, result, "Cannot open " + quoted + ": " + ErrorText(result) + ".");
+    s_filesOpened.fetch_add(1, std::memory_order_relaxed);
     const int opened = Demux(io, path, url, error, analyze);
     m_ownsUrl = true;
     return opened;
+}
+
+int64_t MediaInput::FilesOpened()
+{
+    return s_filesOpened.load(std::memory_order_relaxed);
 }
 
 int MediaInput::OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze)

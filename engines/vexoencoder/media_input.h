@@ -2,6 +2,7 @@
 // An opened media file for reading: its own I/O context and demuxer context.
 #include "av_handles.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vexo {
@@ -28,6 +29,8 @@ public:
     int OpenIo(AVIOContext* io, const std::string& name, std::string& error, bool analyze = true);
 
     AVFormatContext* Context() const { return m_context; }
+    // The files opened in this process, for tests that check what a conversion reads.
+    static int64_t FilesOpened();
     int64_t FileSize() const;
 
     // The stream's kind as the engine reports it: cover images count as "other".

@@ -6,9 +6,15 @@
 #include "video_orientation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace vexo {
+namespace {
+
+std::atomic<int64_t> s_opened{0}; // Opened
+
+} // namespace
 
 StreamDecoder::StreamDecoder(AVStream* stream, int64_t timestampOffset, std::string inputName)
     : m_stream(stream), m_timestampOffset(timestampOffset), m_inputName(std::move(inputName)),
@@ -58,6 +64,7 @@ int StreamDecoder::Open(int threads, std::string& error)
         if (m_video)
             decoder->framerate = InputFrameRate(m_stream);
         result = avcodec_open2(decoder, codec, nullptr);
+        s_opened.fetch_add(1, std::memory_order_relaxed);
     }
     if (result < 0)
         return Fail(error, result,
@@ -93,6 +100,11 @@ int StreamDecoder::Receive(AVFrame* frame)
     }
     frame->pts = timestamp + m_timestampOffset;
     return 0;
+}
+
+int64_t StreamDecoder::Opened()
+{
+    return s_opened.load(std::memory_order_relaxed);
 }
 
 int64_t StreamDecoder::EndTimestamp() const

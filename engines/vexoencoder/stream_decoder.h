@@ -22,6 +22,8 @@ public:
     // threads: the codec threads (0: automatic). A libav error code with a text.
     int Open(int threads, std::string& error);
     const AVCodecContext* Context() const { return m_context.get(); }
+    // The decoders opened in this process, for tests that check what a conversion decodes.
+    static int64_t Opened();
 
     // A packet of the stream; null at its end. A damaged packet is skipped, as players do.
     void Send(const AVPacket* packet);

@@ -38,13 +38,35 @@ int StreamPipeline::Open(const OutputPlan& plan, const VideoRateControl& rate, s
     if (!m_frame || !m_filtered || !m_packet)
         return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
     m_outputName = FileNameOf(plan.Options().outputPath);
-    m_threads = plan.Options().threads;
-    int result = m_decoder.Open(m_threads, error);
+    int result = m_decoder.Context() ? 0 : OpenDecoder(plan, error);
     if (result >= 0)
         result = m_video ? OpenVideo(plan, rate, error) : OpenAudio(plan, error);
     if (result >= 0)
         result = AddOutputStream(error);
     return result;
+}
+
+int StreamPipeline::OpenDecoder(const OutputPlan& plan, std::string& error)
+{
+    m_threads = plan.Options().threads;
+    return m_decoder.Open(m_threads, error);
+}
+
+void StreamPipeline::DecodeAhead(const AVPacket* packet, std::vector<FramePtr>& pictures)
+{
+    if (packet)
+        m_decoder.Send(packet);
+    for (;;) {
+        FramePtr picture(av_frame_alloc());
+        if (!picture || m_decoder.Receive(picture.get()) < 0)
+            return;
+        pictures.push_back(std::move(picture));
+    }
+}
+
+int StreamPipeline::FeedDecoded(AVFrame* picture, std::string& error)
+{
+    return m_filterDone ? 0 : Feed(picture, error);
 }
 
 int StreamPipeline::SetPalette(const AVFrame* palette)

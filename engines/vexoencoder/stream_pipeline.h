@@ -44,6 +44,13 @@ public:
     int Open(const OutputPlan& plan, const VideoRateControl& rate, std::string& error);
     // Before Open: the picture is deinterlaced (the stream says so or it was measured).
     void SetDeinterlace(bool deinterlace) { m_deinterlace = deinterlace; }
+    // Before Open, when the first pictures decide how the rest is filtered: opens the
+    // decoder alone (Open then keeps it), and decodes a packet into pictures the caller
+    // holds until then.
+    int OpenDecoder(const OutputPlan& plan, std::string& error);
+    void DecodeAhead(const AVPacket* packet, std::vector<FramePtr>& pictures);
+    // After Open: a picture DecodeAhead gave, passed on as Decode passes its own.
+    int FeedDecoded(AVFrame* picture, std::string& error);
     bool Deinterlaced() const { return m_deinterlace; }
     // Before Open of a GIF: the palette the first pass made (the pipeline keeps a reference).
     int SetPalette(const AVFrame* palette);
