@@ -39,9 +39,9 @@ tone() { echo "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=$1"; }
 clips=("short.mp4" "576i.avi" "720p.mp4" "1080p.mp4")
 formats=("MP4" "FLV" "Apple iPod - H.264" "MP4 - H.265" "WebM")
 
-# The printed command as words, run without a shell. The engine deinterlaces what it finds
-# interlaced and the printed command does not say so: the same deinterlacer goes first in
-# the command's video filters, so that both do the same work.
+# The printed command as words, run without a shell. The engine also deinterlaces what it
+# measures as interlaced, where the printed command deinterlaces only pictures marked so:
+# for the interlaced clip the deinterlacer works on every picture, so both do the same work.
 ffmpeg_words() { # FILE FORMAT DEINTERLACE(0/1) -> the words in the array `words`
     local line
     line=$("$cli" --print-ffmpeg -f "$2" -o "$work/theirs" "$1" | grep -v '^#' | head -n 1)
@@ -51,7 +51,12 @@ ffmpeg_words() { # FILE FORMAT DEINTERLACE(0/1) -> the words in the array `words
     local yadif="yadif=mode=send_frame:parity=auto:deint=all" i
     for i in "${!words[@]}"; do
         if [[ ${words[$i]} == -vf || ${words[$i]} == -filter:v ]]; then
-            words[i + 1]="$yadif,${words[i + 1]}"
+            # the printed command deinterlaces only pictures marked interlaced
+            if [[ ${words[i + 1]} == *yadif=*deint=interlaced* ]]; then
+                words[i + 1]=${words[i + 1]//deint=interlaced/deint=all}
+            else
+                words[i + 1]="$yadif,${words[i + 1]}"
+            fi
             return 0
         fi
     done
