@@ -29,6 +29,7 @@
 #include "core/app_settings.h"
 #include "core/convert_item.h"
 #include "core/ffmpeg_command.h"
+#include "core/left_out.h"
 #include "core/size_plan.h"
 #include "core/wizard_session.h"
 #include "frame/command_ids.h"
@@ -479,7 +480,14 @@ void CConvertStep2::RefreshSummary()
         return;
     QString formatText, videoText, audioText;
     m_pCurrentPreset->GetDescription(formatText, videoText, audioText);
+    // What the format cannot keep of the inputs is said beside it, before the run.
+    const CFileFormat* keeper = m_pCurrentPreset->m_pFormat;
+    const QString leftOut =
+        keeper ? LeftOutNote(keeper->m_strEngineFormat, !keeper->HasVideo()) : QString();
+    if (!leftOut.isEmpty())
+        formatText = tr("%1 (%2)").arg(formatText, leftOut);
     m_pFormatText->setText(formatText);
+    m_pFormatText->setToolTip(leftOut);
     m_pVideoText->setText(videoText);
     m_pAudioText->setText(audioText);
     m_pFormatText->setCursorPosition(0);

@@ -81,11 +81,14 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
     // The input's tags go over unless the request writes its own.
     if (result >= 0 && plan.Tags().empty())
         result = m_muxer.KeepTags(m_inputs[0].media->Context()->metadata, error);
+    if (result >= 0)
+        result = m_muxer.KeepSourceDetails(*m_inputs[0].media->Context(), m_inputs[0].offsetUs,
+                                           m_options.startUs, m_totalMs * 1000, error);
     for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i) {
         const unsigned stream = m_muxer.StreamCount();
         result = m_pipelines[i]->Open(plan, rate, error);
         if (result >= 0 && m_muxer.StreamCount() > stream)
-            result = m_muxer.KeepLanguage(stream, m_pipelines[i]->InputStream(), error);
+            result = m_muxer.KeepStreamDetails(stream, m_pipelines[i]->InputStream(), error);
     }
     if (result >= 0)
         result = OpenSubtitleTracks(plan, error);
@@ -199,7 +202,7 @@ void ConversionAttempt::AddSubtitleTracks(const OutputPlan& plan)
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
             continue;
         // The track drawn into the picture is not kept beside it.
-        if (++subtitleNumber == m_options.burnSubtitles || !SubtitleTrack::IsText(stream))
+        if (++subtitleNumber == m_options.burnSubtitles)
             continue;
         if (SubtitleTrack::OutputCodecFor(plan.Format(), stream->codecpar->codec_id) ==
             AV_CODEC_ID_NONE)

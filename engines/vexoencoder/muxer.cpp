@@ -5,6 +5,7 @@
 #include "output_plan.h"
 #include "progress_reporter.h"
 #include "size_budget.h"
+#include "source_details.h"
 
 #include <algorithm>
 
@@ -72,14 +73,18 @@ AVStream* Muxer::NewStream()
     return avformat_new_stream(m_context.get(), nullptr);
 }
 
-int Muxer::KeepLanguage(unsigned index, const AVStream* input, std::string& error)
+int Muxer::KeepStreamDetails(unsigned index, const AVStream* input, std::string& error)
 {
-    const AVDictionaryEntry* language = av_dict_get(input->metadata, "language", nullptr, 0);
-    if (!language || index >= m_context->nb_streams)
+    if (index >= m_context->nb_streams)
         return 0;
-    const int set =
-        av_dict_set(&m_context->streams[index]->metadata, "language", language->value, 0);
+    const int set = vexo::KeepStreamDetails(*input, *m_context->streams[index]);
     return set < 0 ? Fail(error, set, "Not enough memory to start the output.") : 0;
+}
+
+int Muxer::KeepSourceDetails(const AVFormatContext& input, int64_t offsetUs, int64_t startUs,
+                             int64_t durationUs, std::string& error)
+{
+    return vexo::KeepSourceDetails(input, offsetUs, startUs, durationUs, *m_context, error);
 }
 
 int Muxer::WriteHeader(std::string& error)

@@ -27,9 +27,13 @@ public:
     // A new stream for a pipeline to describe; null without memory.
     AVStream* NewStream();
     unsigned StreamCount() const { return m_context->nb_streams; }
-    // Gives the output stream at index the language of the input stream it was made from
-    // (players pick audio and subtitles by it); nothing when the input names none.
-    int KeepLanguage(unsigned index, const AVStream* input, std::string& error);
+    // Gives the output stream at index the language, title and default and forced marks
+    // of the input stream it was made from (players pick audio and subtitles by them).
+    int KeepStreamDetails(unsigned index, const AVStream* input, std::string& error);
+    // Keeps what the container can hold of the input's chapters, recording date, place
+    // and camera (source_details.h).
+    int KeepSourceDetails(const AVFormatContext& input, int64_t offsetUs, int64_t startUs,
+                          int64_t durationUs, std::string& error);
     int WriteHeader(std::string& error);
     // Writes an encoded packet with timestamps in timeBase. A packet that would take the
     // file past the budget is dropped and stops the output: Stopped() from then on.

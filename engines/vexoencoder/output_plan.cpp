@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -48,6 +49,19 @@ std::string SecondsText(int64_t microseconds)
 {
     return std::to_string(microseconds / 1000000) + "." +
            std::to_string(1000000 + microseconds % 1000000).substr(1);
+}
+
+// Codecs whose stream says nothing of the pixel shape (only some containers do).
+bool CodecCarriesPixelShape(AVCodecID codec)
+{
+    return codec != AV_CODEC_ID_VP8 && codec != AV_CODEC_ID_VP9 && codec != AV_CODEC_ID_AV1 &&
+           codec != AV_CODEC_ID_FLV1;
+}
+
+// Containers that say it for any codec.
+bool ContainerCarriesPixelShape(const AVOutputFormat* format)
+{
+    return std::strcmp(format->name, "flv") != 0 && std::strcmp(format->name, "swf") != 0;
 }
 
 } // namespace
@@ -274,22 +288,36 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
         if (descriptor->log2_chroma_h > 0)
             height &= ~1;
     }
-    // Fitted inside the size, the picture keeps the shape it is shown with.
+    // Fitted inside the size, the picture keeps the shape it is shown with: with -pad in
+    // black bars, and for a codec that cannot say its pixels are not square as the size
+    // of the picture itself (else a 4:3 or portrait picture is shown stretched). Without a
+    // size, such pixels are made square where neither codec nor container can say them.
     int pictureWidth = width, pictureHeight = height;
-    if (m_options.pad && m_options.width > 0 && m_options.height > 0) {
-        AVRational pixel = source.sampleAspect.num > 0 && source.sampleAspect.den > 0
-                               ? source.sampleAspect
-                               : AVRational{1, 1};
-        if (turned)
-            std::swap(pixel.num, pixel.den);
-        const double shape = double(croppedWidth) * pixel.num / (double(croppedHeight) * pixel.den);
-        const auto fit = [step](double side, int most) {
-            return std::clamp(int(std::lround(side / step)) * step, step, most);
-        };
+    AVRational pixel = source.sampleAspect.num > 0 && source.sampleAspect.den > 0
+                           ? source.sampleAspect
+                           : AVRational{1, 1};
+    if (turned)
+        std::swap(pixel.num, pixel.den);
+    const double shape = double(croppedWidth) * pixel.num / (double(croppedHeight) * pixel.den);
+    const auto fit = [step](double side, int most) {
+        return std::clamp(int(std::lround(side / step)) * step, step, most);
+    };
+    const bool sized = m_options.width > 0 && m_options.height > 0;
+    const bool unsized = m_options.width <= 0 && m_options.height <= 0;
+    const bool squareOnly = !m_options.pad && !CodecCarriesPixelShape(codec->id) &&
+                            (sized || (unsized && !ContainerCarriesPixelShape(m_format) &&
+                                       av_cmp_q(pixel, {1, 1}) != 0));
+    if (squareOnly && unsized) {
+        width = pictureWidth = fit(height * shape, std::numeric_limits<int>::max());
+    } else if (sized && (m_options.pad || squareOnly)) {
         if (shape * height >= width)
             pictureHeight = fit(width / shape, height);
         else
             pictureWidth = fit(height * shape, width);
+        if (squareOnly) {
+            width = pictureWidth;
+            height = pictureHeight;
+        }
     }
 
     AVRational rate = m_options.frameRateNum > 0
@@ -344,6 +372,8 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
                      ":x=" + std::to_string((width - pictureWidth) / 2 / step * step) +
                      ":y=" + std::to_string((height - pictureHeight) / 2 / step * step) +
                      ":color=black";
+        chain += ",setsar=sar=1";
+    } else if (squareOnly) {
         chain += ",setsar=sar=1";
     }
     // A grab takes the first frame at its time as it is; the rate filter would pick the

@@ -204,8 +204,11 @@ int StreamPipeline::AddOutputStream(std::string& error)
     if (!stream)
         return Fail(error, kErrorNoMemory, "Not enough memory for the output stream.");
     const int result = m_encoder->FillParameters(stream->codecpar);
-    if (m_video)
+    if (m_video) {
         stream->avg_frame_rate = m_encoder->FrameRate();
+        // Matroska takes the pixel shape from the stream, not from the codec's parameters.
+        stream->sample_aspect_ratio = stream->codecpar->sample_aspect_ratio;
+    }
     if (result < 0)
         return Fail(error, result, "Not enough memory for the output stream.");
     stream->time_base = m_encoder->TimeBase();

@@ -43,11 +43,19 @@ bool SubtitleTrack::IsText(const AVStream* stream)
 
 AVCodecID SubtitleTrack::OutputCodecFor(const AVOutputFormat* format, AVCodecID input)
 {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(input);
+    const bool text = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB) != 0;
+    const bool matroska = std::strcmp(format->name, "matroska") == 0;
+    const bool takesInput = avformat_query_codec(format, input, FF_COMPLIANCE_NORMAL) == 1;
+    // Pictures (DVD, Blu-ray) are only ever copied: into text they would need recognition.
+    if (!text)
+        return matroska && takesInput ? input : AV_CODEC_ID_NONE;
     if (IsMp4Family(format))
         return AV_CODEC_ID_MOV_TEXT;
-    if (std::strcmp(format->name, "matroska") == 0)
-        return avformat_query_codec(format, input, FF_COMPLIANCE_NORMAL) == 1 ? input
-                                                                              : AV_CODEC_ID_SUBRIP;
+    if (matroska)
+        return takesInput ? input : AV_CODEC_ID_SUBRIP;
+    if (std::strcmp(format->name, "webm") == 0)
+        return AV_CODEC_ID_WEBVTT;
     return AV_CODEC_ID_NONE;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A text subtitle track of the input kept in the output: copied as it is where the
-// container takes its codec (Matroska), converted to the container's text codec where it
-// does not (mov_text in MP4 and MOV). Containers without a text codec get no subtitles.
+// A subtitle track of the input kept in the output: copied as it is where the container
+// takes its codec (Matroska, also for DVD and Blu-ray pictures), text converted to the
+// container's text codec where it does not (mov_text in MP4 and MOV, WebVTT in WebM).
+// Containers without a text codec get no subtitles.
 #include "av_handles.h"
 
 #include <cstdint>
@@ -20,10 +21,10 @@ public:
     SubtitleTrack(const SubtitleTrack&) = delete;
     SubtitleTrack& operator=(const SubtitleTrack&) = delete;
 
-    // Whether a subtitle stream is text (not pictures): only text tracks are kept.
+    // Whether a subtitle stream is text (not pictures).
     static bool IsText(const AVStream* stream);
-    // The codec a text track of codec `input` is written as in this container; NONE when
-    // the container holds no text subtitles.
+    // The codec a track of codec `input` is written as in this container; NONE when the
+    // container cannot hold it.
     static AVCodecID OutputCodecFor(const AVOutputFormat* format, AVCodecID input);
 
     // Sets up the conversion (if one is needed) and the output stream.

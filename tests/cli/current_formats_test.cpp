@@ -96,7 +96,7 @@ struct FormatCase
     const char* video; // ffprobe's codec names; nullptr: no such stream
     const char* audio;
     const char* subtitle;
-    int width; // of the output picture
+    int width; // of the output picture (a 4:3 one inside a VP9 or AV1 preset's size)
 };
 
 class CurrentFormatTest : public ::testing::TestWithParam<FormatCase>
@@ -144,10 +144,10 @@ const FormatCase kFormats[] = {
     {"TV - H.264 1080p", nullptr, ".mp4", "h264", "aac", "mov_text", 1920},
     {"TV - H.265 2160p", nullptr, ".mp4", "hevc", "aac", "mov_text", 320},
     {"MKV", nullptr, ".mkv", "h264", "aac", "subrip", 320},
-    {"MKV", "AV1 - 1080p", ".mkv", "av1", "opus", "subrip", 1920},
-    {"WebM", nullptr, ".webm", "vp9", "opus", nullptr, 1280},
+    {"MKV", "AV1 - 1080p", ".mkv", "av1", "opus", "subrip", 1440},
+    {"WebM", nullptr, ".webm", "vp9", "opus", "webvtt", 960},
     {"MP4 - H.265", nullptr, ".mp4", "hevc", "aac", "mov_text", 1920},
-    {"MP4 - AV1", nullptr, ".mp4", "av1", "aac", "mov_text", 1920},
+    {"MP4 - AV1", nullptr, ".mp4", "av1", "aac", "mov_text", 1440},
     {"FLAC", nullptr, ".flac", nullptr, "flac", nullptr, 0},
     {"Opus", nullptr, ".opus", nullptr, "opus", nullptr, 0},
 };

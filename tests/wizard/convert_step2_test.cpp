@@ -108,7 +108,21 @@ void ConvertStep2Test::firstStartShowsTheFirstFavorite()
                  .arg(format->m_strName, format->m_strExt, favorites.front()->GetListText(false)));
     QVERIFY(step->GetRemoveFavoriteButton()->isVisible());
     QVERIFY(!step->GetAddFavoriteButton()->isVisible());
-    QCOMPARE(step->findChild<QLineEdit*>("formatText")->text(), format->m_strDescription);
+    auto* formatText = step->findChild<QLineEdit*>("formatText");
+    QVERIFY(formatText->text().startsWith(format->m_strDescription));
+    // what a format cannot keep is said beside it, before the run
+    ChooseTab(step->GetTabCtrl(), 3); // "Videos"
+    for (const char* name : {"AVI", "MKV"}) {
+        int index = 0;
+        while (m_catalog->GetGroup(2)->GetFormat(index)->m_strName != QLatin1String(name))
+            ++index;
+        Choose(step->GetFormatCombo(), index);
+        const bool avi = QLatin1String(name) == QLatin1String("AVI");
+        QCOMPARE(formatText->text().contains(QLatin1String("Not kept in this format: chapters")),
+                 avi);
+        QCOMPARE(formatText->toolTip().isEmpty(), !avi);
+    }
+    ChooseTab(step->GetTabCtrl(), 0);
 
     // no recent folders: the videos folder (or home), never the root
     QCOMPARE(step->GetOutputFolder(), CConvertStep2::GetDefaultOutputFolder());

@@ -123,7 +123,7 @@ TEST(HardwareEncoder, PlanFallsBackToSoftwareAndSaysWhy)
     EXPECT_EQ(filters.chain.find("hwupload"), std::string::npos) << filters.chain;
 }
 
-TEST(SubtitleTrack, TextTracksGoWhereTheContainerHoldsThem)
+TEST(SubtitleTrack, TracksGoWhereTheContainerHoldsThem)
 {
     const auto format = [](const char* name) { return av_guess_format(name, nullptr, nullptr); };
     const struct
@@ -138,7 +138,13 @@ TEST(SubtitleTrack, TextTracksGoWhereTheContainerHoldsThem)
         {"mp4", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_MOV_TEXT},
         {"mp4", AV_CODEC_ID_ASS, AV_CODEC_ID_MOV_TEXT},
         {"mov", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_MOV_TEXT},
-        {"webm", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
+        {"webm", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_WEBVTT},
+        {"webm", AV_CODEC_ID_ASS, AV_CODEC_ID_WEBVTT},
+        // pictures are copied where they fit, never turned into text
+        {"matroska", AV_CODEC_ID_DVD_SUBTITLE, AV_CODEC_ID_DVD_SUBTITLE},
+        {"matroska", AV_CODEC_ID_HDMV_PGS_SUBTITLE, AV_CODEC_ID_HDMV_PGS_SUBTITLE},
+        {"mp4", AV_CODEC_ID_DVD_SUBTITLE, AV_CODEC_ID_NONE},
+        {"webm", AV_CODEC_ID_HDMV_PGS_SUBTITLE, AV_CODEC_ID_NONE},
         {"avi", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
         {"flv", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},
         {"3gp", AV_CODEC_ID_SUBRIP, AV_CODEC_ID_NONE},

@@ -176,9 +176,10 @@ TEST(OutputPlan, BuildsTheFilterChains)
     vexo::FilterPlan filters;
     AVRational rate = {};
     ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+    // FLV cannot say its pixels are not square: what is left of the crop keeps its shape
     EXPECT_EQ(filters.chain, "trim=start=0:end=2.250000,crop=w=304:h=240:x=8:y=0:exact=1,"
-                             "scale=w=320:h=240:flags=bicubic,fps=fps=30000/1001:start_time=0,"
-                             "format=pix_fmts=yuv420p");
+                             "scale=w=304:h=240:flags=bicubic,setsar=sar=1,"
+                             "fps=fps=30000/1001:start_time=0,format=pix_fmts=yuv420p");
     EXPECT_EQ(rate.num, 30000);
     // a single picture is taken as it is, without the rate filter
     ASSERT_EQ(plan.PlanVideo(video, true, filters, rate, error), 0) << error;
@@ -345,6 +346,51 @@ TEST(OutputPlan, PadFitsThePictureByItsShownShapeWithEvenSides)
         options.width = c.boxWidth;
         options.height = c.boxHeight;
         options.pad = true;
+        OutputPlan plan;
+        std::string error;
+        ASSERT_EQ(plan.Choose(options, error), 0) << error;
+        vexo::VideoSource video;
+        video.width = c.width;
+        video.height = c.height;
+        video.sampleAspect = c.sampleAspect;
+        video.orientation.quarterTurns = c.quarterTurns;
+        video.pixelFormat = AV_PIX_FMT_YUV420P;
+        vexo::FilterPlan filters;
+        AVRational rate = {};
+        ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
+        EXPECT_NE(filters.chain.find(std::string(c.filters) + ",fps="), std::string::npos)
+            << filters.chain;
+    }
+}
+
+TEST(OutputPlan, CodecsWithoutAPixelShapeGetSquarePixelsInTheShownShape)
+{
+    // VP9 and AV1 streams cannot say their pixels are not square: inside the asked size the
+    // picture is made in its shown shape; H.264 says it, and fills the size.
+    struct Case
+    {
+        const char* codec;
+        int width, height;
+        AVRational sampleAspect;
+        int quarterTurns;
+        const char* filters;
+    };
+    const Case cases[] = {
+        {"libvpx-vp9", 720, 576, {16, 15}, 0, "scale=w=960:h=720:flags=bicubic,setsar=sar=1"},
+        {"libvpx-vp9", 640, 360, {1, 1}, 1, "scale=w=406:h=720:flags=bicubic,setsar=sar=1"},
+        {"libvpx-vp9", 1920, 1080, {1, 1}, 0, "scale=w=1280:h=720:flags=bicubic,setsar=sar=1"},
+        {"libx264", 720, 576, {16, 15}, 0, "scale=w=1280:h=720:flags=bicubic"},
+        // FLV says no pixel shape either: without a size, the width is made square
+        {"flv", 720, 576, {16, 15}, 0, "scale=w=768:h=576:flags=bicubic,setsar=sar=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filters);
+        const bool flv = std::string(c.codec) == "flv";
+        EncodeOptions options = Options(flv ? "/out/a.flv" : "/out/a.mkv");
+        options.videoCodec = c.codec;
+        options.videoCodecGiven = true;
+        options.width = flv ? 0 : 1280;
+        options.height = flv ? 0 : 720;
         OutputPlan plan;
         std::string error;
         ASSERT_EQ(plan.Choose(options, error), 0) << error;
