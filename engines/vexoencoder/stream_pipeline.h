@@ -5,6 +5,7 @@
 #include "audio_encoder.h"
 #include "av_handles.h"
 #include "filter_graph.h"
+#include "picture_colour.h"
 #include "picture_subtitles.h"
 #include "stream_decoder.h"
 #include "video_encoder.h"
@@ -45,6 +46,8 @@ public:
     // Before Open: the picture is deinterlaced (the stream says so or it was measured).
     void SetDeinterlace(bool deinterlace) { m_deinterlace = deinterlace; }
     bool Deinterlaced() const { return m_deinterlace; }
+    // An HDR source's mastering display and light records (read before Open).
+    void SetHdrMetadata(const HdrMetadata& metadata) { m_hdr = metadata; }
     // Before Open of a GIF: the palette the first pass made (the pipeline keeps a reference).
     int SetPalette(const AVFrame* palette);
 
@@ -95,6 +98,8 @@ private:
     std::optional<size_t> m_subtitleSide;
     FramePtr m_palette; // GIF: the first pass's, fed once to the graph
     bool m_deinterlace = false;
+    HdrMetadata m_hdr;
+    bool m_keepsHdr = false; // the output holds the source's HDR picture
 
     std::unique_ptr<StreamEncoder> m_encoder;
     AVStream* m_outputStream = nullptr; // owned by the muxer
