@@ -10,6 +10,9 @@ constexpr uint32_t PIF_AUDIO = 0x1;    // the format carries audio
 constexpr uint32_t PIF_VIDEO = 0x2;    // the format carries video
 constexpr uint32_t PIF_NOAUDIO = 0x10; // the output gets no audio
 constexpr uint32_t PIF_NOVIDEO = 0x20; // the output gets no video
+// "Keep HDR" off: an HDR source is tone-mapped to SDR even where the output could keep it.
+// Set rather than cleared by the choice, so that presets of older stores keep HDR.
+constexpr uint32_t PIF_TONEMAP = 0x40;
 constexpr uint32_t PIF_FAVORITE = 0x10000000;
 // Bits 28 to 31 are marks that do not count when two presets are compared.
 constexpr uint32_t PIF_SETTINGS_MASK = 0x0FFFFFFF;

@@ -97,6 +97,7 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
         if (preset.m_pVideoCodec) {
             ApplyDeviceLimits(output, preset.m_pVideoCodec->m_strId);
         }
+        output.toneMapHdr = (resolved.dwFlags & PIF_TONEMAP) != 0;
     } else {
         output.noVideo = true;
     }

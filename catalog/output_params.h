@@ -26,6 +26,8 @@ public:
     int height = 0;
     // The picture keeps its shape inside width x height, with black bars and square pixels.
     bool padToSize = false;
+    // An HDR source is tone-mapped to SDR even where the output could keep it.
+    bool toneMapHdr = false;
     int frameRateNum = 0; // 0 = unchanged
     int frameRateDen = 0;
     int videoBitRate = 0; // bit/s, 0 = engine default

@@ -103,6 +103,10 @@ bool ReadPresetInfo(const XMLElement* element, const CFileFormat& format, PRESET
         if (disable != 0) {
             info.dwFlags |= PIF_NOVIDEO;
         }
+        // Stores written before the choice existed have no such attribute: HDR is kept.
+        if (video->IntAttribute("KeepHdr", 1) == 0) {
+            info.dwFlags |= PIF_TONEMAP;
+        }
     }
     return true;
 }
@@ -325,6 +329,9 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
                                             .constData());
                     video->SetAttribute("BitRate", info.nVideoBitRate);
                     video->SetAttribute("Disable", (info.dwFlags & PIF_NOVIDEO) ? 1 : 0);
+                    // Only when off, so stores stay as they were for older versions.
+                    if (info.dwFlags & PIF_TONEMAP)
+                        video->SetAttribute("KeepHdr", 0);
                 }
             }
             // after the usable presets, so the Default index above still counts right

@@ -217,6 +217,10 @@ int CCliConverter::Convert()
     CPreset* preset = ChoosePreset(host, exitCode);
     if (!preset)
         return exitCode;
+    // This run's choice; the store is never written from here.
+    if (m_options.m_keepHdr)
+        preset->m_info.dwFlags = *m_options.m_keepHdr ? preset->m_info.dwFlags & ~PIF_TONEMAP
+                                                      : preset->m_info.dwFlags | PIF_TONEMAP;
 
     // The replacement audio is checked once, before any file is probed.
     if (!m_options.m_strAudioPath.isEmpty()) {

@@ -49,7 +49,7 @@ bool TakesValue(const QString& longName)
         QStringLiteral("--track"),          QStringLiteral("--probe"),
         QStringLiteral("--video-stream"),   QStringLiteral("--audio-stream"),
         QStringLiteral("--burn-subtitles"), QStringLiteral("--jobs"),
-        QStringLiteral("--deinterlace")};
+        QStringLiteral("--deinterlace"),    QStringLiteral("--keep-hdr")};
     return names.contains(longName);
 }
 
@@ -202,6 +202,10 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
             return Fail(
                 QCoreApplication::translate("CCliOptions", "--deinterlace needs auto, on or off"));
         m_nDeinterlace = static_cast<int>(choices.indexOf(value));
+    } else if (name == QLatin1String("--keep-hdr")) {
+        if (value != QLatin1String("on") && value != QLatin1String("off"))
+            return Fail(QCoreApplication::translate("CCliOptions", "--keep-hdr needs on or off"));
+        m_keepHdr = value == QLatin1String("on");
     } else if (name == QLatin1String("--size-limit")) {
         int64_t kilobytes = 0;
         if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
@@ -378,6 +382,9 @@ QString CCliOptions::HelpText()
         "                          deinterlace the video: as each file says, else as\n"
         "                          its first pictures show (auto, the default); or\n"
         "                          always (on) or never (off)\n"
+        "      --keep-hdr on|off   HDR video stays HDR where the output can hold it\n"
+        "                          (on), or is converted to standard dynamic range\n"
+        "                          (off); default: as the preset says\n"
         "      --hw                use a hardware (VAAPI) video encoder where the\n"
         "                          machine has one, else the software encoder; the\n"
         "                          result line names the encoder used\n"

@@ -55,6 +55,7 @@ public:
     bool m_bHardware = false;   // --hw
     int m_nBurnSubtitles = -1; // --burn-subtitles N
     int m_nDeinterlace = 0;    // --deinterlace auto|on|off: DEINTERLACE_AUTO, _ON, _OFF
+    std::optional<bool> m_keepHdr; // --keep-hdr on|off; none: as the preset says
 
     bool HasMetadata() const
     {

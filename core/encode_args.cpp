@@ -178,6 +178,8 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
         AppendOption(text, "-burnsubs", QString::number(args.burnSubtitles));
     if (!args.noVideo && args.hardware)
         Append(text, QStringLiteral("-hw"));
+    if (!args.noVideo && args.toneMapHdr)
+        Append(text, QStringLiteral("-tonemap"));
     if (!args.noVideo &&
         (args.deinterlace == DEINTERLACE_ON || args.deinterlace == DEINTERLACE_OFF))
         AppendOption(text, "-deinterlace",

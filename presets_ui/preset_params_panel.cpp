@@ -109,6 +109,8 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     m_pSizeCombo->setObjectName(QStringLiteral("sizeCombo"));
     m_pDisableVideo = new QCheckBox(tr("Disable Video"), m_pVideoGroup);
     m_pDisableVideo->setObjectName(QStringLiteral("disableVideo"));
+    m_pKeepHdr = new QCheckBox(tr("Keep HDR"), m_pVideoGroup);
+    m_pKeepHdr->setObjectName(QStringLiteral("keepHdr"));
 
     m_pAudioCodecs = MakeList(m_pAudioGroup, "audioCodec");
     m_pSampleRates = MakeList(m_pAudioGroup, "sampleRate");
@@ -143,6 +145,7 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     addRow(videoGrid, m_videoLabels, tr("Bit Rate(kbps):"), m_pVideoBitRates, m_pVideoBitRateEdit);
     addRow(videoGrid, m_videoLabels, tr("Size(WxH):"), m_pSizes, m_pSizeCombo);
     videoGrid->addWidget(m_pDisableVideo, videoGrid->rowCount(), 0, 1, 2);
+    videoGrid->addWidget(m_pKeepHdr, videoGrid->rowCount(), 0, 1, 2);
 
     auto* audioGrid = new QGridLayout(m_pAudioGroup);
     audioGrid->setColumnStretch(1, 1);
@@ -192,6 +195,10 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     connect(m_pSizeCombo, &QComboBox::activated, this, [this] { OnSizeTyped(); });
     connect(m_pSizeCombo, &CSizeComboBox::EditChange, this, [this] { OnSizeTyped(); });
     connect(m_pDisableVideo, &QCheckBox::clicked, this, [this] { OnDisableBox(); });
+    connect(m_pKeepHdr, &QCheckBox::clicked, this, [this](bool checked) {
+        m_bKeepHdr = checked;
+        emit ValueChanged();
+    });
     connect(m_pDisableAudio, &QCheckBox::clicked, this, [this] { OnDisableBox(); });
 }
 
@@ -208,6 +215,8 @@ void CPresetParamsPanel::RegisterToolTips(CToolTipCtrlEx& toolTip)
     toolTip.AddTool(m_pSizes, tr("Set Video Scale Size (Width x Height)"));
     toolTip.AddTool(m_pSizeCombo, tr("Set Video Scale Size (Width x Height)"));
     toolTip.AddTool(m_pDisableVideo, tr("When checked, the output file will not contain video"));
+    toolTip.AddTool(m_pKeepHdr, tr("When checked, HDR video stays HDR; when not, it is converted "
+                                   "to standard dynamic range for any screen"));
     toolTip.AddTool(m_pAudioCodecs, tr("Select Audio Format or Codec"));
     toolTip.AddTool(m_pSampleRates, tr("Set Audio Sample Rate (Hz)"));
     toolTip.AddTool(m_pAudioBitRates,
@@ -249,6 +258,8 @@ void CPresetParamsPanel::Load(CFileFormat* format, const CPreset& preset)
     m_bDisableAudio = (preset.m_info.dwFlags & PIF_NOAUDIO) != 0;
     m_pDisableVideo->setChecked(m_bDisableVideo);
     m_pDisableAudio->setChecked(m_bDisableAudio);
+    m_bKeepHdr = (preset.m_info.dwFlags & PIF_TONEMAP) == 0;
+    m_pKeepHdr->setChecked(m_bKeepHdr);
     UpdateStates();
 }
 
@@ -290,6 +301,7 @@ void CPresetParamsPanel::FillVideoLists()
     m_pVideoBitRateEdit->setVisible(m_bFreeBitRate);
     m_pSizes->setVisible(!m_bFreeSize);
     m_pSizeCombo->setVisible(m_bFreeSize);
+    m_pKeepHdr->setVisible(CanKeepHdr());
 
     QComboBox* frameRates = m_bFreeFrameRate ? m_pFrameRateEdit : m_pFrameRates;
     QComboBox* bitRates = m_bFreeBitRate ? m_pVideoBitRateEdit : m_pVideoBitRates;
@@ -461,7 +473,7 @@ void CPresetParamsPanel::UpdateStates()
     };
     apply(m_pVideoGroup, m_videoLabels,
           {m_pVideoCodecs, m_pFrameRates, m_pFrameRateEdit, m_pVideoBitRates, m_pVideoBitRateEdit,
-           m_pSizes, m_pSizeCombo},
+           m_pSizes, m_pSizeCombo, m_pKeepHdr},
           GetVideoState());
     apply(m_pAudioGroup, m_audioLabels,
           {m_pAudioCodecs, m_pSampleRates, m_pAudioBitRates, m_pChannels}, GetAudioState());
@@ -502,6 +514,8 @@ void CPresetParamsPanel::Collect(PRESETINFO& info, CVideoCodec*& videoCodec,
             info.nVideoBitRate = bitRate;
             info.nWidth = size.width;
             info.nHeight = size.height;
+            if (CanKeepHdr() && !m_bKeepHdr)
+                info.dwFlags |= PIF_TONEMAP;
         }
     }
     if (m_pFormat && m_pFormat->HasAudio() && GetAudioState() != GROUP_UNAVAILABLE) {
@@ -515,6 +529,15 @@ void CPresetParamsPanel::Collect(PRESETINFO& info, CVideoCodec*& videoCodec,
             info.nChannels = ListValue(m_pChannels, codec->m_arrChannels);
         }
     }
+}
+
+bool CPresetParamsPanel::CanKeepHdr() const
+{
+    // The encoders that write 10-bit pictures and their HDR description.
+    static const QStringList encoders = {QStringLiteral("libx265"), QStringLiteral("libsvtav1"),
+                                         QStringLiteral("libaom-av1"),
+                                         QStringLiteral("libvpx-vp9")};
+    return m_pVideoCodec && encoders.contains(m_pVideoCodec->m_strEngineCodec);
 }
 
 void CPresetParamsPanel::CollectInto(CPreset& preset, bool exchange) const

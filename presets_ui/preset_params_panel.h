@@ -50,6 +50,8 @@ public:
 
     bool IsVideoDisabled() const { return m_bDisableVideo; }
     bool IsAudioDisabled() const { return m_bDisableAudio; }
+    // The video codec can hold an HDR picture: "Keep HDR" is shown.
+    bool CanKeepHdr() const;
     GroupState GetVideoState() const;
     GroupState GetAudioState() const;
     CVideoCodec* GetVideoCodec() const { return m_pVideoCodec; }
@@ -66,6 +68,7 @@ public:
     QComboBox* GetSizeList() const { return m_pSizes; }
     CSizeComboBox* GetSizeCombo() const { return m_pSizeCombo; }
     QCheckBox* GetDisableVideoBox() const { return m_pDisableVideo; }
+    QCheckBox* GetKeepHdrBox() const { return m_pKeepHdr; }
     QComboBox* GetAudioCodecList() const { return m_pAudioCodecs; }
     QComboBox* GetSampleRateList() const { return m_pSampleRates; }
     QComboBox* GetAudioBitRateList() const { return m_pAudioBitRates; }
@@ -104,6 +107,7 @@ private:
     FRAMESIZE m_freeSize;
     bool m_bDisableVideo = false;
     bool m_bDisableAudio = false;
+    bool m_bKeepHdr = true;
     int m_nVideoCodecIndex = -1;
     int m_nAudioCodecIndex = -1;
 
@@ -119,6 +123,7 @@ private:
     QComboBox* m_pSizes;
     CSizeComboBox* m_pSizeCombo;
     QCheckBox* m_pDisableVideo;
+    QCheckBox* m_pKeepHdr;
     QComboBox* m_pAudioCodecs;
     QComboBox* m_pSampleRates;
     QComboBox* m_pAudioBitRates;

@@ -323,6 +323,10 @@ Weitere Informationen erhalten Sie mit „morvane-cli --help“.
         <translation>--deinterlace braucht auto, on oder off</translation>
     </message>
     <message>
+        <source>--keep-hdr needs on or off</source>
+        <translation>--keep-hdr braucht on oder off</translation>
+    </message>
+    <message>
         <source>Usage: morvane-cli [OPTION]... PATH...
   or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]
 Converts video files with Morvane&apos;s formats and presets. PATH is a file, a folder
@@ -359,6 +363,9 @@ or an .m3u/.pls playlist; files without a video stream are left out.
                           deinterlace the video: as each file says, else as
                           its first pictures show (auto, the default); or
                           always (on) or never (off)
+      --keep-hdr on|off   HDR video stays HDR where the output can hold it
+                          (on), or is converted to standard dynamic range
+                          (off); default: as the preset says
       --hw                use a hardware (VAAPI) video encoder where the
                           machine has one, else the software encoder; the
                           result line names the encoder used
@@ -423,6 +430,9 @@ werden ausgelassen.
                           das Video deinterlacen: wie jede Datei es angibt, sonst wie
                           ihre ersten Bilder es zeigen (auto, Standard); oder
                           immer (on) oder nie (off)
+      --keep-hdr on|off   HDR-Video bleibt HDR, wo die Ausgabe es halten kann
+                          (on), oder wird in normalen Dynamikumfang umgewandelt
+                          (off); Standard: wie die Voreinstellung es sagt
       --hw                einen Hardware-Videoencoder (VAAPI) verwenden, wo der
                           Rechner einen hat, sonst den Software-Encoder; die
                           Ergebniszeile nennt den verwendeten Encoder
@@ -1997,6 +2007,14 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
     <message>
         <source>Disable Audio</source>
         <translation>Audio deaktivieren</translation>
+    </message>
+    <message>
+        <source>Keep HDR</source>
+        <translation>HDR behalten</translation>
+    </message>
+    <message>
+        <source>When checked, HDR video stays HDR; when not, it is converted to standard dynamic range for any screen</source>
+        <translation>Wenn aktiviert, bleibt HDR-Video HDR; sonst wird es für jeden Bildschirm in normalen Dynamikumfang umgewandelt</translation>
     </message>
     <message>
         <source>The frame rate can be at most %1 fps.</source>

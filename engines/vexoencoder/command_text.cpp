@@ -150,6 +150,10 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
             options.pad = true;
             continue;
         }
+        if (name == "-tonemap") {
+            options.toneMap = true;
+            continue;
+        }
         if (i + 1 >= tokens.size()) {
             error = "The option " + name + " needs a value.";
             return false;

@@ -72,6 +72,8 @@ struct EncodeOptions
     // "-deinterlace on|off": the user's choice over what the stream says or the pictures
     // show ("auto", the default).
     Deinterlace deinterlace = Deinterlace::Auto;
+    // "-tonemap": an HDR source is brought to SDR also where the output could keep it.
+    bool toneMap = false;
 };
 
 // Reads the tokens (the first is the program name) into options. Every value is checked

@@ -5,6 +5,7 @@
 #include "interlace_check.h"
 #include "output_plan.h"
 #include "palette_pass.h"
+#include "picture_colour.h"
 #include "progress_reporter.h"
 
 #include <algorithm>
@@ -291,7 +292,11 @@ int ConversionAttempt::PrepareVideo(const OutputPlan& plan, std::string& error)
         if (!pipeline->IsVideo() || plan.IsImage())
             continue;
         const AVStream* stream = pipeline->InputStream();
-        const auto key = std::make_pair(pipeline->InputIndex(), stream->index);
+        const size_t input = pipeline->InputIndex();
+        // The peak an HDR picture is tone-mapped from, or the records kept with it.
+        if (IsHdrTransfer(stream->codecpar->color_trc))
+            pipeline->SetHdrMetadata(ReadHdrMetadata(stream, m_options.inputs[input].path));
+        const auto key = std::make_pair(input, stream->index);
         auto decided = m_deinterlace.find(key);
         if (decided == m_deinterlace.end()) {
             std::optional<bool> deinterlace =

@@ -275,6 +275,7 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
         formats = {AV_PIX_FMT_NV12}; // uploaded to the device after the filters
     if (formats.empty())
         formats = {AV_PIX_FMT_YUV420P};
+    const bool toneMaps = ChooseHdrFormats(source, gif, formats, plan);
 
     int width = m_options.width > 0 ? m_options.width : int(croppedWidth);
     int height = m_options.height > 0 ? m_options.height : int(croppedHeight);
@@ -380,6 +381,9 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
     // last frame that rounds to the first output slot instead.
     const std::string rateFilter =
         singlePicture ? std::string() : ",fps=fps=" + RationalText(rate) + ":start_time=0";
+    // On the scaled picture: fewer pixels to map.
+    if (toneMaps)
+        chain += "," + ToneMapFilters(source.colour, source.peakNits);
     // Picture subtitles are laid over the scaled picture: they are as sharp as the output
     // allows, and a crop cannot cut them off.
     const std::string picture = chain;
@@ -410,6 +414,30 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
     }
     plan.chain = std::move(chain);
     return 0;
+}
+
+bool OutputPlan::ChooseHdrFormats(const VideoSource& source, bool gif,
+                                  std::vector<AVPixelFormat>& formats, FilterPlan& plan) const
+{
+    plan.colour = source.colour;
+    plan.keepsHdr = false;
+    if (!IsHdrTransfer(source.colour.transfer) || gif)
+        return false;
+    // An HDR picture stays HDR where the output holds it at 10 bits or more; elsewhere it
+    // is tone-mapped to SDR BT.709.
+    std::vector<AVPixelFormat> deep = formats;
+    std::erase_if(deep, [](AVPixelFormat format) { return !IsDeepYuv(format); });
+    plan.keepsHdr = !m_options.toneMap && !UsesHardware() && CodecHoldsHdr(m_videoCodec->id) &&
+                    ContainerHoldsHdr(m_format) && !deep.empty();
+    if (plan.keepsHdr)
+        formats = std::move(deep);
+    else
+        plan.colour = ToneMappedColour();
+    // One format, the nearest to the source's, so that the last filter writes it (a
+    // 4:4:4 picture would otherwise be the nearest to the tone curve's RGB).
+    formats.push_back(AV_PIX_FMT_NONE);
+    formats = {avcodec_find_best_pix_fmt_of_list(formats.data(), source.pixelFormat, 0, nullptr)};
+    return !plan.keepsHdr;
 }
 
 int OutputPlan::ChooseSampleRate(const std::vector<int>& supported, int asked, int input,

@@ -8,6 +8,7 @@
 #include "channel_layout.h"
 #include "command_text.h"
 #include "hw_encoder.h"
+#include "picture_colour.h"
 #include "video_orientation.h"
 
 #include <memory>
@@ -36,6 +37,9 @@ struct VideoSource
     // A picture subtitle track is drawn in: its pictures, of the output's size, come in
     // on a second source named "subtitles", one with the timestamp of each frame.
     bool subtitlePictures = false;
+    // How the values are to be read, and an HDR picture's peak in nits (0: not stated).
+    PictureColour colour;
+    double peakNits = 0;
 };
 
 // The decoded sound of the input's audio stream.
@@ -61,6 +65,10 @@ struct FilterPlan
     std::string subtitleSourceArguments;
     int subtitleWidth = 0;
     int subtitleHeight = 0;
+    // Video: what the filtered picture holds (written into the output), and whether it is
+    // the source's HDR picture (its metadata then goes along).
+    PictureColour colour;
+    bool keepsHdr = false;
 };
 
 // The one palette of a GIF comes in on a source of this picture.
@@ -124,6 +132,10 @@ public:
 
 private:
     std::string TrimFilter(bool video) const;
+    // For an HDR source: keeps it (the formats cut to those of 10 bits or more) or plans
+    // its tone mapping (true); sets the plan's colour either way.
+    bool ChooseHdrFormats(const VideoSource& source, bool gif, std::vector<AVPixelFormat>& formats,
+                          FilterPlan& plan) const;
     void ChooseHardware(const HardwareProbe& probe);
 
     EncodeOptions m_options;

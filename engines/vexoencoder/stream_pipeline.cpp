@@ -96,6 +96,9 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, const VideoRateControl& ra
     m_hardwareDevice = plan.HardwareDevice();
     VideoSource source;
     m_decoder.DescribePicture(source);
+    source.colour = {decoder->color_primaries, decoder->color_trc, decoder->colorspace,
+                     decoder->color_range};
+    source.peakNits = m_hdr.PeakNits();
     source.interlaced = m_deinterlace;
     source.subtitlePath = m_subtitlePath;
     source.subtitlePictures = m_pictureSubtitles != nullptr;
@@ -138,10 +141,15 @@ int StreamPipeline::OpenVideo(const OutputPlan& plan, const VideoRateControl& ra
         return descriptor && !(descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
     };
     if (yuv(decoder->pix_fmt) && yuv(settings.pixelFormat)) {
-        settings.colorPrimaries = decoder->color_primaries;
-        settings.colorTransfer = decoder->color_trc;
-        settings.colorSpace = decoder->colorspace;
+        settings.colorPrimaries = filters.colour.primaries;
+        settings.colorTransfer = filters.colour.transfer;
+        settings.colorSpace = filters.colour.matrix;
+        settings.colorRange =
+            OutputRange(filters.colour.range, decoder->pix_fmt, settings.pixelFormat);
     }
+    m_keepsHdr = filters.keepsHdr;
+    if (m_keepsHdr)
+        settings.hdr = &m_hdr;
     auto encoder = std::make_unique<VideoEncoder>();
     result = encoder->Open(plan, settings, rateControl, error);
     m_encoder = std::move(encoder);
@@ -212,6 +220,8 @@ int StreamPipeline::AddOutputStream(std::string& error)
     if (result < 0)
         return Fail(error, result, "Not enough memory for the output stream.");
     stream->time_base = m_encoder->TimeBase();
+    if (m_keepsHdr && AddHdrSideData(stream, m_hdr) < 0)
+        return Fail(error, kErrorNoMemory, "Not enough memory for the output stream.");
     m_outputStream = stream;
     return 0;
 }

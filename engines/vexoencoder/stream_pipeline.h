@@ -5,6 +5,7 @@
 #include "audio_encoder.h"
 #include "av_handles.h"
 #include "filter_graph.h"
+#include "picture_colour.h"
 #include "picture_subtitles.h"
 #include "stream_decoder.h"
 #include "video_encoder.h"
@@ -52,6 +53,8 @@ public:
     // After Open: a picture DecodeAhead gave, passed on as Decode passes its own.
     int FeedDecoded(AVFrame* picture, std::string& error);
     bool Deinterlaced() const { return m_deinterlace; }
+    // An HDR source's mastering display and light records (read before Open).
+    void SetHdrMetadata(const HdrMetadata& metadata) { m_hdr = metadata; }
     // Before Open of a GIF: the palette the first pass made (the pipeline keeps a reference).
     int SetPalette(const AVFrame* palette);
 
@@ -102,6 +105,8 @@ private:
     std::optional<size_t> m_subtitleSide;
     FramePtr m_palette; // GIF: the first pass's, fed once to the graph
     bool m_deinterlace = false;
+    HdrMetadata m_hdr;
+    bool m_keepsHdr = false; // the output holds the source's HDR picture
 
     std::unique_ptr<StreamEncoder> m_encoder;
     AVStream* m_outputStream = nullptr; // owned by the muxer

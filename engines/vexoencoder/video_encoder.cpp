@@ -34,6 +34,7 @@ int VideoEncoder::Open(const OutputPlan& plan, const VideoEncoderSettings& setti
     encoder->color_primaries = settings.colorPrimaries;
     encoder->color_trc = settings.colorTransfer;
     encoder->colorspace = settings.colorSpace;
+    encoder->color_range = settings.colorRange;
     if (rate.bitRate > 0)
         encoder->bit_rate = rate.bitRate;
     m_passes = rate.passes;
@@ -51,6 +52,8 @@ int VideoEncoder::Open(const OutputPlan& plan, const VideoEncoderSettings& setti
     AVDictionary* options = nullptr;
     int result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &options);
     // a device's limits (profile, level, rate buffer) come last: they must hold
+    if (result >= 0 && settings.hdr)
+        result = AddHdrEncoderOptions(codec->name, *settings.hdr, &options);
     if (result >= 0) {
         ApplyEncoderLimits(plan.Options(), *encoder, &options);
         result = avcodec_open2(encoder, codec, &options);

@@ -1,6 +1,7 @@
 #pragma once
 // The video encoder of a stream: the plan's codec (software or the device's) opened on the
 // pictures the filters give, at the attempt's rate, writing or reading a two-pass record.
+#include "picture_colour.h"
 #include "stream_encoder.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ struct VideoEncoderSettings
     AVColorPrimaries colorPrimaries = AVCOL_PRI_UNSPECIFIED;
     AVColorTransferCharacteristic colorTransfer = AVCOL_TRC_UNSPECIFIED;
     AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
+    AVColorRange colorRange = AVCOL_RANGE_UNSPECIFIED;
+    // The source's HDR metadata, when the output keeps its HDR picture; not owned.
+    const HdrMetadata* hdr = nullptr;
 };
 
 class VideoEncoder final : public StreamEncoder

@@ -592,4 +592,39 @@ TEST(PresetStore, WriteFailureIsReportedAndHarmless)
     EXPECT_FALSE(CPresetStore::Write(*catalog, QString()));
 }
 
+// "Keep HDR" is on unless the store says it is off: stores written before the choice keep
+// HDR, and a preset switched off stays off.
+TEST(PresetStore, KeepHdrIsOnUnlessStoredOff)
+{
+    const std::string kAudioHd =
+        R"(<Audio Format="hd.aac" Channels="2" SampleRate="48000" BitRate="160000" Disable="0"/>)";
+    const std::string old = Store(Group(
+        "Videos",
+        FormatElement(
+            "MP4 - H.265",
+            R"(<Preset Name="Old" Favorite="0">)" + kAudioHd +
+                R"(<Video Format="hevc" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0"/></Preset>)" +
+                R"(<Preset Name="Off" Favorite="0">)" + kAudioHd +
+                R"(<Video Format="hevc" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0" KeepHdr="0"/></Preset>)")));
+    auto catalog = CatalogWithStore(old, false);
+    CFileFormat& mp4 = Format(*catalog, "MP4 - H.265");
+    ASSERT_EQ(mp4.GetPresetCount(), 2);
+    EXPECT_FALSE(mp4.GetPreset(0)->m_info.dwFlags & PIF_TONEMAP);
+    EXPECT_TRUE(mp4.GetPreset(1)->m_info.dwFlags & PIF_TONEMAP);
+    COutputParams output;
+    ASSERT_TRUE(mp4.ApplyToOutput(output, *mp4.GetPreset(1), nullptr, nullptr));
+    EXPECT_TRUE(output.toneMapHdr);
+
+    // Written back: only the preset that has it off says so.
+    const QString folder = QFileInfo(catalog->m_strStorePath).absolutePath();
+    catalog->Close();
+    const std::string rewritten = ReadBytes(StorePath(folder));
+    size_t count = 0;
+    for (size_t at = rewritten.find("KeepHdr"); at != std::string::npos;
+         at = rewritten.find("KeepHdr", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(rewritten.find(R"(Disable="0" KeepHdr="0"/>)"), std::string::npos);
+}
+
 } // namespace

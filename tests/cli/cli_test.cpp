@@ -192,6 +192,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"--burn-subtitles", "0"},
         {"--deinterlace", "yes", "a.flv"},
         {"--deinterlace", "a.flv"},
+        {"--keep-hdr", "maybe", "a.flv"},
         // Checked against the catalog, before any input is looked at.
         {"-f", "Betamax", "a.flv"},
         {"-f", "FLV", "-p", "No Such Preset", "a.flv"},

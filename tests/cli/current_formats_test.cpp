@@ -241,4 +241,39 @@ TEST(CurrentFormats, HardwareEncodingFallsBackToSoftware)
         EXPECT_EQ(FfprobeValue(file.path().string(), "stream=codec_name", "v:0"), "hevc");
 }
 
+// A phone's HDR clip stays HDR in "Same as source" H.265 unless --keep-hdr off asks for
+// SDR; the preset's H.264 sibling always gives SDR.
+TEST(CurrentFormats, KeepHdrChoice)
+{
+    const fs::path source = MakeTempFolder("current-hdr-source") / "pq.mkv";
+    ASSERT_TRUE(GenerateMedia(
+        source.string(), {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=10:duration=0.5", "-vf",
+                          "format=yuv420p,setparams=range=tv:color_primaries=bt709:color_trc=bt709:"
+                          "colorspace=bt709,zscale=t=linear,format=gbrpf32le,"
+                          "zscale=p=2020:t=smpte2084:m=2020_ncl:npl=203,"
+                          "format=yuv420p10le",
+                          "-c:v", "libx265", "-x265-params", "log-level=none", "-color_primaries",
+                          "bt2020", "-color_trc", "smpte2084", "-colorspace", "bt2020nc"}));
+    const struct
+    {
+        std::vector<std::string> options;
+        const char* transfer;
+    } cases[] = {
+        {{"-f", "MP4 - H.265", "-p", "Same as source"}, "smpte2084"},
+        {{"-f", "MP4 - H.265", "-p", "Same as source", "--keep-hdr", "off"}, "bt709"},
+        {{"-f", "MKV", "-p", "H.264 - Same as source", "--keep-hdr", "on"}, "bt709"},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = MakeTempFolder("current-hdr-out");
+        fs::remove_all(out);
+        std::vector<std::string> arguments = {Cli(), "-o", out.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(source.string());
+        const auto result = RunProgram(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+        EXPECT_EQ(FfprobeValue(OnlyFile(out).string(), "stream=color_transfer", "v:0"), c.transfer)
+            << c.options.back();
+    }
+}
+
 } // namespace

@@ -394,6 +394,22 @@ TEST(CommandLine, DeinterlaceChoice)
     }
 }
 
+TEST(CommandLine, ToneMapChoice)
+{
+    CEncodeArgs args;
+    args.inputPath = "/v/a.mkv";
+    args.outputPath = "/o/a.mkv";
+    QString text;
+    BuildCommandLine(args, text);
+    EXPECT_FALSE(text.contains("-tonemap")) << text.toStdString();
+    args.toneMapHdr = true;
+    BuildCommandLine(args, text);
+    EXPECT_TRUE(text.contains(" -tonemap ")) << text.toStdString();
+    args.noVideo = true;
+    BuildCommandLine(args, text);
+    EXPECT_FALSE(text.contains("-tonemap")) << text.toStdString();
+}
+
 TEST(CommandLine, FrameGrab)
 {
     EXPECT_EQ(SplitCommandText([] {

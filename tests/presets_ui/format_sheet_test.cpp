@@ -31,6 +31,7 @@ private slots:
     void typedFrameRatesAndTheirExchange();
     void valuesNoCodecTakesAreRefused();
     void disableBoxesAreExclusiveAndBothGroupsFollow();
+    void keepHdrIsOfferedWhereTheCodecHoldsHdr();
     void okOnFavoritesStoresNothingIntoCustom();
     void favoritesAddedAndRemovedAtOnce();
 
@@ -206,6 +207,36 @@ void FormatSheetTest::disableBoxesAreExclusiveAndBothGroupsFollow()
     QCOMPARE(audioPage->GetParams()->GetVideoState(), CPresetParamsPanel::GROUP_UNAVAILABLE);
     QVERIFY(!audioPage->GetParams()->GetVideoGroup()->isEnabled());
     QVERIFY(!audioPage->GetParams()->GetDisableAudioBox()->isEnabled());
+}
+
+void FormatSheetTest::keepHdrIsOfferedWhereTheCodecHoldsHdr()
+{
+    auto catalog = MakeFactoryCatalog();
+    CFileFormat* format = FindFormat(*catalog, "MKV");
+    CFormatSheet sheet(catalog.get());
+    CFormatPage* page = OpenOn(sheet, *catalog, "MKV", 2); // "H.265 - 1080p"
+    QVERIFY(page);
+    CPresetParamsPanel* params = page->GetParams();
+    QCheckBox* keep = params->GetKeepHdrBox();
+    QVERIFY(keep->isVisible() && keep->isEnabled() && keep->isChecked());
+
+    // off: a value of its own, so "Custom", and the collected values say so
+    ClickBox(keep);
+    QVERIFY(!keep->isChecked());
+    QCOMPARE(page->GetPresetCombo()->GetCurSel(), format->m_nCustomIndex);
+    PRESETINFO info{};
+    CVideoCodec* video = nullptr;
+    CAudioCodec* audio = nullptr;
+    params->Collect(info, video, audio, true);
+    QVERIFY(info.dwFlags & PIF_TONEMAP);
+    ClickBox(keep);
+    QCOMPARE(page->GetPresetCombo()->GetCurSel(), 2);
+
+    // H.264 (8 bits) cannot hold HDR: no box, and its presets never ask to tone-map
+    ChooseEntry(page->GetPresetCombo(), 1); // "H.264 - Same as source"
+    QVERIFY(!keep->isVisible());
+    params->Collect(info, video, audio, true);
+    QVERIFY(!(info.dwFlags & PIF_TONEMAP));
 }
 
 void FormatSheetTest::okOnFavoritesStoresNothingIntoCustom()

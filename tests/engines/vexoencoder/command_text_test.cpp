@@ -119,6 +119,17 @@ TEST(CommandText, ReadsTheDeinterlaceChoice)
     }
 }
 
+TEST(CommandText, ReadsTheToneMapChoice)
+{
+    for (const auto& [text, toneMap] : {std::pair{" encoder -i /a.mkv /b.mp4", false},
+                                        std::pair{" encoder -i /a.mkv -tonemap /b.mp4", true}}) {
+        EncodeOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseEncodeOptions(Split(text), options, error)) << error;
+        EXPECT_EQ(options.toneMap, toneMap) << text;
+    }
+}
+
 TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
 {
     const char* cases[] = {

@@ -422,7 +422,7 @@ TEST_F(RealFilesTest, OnlyInterlacedSourcesAreDeinterlaced)
 }
 
 // The colour tags say how a player reads the picture's values: they go over with the
-// values, also when an HDR source's picture goes into 8-bit H.264.
+// values; an HDR source's picture tone-mapped into 8-bit H.264 is BT.709.
 TEST_F(RealFilesTest, ColourTagsGoWithThePicture)
 {
     const fs::path sdr = In("bt709.mp4");
@@ -446,7 +446,7 @@ TEST_F(RealFilesTest, ColourTagsGoWithThePicture)
     } cases[] = {
         {sdr, "-f mp4 -vcodec libx264", "sdr.mp4", "bt709,bt709,bt709", "yuv420p"},
         {hdr, "-f matroska -vcodec libx265", "hdr.mkv", "bt2020,smpte2084,bt2020nc", "yuv420p10le"},
-        {hdr, "-f mp4 -vcodec libx264", "hdr.mp4", "bt2020,smpte2084,bt2020nc", "yuv420p"},
+        {hdr, "-f mp4 -vcodec libx264", "hdr.mp4", "bt709,bt709,bt709", "yuv420p"},
         {sdr, "-f gif -pix_fmt rgb24", "sdr.gif", "unknown,unknown,unknown", "bgra"},
     };
     for (const auto& c : cases) {
