@@ -90,6 +90,10 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
     result = Pump(error);
     if (result >= 0)
         result = Finish(error);
+    // The encoding threads end with the run, whatever ended it (an attempt cut at the
+    // size limit is kept while the next one runs).
+    for (auto& pipeline : m_pipelines)
+        pipeline->Stop();
     // Whatever failed after a cancel is a consequence of it.
     if (result < 0 && m_progress.WasCancelled())
         return kErrorCancelled;

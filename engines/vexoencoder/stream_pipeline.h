@@ -1,18 +1,23 @@
 #pragma once
 // One stream of a conversion: its decoder, its filter graph and its encoder, fed with the
-// input stream's packets and handing the encoded packets to the muxer. Destroying it
-// frees everything it made.
+// input stream's packets and handing the encoded packets to the muxer. A video stream is
+// filtered and encoded on a thread of its own while the calling thread reads and decodes;
+// the muxer and the progress callback stay on the calling thread. Destroying it stops that
+// thread and frees everything it made.
 #include "audio_encoder.h"
 #include "av_handles.h"
 #include "filter_graph.h"
+#include "frame_queue.h"
 #include "picture_subtitles.h"
 #include "stream_decoder.h"
 #include "video_encoder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vexo {
@@ -29,6 +34,7 @@ public:
     StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t timestampOffset,
                    int maxFrames, std::string inputName, Muxer& muxer,
                    ProgressReporter& progress);
+    ~StreamPipeline();
     StreamPipeline(const StreamPipeline&) = delete;
     StreamPipeline& operator=(const StreamPipeline&) = delete;
 
@@ -51,8 +57,13 @@ public:
     // Decodes a packet of the input stream and passes what comes out on; null at the end
     // of the input flushes the decoder and the filters.
     int Decode(const AVPacket* packet, std::string& error);
+    // After Open: a frame of the input stream's decoder (timestamps as StreamDecoder gives
+    // them) goes the way Decode's frames go; its data is taken (the frame is left blank).
+    int PushFrame(AVFrame* frame, std::string& error);
     // Flushes the encoder (streams still open when their input ended).
-    int FinishEncoding(std::string& error) { return Encode(nullptr, error); }
+    int FinishEncoding(std::string& error);
+    // Ends the encoding thread without flushing: the output stops here.
+    void Stop();
 
     bool IsVideo() const { return m_video; }
     size_t InputIndex() const { return m_inputIndex; }
@@ -73,6 +84,16 @@ private:
     int Feed(AVFrame* frame, std::string& error);
     int Drain(std::string& error);
     int Encode(const AVFrame* frame, std::string& error);
+
+    // The encoding thread: frames go to it through m_queue, packets come back through
+    // m_encoded and are written on the calling thread.
+    void StartWorker();
+    void Work();
+    int Hand(AVFrame* frame, std::string& error);
+    // Ends the stream on the encoding thread, writing its packets until it is done.
+    int Settle(std::string& error);
+    int WritePackets(std::string& error, bool* finished = nullptr);
+    bool Stopping() const;
 
     AVStream* const m_inputStream;
     const size_t m_inputIndex;
@@ -97,7 +118,13 @@ private:
     bool m_deinterlace = false;
 
     std::unique_ptr<StreamEncoder> m_encoder;
+    AVRational m_encoderTimeBase = {1, 1};
     AVStream* m_outputStream = nullptr; // owned by the muxer
+
+    bool m_threaded = false; // filtered and encoded on m_worker
+    std::unique_ptr<FrameQueue> m_queue;
+    PacketQueue m_encoded;
+    std::thread m_worker;
 
     FramePtr m_frame;
     FramePtr m_filtered;
@@ -106,7 +133,8 @@ private:
     int m_framesEncoded = 0;
     int64_t m_packetsWritten = 0;
     bool m_decoderFlushed = false;
-    bool m_filterDone = false;
+    int64_t m_endTimestamp = AV_NOPTS_VALUE; // the decoder's, once flushed
+    std::atomic<bool> m_filterDone = false;  // set by the encoding thread
     bool m_encoderDone = false;
 };
 
