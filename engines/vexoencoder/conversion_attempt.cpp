@@ -103,6 +103,10 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
         result = Pump(error);
     if (result >= 0)
         result = Finish(error);
+    // The encoding threads end with the run, whatever ended it (an attempt cut at the
+    // size limit is kept while the next one runs).
+    for (auto& pipeline : m_pipelines)
+        pipeline->Stop();
     // Whatever failed after a cancel is a consequence of it.
     if (result < 0 && m_progress.WasCancelled())
         return kErrorCancelled;
@@ -369,7 +373,7 @@ int ConversionAttempt::FeedHeldPictures(std::string& error)
     std::vector<FramePtr> pictures = std::move(m_heldPictures);
     m_heldPictures.clear();
     for (FramePtr& picture : pictures) {
-        const int result = m_heldFor->FeedDecoded(picture.get(), error);
+        const int result = m_heldFor->PushFrame(picture.get(), error);
         if (result < 0)
             return result;
         picture.reset();

@@ -7,6 +7,7 @@
 #include "output_plan.h"
 #include "progress_reporter.h"
 
+#include <system_error>
 #include <utility>
 
 extern "C" {
@@ -15,6 +16,16 @@ extern "C" {
 }
 
 namespace vexo {
+namespace {
+
+// Enough to ride out the uneven cost of pictures (key frames, scene changes) without
+// holding more than a few pictures in memory.
+constexpr size_t kQueuedFrames = 8;
+constexpr size_t kQueuedBytes = size_t(64) << 20;
+// How often a thread waiting for the encoding thread asks whether to cancel.
+constexpr std::chrono::milliseconds kWaitStep{50};
+
+} // namespace
 
 StreamPipeline::StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t timestampOffset,
                                int maxFrames, std::string inputName, Muxer& muxer,
@@ -24,6 +35,11 @@ StreamPipeline::StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t
       m_video(MediaInput::IsVideo(inputStream)), m_muxer(muxer), m_progress(progress),
       m_decoder(inputStream, timestampOffset, m_inputName), m_graph(m_video)
 {}
+
+StreamPipeline::~StreamPipeline()
+{
+    Stop();
+}
 
 void StreamPipeline::DrawPictureSubtitles(std::string path, int track)
 {
@@ -43,6 +59,10 @@ int StreamPipeline::Open(const OutputPlan& plan, const VideoRateControl& rate, s
         result = m_video ? OpenVideo(plan, rate, error) : OpenAudio(plan, error);
     if (result >= 0)
         result = AddOutputStream(error);
+    if (result >= 0) {
+        m_encoderTimeBase = m_encoder->TimeBase();
+        StartWorker();
+    }
     return result;
 }
 
@@ -62,11 +82,6 @@ void StreamPipeline::DecodeAhead(const AVPacket* packet, std::vector<FramePtr>& 
             return;
         pictures.push_back(std::move(picture));
     }
-}
-
-int StreamPipeline::FeedDecoded(AVFrame* picture, std::string& error)
-{
-    return m_filterDone ? 0 : Feed(picture, error);
 }
 
 int StreamPipeline::SetPalette(const AVFrame* palette)
@@ -237,7 +252,7 @@ int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
             return 0;
         if (result < 0)
             break; // end of stream, or a decoder that gave up
-        const int fed = Feed(m_frame.get(), error);
+        const int fed = PushFrame(m_frame.get(), error);
         av_frame_unref(m_frame.get());
         if (fed < 0)
             return fed;
@@ -246,6 +261,9 @@ int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
     }
     if (!packet) {
         m_decoderFlushed = true;
+        m_endTimestamp = m_decoder.EndTimestamp();
+        if (m_threaded)
+            return Settle(error);
         if (!m_filterDone) {
             const int result = CloseSource(error);
             if (result < 0)
@@ -260,10 +278,22 @@ int StreamPipeline::Decode(const AVPacket* packet, std::string& error)
 // whole last frame to fill its slots with.
 int StreamPipeline::CloseSource(std::string& error)
 {
-    const int result = m_graph.Close(m_decoder.EndTimestamp());
+    const int result = m_graph.Close(m_endTimestamp);
     if (result < 0)
         return Fail(error, result, "Cannot finish the conversion.");
     return 0;
+}
+
+int StreamPipeline::PushFrame(AVFrame* frame, std::string& error)
+{
+    if (m_filterDone)
+        return 0;
+    return m_threaded ? Hand(frame, error) : Feed(frame, error);
+}
+
+int StreamPipeline::FinishEncoding(std::string& error)
+{
+    return m_threaded ? Settle(error) : Encode(nullptr, error);
 }
 
 int StreamPipeline::Feed(AVFrame* frame, std::string& error)
@@ -330,7 +360,7 @@ int StreamPipeline::Drain(std::string& error)
 
 int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
 {
-    if (m_encoderDone || m_muxer.Stopped())
+    if (m_encoderDone || Stopping())
         return 0;
     const char* kind = m_video ? "video" : "audio";
     int result = m_encoder->Send(frame);
@@ -338,9 +368,12 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
         return Fail(error, result,
                     std::string("The ") + kind + " encoder failed: " + ErrorText(result) + ".");
     for (;;) {
-        // Flushing a deep encoder can take a while; stay responsive to a cancel.
-        if (!frame && m_progress.IsCancelled())
+        // Flushing a deep encoder can take a while; stay responsive to a cancel (the
+        // calling thread asks for the encoding thread, and stops it).
+        if (!frame && !m_threaded && m_progress.IsCancelled())
             return kErrorCancelled;
+        if (!frame && m_threaded && Stopping())
+            return 0;
         result = m_encoder->Receive(m_packet.get());
         if (result == AVERROR(EAGAIN))
             return 0;
@@ -352,6 +385,14 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
             return Fail(error, result,
                         std::string("The ") + kind + " encoder failed: " + ErrorText(result) +
                             ".");
+        if (m_threaded) {
+            PacketPtr packet(av_packet_alloc());
+            if (!packet)
+                return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+            av_packet_move_ref(packet.get(), m_packet.get());
+            m_encoded.Push(std::move(packet));
+            continue;
+        }
         const int written =
             m_muxer.Write(m_packet.get(), m_encoder->TimeBase(), m_outputStream, error);
         if (written < 0)
@@ -360,6 +401,121 @@ int StreamPipeline::Encode(const AVFrame* frame, std::string& error)
             return 0; // the packet did not fit into the size budget
         ++m_packetsWritten;
     }
+}
+
+bool StreamPipeline::Stopping() const
+{
+    return m_threaded ? m_queue->Stopped() : m_muxer.Stopped();
+}
+
+// Decoding and encoding a picture cost about the same, so a video stream's filters and
+// encoder get a thread of their own. Sound costs little and stays on the calling thread,
+// as does a stream given one codec thread: files converting side by side already share
+// the processors out that way.
+void StreamPipeline::StartWorker()
+{
+    if (!m_video || m_threads == 1 || m_maxFrames > 0)
+        return;
+    m_queue = std::make_unique<FrameQueue>(kQueuedFrames, kQueuedBytes);
+    m_threaded = true;
+    try {
+        m_worker = std::thread(&StreamPipeline::Work, this);
+    } catch (const std::system_error&) {
+        // No thread to be had: the stream is converted on the calling thread.
+        m_threaded = false;
+        m_queue.reset();
+    }
+}
+
+void StreamPipeline::Stop()
+{
+    if (m_queue)
+        m_queue->Stop();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void StreamPipeline::Work()
+{
+    std::string error;
+    int result = 0;
+    FramePtr frame;
+    while (result >= 0 && m_queue->Pop(frame)) {
+        if (!m_filterDone)
+            result = Feed(frame.get(), error);
+        frame.reset();
+    }
+    // Closed rather than stopped: the input ended.
+    if (result >= 0 && !m_queue->Stopped()) {
+        if (!m_filterDone) {
+            result = CloseSource(error);
+            if (result >= 0)
+                result = Drain(error);
+        }
+        if (result >= 0)
+            result = Encode(nullptr, error);
+    }
+    // The calling thread learns of an error at its next frame, or while it waits.
+    if (result < 0)
+        m_queue->Stop();
+    m_encoded.Finish(result, std::move(error));
+}
+
+int StreamPipeline::Hand(AVFrame* frame, std::string& error)
+{
+    FramePtr queued(av_frame_alloc());
+    if (!queued)
+        return Fail(error, kErrorNoMemory, "Not enough memory to convert.");
+    av_frame_move_ref(queued.get(), frame);
+    for (;;) {
+        const FrameQueue::PushResult pushed = m_queue->Push(queued, kWaitStep);
+        if (pushed == FrameQueue::PushResult::Stopped) {
+            Stop();
+            return m_encoded.Result(error);
+        }
+        const int result = WritePackets(error);
+        if (result < 0 || pushed == FrameQueue::PushResult::Pushed || m_muxer.Stopped())
+            return result;
+        if (m_progress.IsCancelled())
+            return kErrorCancelled;
+    }
+}
+
+int StreamPipeline::Settle(std::string& error)
+{
+    m_queue->Close();
+    for (;;) {
+        bool finished = false;
+        const int result = WritePackets(error, &finished);
+        if (result < 0 || m_muxer.Stopped())
+            return result;
+        if (finished)
+            break;
+        if (m_progress.IsCancelled())
+            return kErrorCancelled;
+        m_encoded.Wait(kWaitStep);
+    }
+    Stop();
+    return m_encoded.Result(error);
+}
+
+int StreamPipeline::WritePackets(std::string& error, bool* finished)
+{
+    std::deque<PacketPtr> packets;
+    const bool done = m_encoded.Take(packets);
+    if (finished)
+        *finished = done;
+    for (PacketPtr& packet : packets) {
+        const int written = m_muxer.Write(packet.get(), m_encoderTimeBase, m_outputStream, error);
+        if (written < 0)
+            return written;
+        if (m_muxer.Stopped()) {
+            Stop(); // the packet did not fit into the size budget: nothing more is wanted
+            return 0;
+        }
+        ++m_packetsWritten;
+    }
+    return 0;
 }
 
 } // namespace vexo

@@ -1,19 +1,24 @@
 #pragma once
 // One stream of a conversion: its decoder, its filter graph and its encoder, fed with the
-// input stream's packets and handing the encoded packets to the muxer. Destroying it
-// frees everything it made.
+// input stream's packets and handing the encoded packets to the muxer. A video stream is
+// filtered and encoded on a thread of its own while the calling thread reads and decodes;
+// the muxer and the progress callback stay on the calling thread. Destroying it stops that
+// thread and frees everything it made.
 #include "audio_encoder.h"
 #include "av_handles.h"
 #include "filter_graph.h"
+#include "frame_queue.h"
 #include "picture_colour.h"
 #include "picture_subtitles.h"
 #include "stream_decoder.h"
 #include "video_encoder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vexo {
@@ -30,6 +35,7 @@ public:
     StreamPipeline(AVStream* inputStream, size_t inputIndex, int64_t timestampOffset,
                    int maxFrames, std::string inputName, Muxer& muxer,
                    ProgressReporter& progress);
+    ~StreamPipeline();
     StreamPipeline(const StreamPipeline&) = delete;
     StreamPipeline& operator=(const StreamPipeline&) = delete;
 
@@ -50,8 +56,6 @@ public:
     // holds until then.
     int OpenDecoder(const OutputPlan& plan, std::string& error);
     void DecodeAhead(const AVPacket* packet, std::vector<FramePtr>& pictures);
-    // After Open: a picture DecodeAhead gave, passed on as Decode passes its own.
-    int FeedDecoded(AVFrame* picture, std::string& error);
     bool Deinterlaced() const { return m_deinterlace; }
     // An HDR source's mastering display and light records (read before Open).
     void SetHdrMetadata(const HdrMetadata& metadata) { m_hdr = metadata; }
@@ -61,8 +65,14 @@ public:
     // Decodes a packet of the input stream and passes what comes out on; null at the end
     // of the input flushes the decoder and the filters.
     int Decode(const AVPacket* packet, std::string& error);
+    // After Open: a frame of the input stream's decoder (timestamps as StreamDecoder gives
+    // them; DecodeAhead's pictures too) goes the way Decode's frames go; its data is taken
+    // (the frame is left blank).
+    int PushFrame(AVFrame* frame, std::string& error);
     // Flushes the encoder (streams still open when their input ended).
-    int FinishEncoding(std::string& error) { return Encode(nullptr, error); }
+    int FinishEncoding(std::string& error);
+    // Ends the encoding thread without flushing: the output stops here.
+    void Stop();
 
     bool IsVideo() const { return m_video; }
     size_t InputIndex() const { return m_inputIndex; }
@@ -83,6 +93,16 @@ private:
     int Feed(AVFrame* frame, std::string& error);
     int Drain(std::string& error);
     int Encode(const AVFrame* frame, std::string& error);
+
+    // The encoding thread: frames go to it through m_queue, packets come back through
+    // m_encoded and are written on the calling thread.
+    void StartWorker();
+    void Work();
+    int Hand(AVFrame* frame, std::string& error);
+    // Ends the stream on the encoding thread, writing its packets until it is done.
+    int Settle(std::string& error);
+    int WritePackets(std::string& error, bool* finished = nullptr);
+    bool Stopping() const;
 
     AVStream* const m_inputStream;
     const size_t m_inputIndex;
@@ -109,7 +129,13 @@ private:
     bool m_keepsHdr = false; // the output holds the source's HDR picture
 
     std::unique_ptr<StreamEncoder> m_encoder;
+    AVRational m_encoderTimeBase = {1, 1};
     AVStream* m_outputStream = nullptr; // owned by the muxer
+
+    bool m_threaded = false; // filtered and encoded on m_worker
+    std::unique_ptr<FrameQueue> m_queue;
+    PacketQueue m_encoded;
+    std::thread m_worker;
 
     FramePtr m_frame;
     FramePtr m_filtered;
@@ -118,7 +144,8 @@ private:
     int m_framesEncoded = 0;
     int64_t m_packetsWritten = 0;
     bool m_decoderFlushed = false;
-    bool m_filterDone = false;
+    int64_t m_endTimestamp = AV_NOPTS_VALUE; // the decoder's, once flushed
+    std::atomic<bool> m_filterDone = false;  // set by the encoding thread
     bool m_encoderDone = false;
 };
 

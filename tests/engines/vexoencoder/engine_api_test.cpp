@@ -546,6 +546,36 @@ TEST_F(EngineApi, CancelLeavesNoFileAndKeepsTheEarlierOne)
     EXPECT_LT(report.positions.back(), report.total / 2);
 }
 
+// The video is filtered and encoded on a thread of its own unless one codec thread is
+// asked for; both ways give the same frames and sound, whole or clipped.
+TEST_F(EngineApi, EncodingThreadGivesTheSameFrames)
+{
+    for (const std::string clip : {"", " -ss 00:00:00.500 -t 00:00:02.000"}) {
+        std::string frames[2];
+        double soundSeconds[2] = {};
+        for (int threads = 0; threads < 2; ++threads) {
+            SCOPED_TRACE(clip + " -threads " + std::to_string(threads));
+            const fs::path output = folder / ("threads" + std::to_string(threads) + ".mp4");
+            const ConvertReport report = engine.Convert(
+                " encoder -i " + Q(source) + clip +
+                " -f mp4 -vcodec libx264 -r 25/1 -b 800000 -acodec aac -ab 128000 -threads " +
+                std::to_string(threads) + " -y " + Q(output));
+            ASSERT_EQ(report.result, 0) << report.error;
+            ASSERT_FALSE(report.positions.empty());
+            EXPECT_EQ(report.positions.back(), report.total);
+            frames[threads] = Probe(output.string(), "stream=nb_frames", "v:0");
+            soundSeconds[threads] =
+                std::atof(Probe(output.string(), "stream=duration", "a:0").c_str());
+        }
+        SCOPED_TRACE(clip);
+        EXPECT_EQ(frames[0], frames[1]);
+        EXPECT_DOUBLE_EQ(soundSeconds[0], soundSeconds[1]);
+        if (clip.empty()) {
+            EXPECT_EQ(frames[0], "75");
+        }
+    }
+}
+
 TEST_F(EngineApi, BadInputsFailWithAnErrorText)
 {
     const fs::path empty = folder / "empty.flv";
