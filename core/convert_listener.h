@@ -29,6 +29,9 @@ constexpr int STATUS_ERROR = 4;
 // The output's name was taken during the conversion and the file was kept: the text is the
 // path the output got instead.
 constexpr int STATUS_RENAMED = 8;
+// How the output differs from what was asked (a size limit scaled the picture down): the
+// text says what.
+constexpr int STATUS_NOTE = 16;
 
 class CConvertListener
 {

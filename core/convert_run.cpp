@@ -68,6 +68,10 @@ public:
             renamedPath = text;
             return 0; // the row's outcome says so
         }
+        if (code == STATUS_NOTE) {
+            noteText = text;
+            return 0; // the row's outcome says so
+        }
         return m_run.m_listener ? m_run.m_listener->OnRowStatus(m_row, code, text) : 0;
     }
     int IsCancelled() override
@@ -84,6 +88,7 @@ public:
     QString errorText;
     QString cutText;
     QString renamedPath; // where the output went when its name was taken meanwhile
+    QString noteText;    // how the output differs from the request
     bool cancelledByListener = false;
 
 private:
@@ -415,6 +420,13 @@ void CConvertRun::ConvertOne(int row)
     }
     if (!renamedNote.isEmpty())
         error = error.isEmpty() ? renamedNote : error + u' ' + renamedNote;
+    if (result == 0 && !engineListener.noteText.isEmpty()) {
+        // "Scaled to 640x360 to fit 1,000 KB."
+        QString note = engineListener.noteText;
+        note[0] = note[0].toUpper();
+        note += u'.';
+        error = error.isEmpty() ? note : error + u' ' + note;
+    }
     FinishRow(row, result == 0 ? ITEMSTATE_DONE : ITEMSTATE_ERROR, error);
 }
 

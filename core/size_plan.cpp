@@ -9,6 +9,7 @@
 #include "core/convert_job.h"
 #include "core/encode_args.h"
 #include "core/output_names.h"
+#include "core/shared_functions.h"
 
 namespace {
 
@@ -122,7 +123,59 @@ vexocommon::SizeBudget PlanSize(const CEncodeArgs& args, int64_t durationMs)
     return budget;
 }
 
-bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes)
+vexocommon::SizeFit PlanSizeFit(const CEncodeArgs& args, int64_t durationMs,
+                                const STREAMINFO* video)
+{
+    vexocommon::SizeFitInput input;
+    input.budget = MakeSizeBudgetInput(args, durationMs);
+    const bool videoRate = video && video->video.frameRateNum > 0 && video->video.frameRateDen > 0;
+    if (args.frameRateNum <= 0 && videoRate)
+        input.budget.frameRate = double(video->video.frameRateNum) / video->video.frameRateDen;
+    if (input.budget.hasVideo) {
+        // the picture the preset makes: its size, else the input's less the crop
+        if (args.width > 0 && args.height > 0) {
+            input.width = args.width;
+            input.height = args.height;
+        } else if (video && video->video.width > 0 && video->video.height > 0) {
+            input.width = std::max(video->video.width - args.crop.left - args.crop.right, 0);
+            input.height = std::max(video->video.height - args.crop.top - args.crop.bottom, 0);
+        }
+        input.videoEncoder =
+            (args.videoCodec.isEmpty() ? args.format : args.videoCodec).toStdString();
+    }
+    input.audioEncoder = args.audioCodec.toStdString();
+    input.channels = args.channels > 0 ? args.channels : kUsualChannels;
+    vexocommon::SizeFit fit = vexocommon::FitToSizeLimit(input);
+    // the preset's own rate when that is lower, as PlanSize
+    if (fit.budget.videoBitRate > 0 && args.videoBitRate > 0)
+        fit.budget.videoBitRate = std::min<int64_t>(fit.budget.videoBitRate, args.videoBitRate);
+    return fit;
+}
+
+QString FormatSizeFitNote(const vexocommon::SizeFit& fit, int64_t maxSize)
+{
+    if (fit.budget.refused || (!fit.scaled && !fit.audioLowered))
+        return QString();
+    const QString limit = QCoreApplication::translate("SizePlan", "%1 KB")
+                              .arg(FormatGroupedNumber((maxSize + 1023) / 1024));
+    if (fit.scaled && fit.audioLowered)
+        return QCoreApplication::translate("SizePlan",
+                                           "scaled to %1x%2, audio at %3 kbit/s to fit %4")
+            .arg(fit.width)
+            .arg(fit.height)
+            .arg(fit.audioBitRate / 1000)
+            .arg(limit);
+    if (fit.scaled)
+        return QCoreApplication::translate("SizePlan", "scaled to %1x%2 to fit %3")
+            .arg(fit.width)
+            .arg(fit.height)
+            .arg(limit);
+    return QCoreApplication::translate("SizePlan", "audio at %1 kbit/s to fit %2")
+        .arg(fit.audioBitRate / 1000)
+        .arg(limit);
+}
+
+bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes, QString* note)
 {
     if (!preset)
         return false;
@@ -140,15 +193,20 @@ bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes)
     const int64_t durationMs = GetOutputDurationMs(args, copy.inputInfo.GetDurationMs());
     if (durationMs <= 0)
         return false;
-    const vexocommon::SizeBudgetInput input = MakeSizeBudgetInput(args, durationMs);
+    vexocommon::SizeBudgetInput input = MakeSizeBudgetInput(args, durationMs);
     // Without a rate the encoders keep a quality, and the size follows the picture.
     const bool videoRated = args.noVideo || (input.hasVideo && args.videoBitRate > 0);
     const bool audioRated = args.noAudio || args.audioBitRate > 0 || PcmBits(args.audioCodec) > 0 ||
                             IsAmrNb(args.audioCodec) || IsAmrWb(args.audioCodec);
     if (args.maxSize > 0) {
-        const vexocommon::SizeBudget budget = PlanSize(args, durationMs);
+        const vexocommon::SizeFit fit =
+            PlanSizeFit(args, durationMs, copy.inputInfo.GetStream(copy.GetVideoStream()));
+        const vexocommon::SizeBudget& budget = fit.budget;
         if (budget.refused)
             return false;
+        input.audioBitRate = fit.audioBitRate;
+        if (note)
+            *note = FormatSizeFitNote(fit, args.maxSize);
         const int64_t planned = vexocommon::PredictSize(input, budget.videoBitRate);
         bytes = videoRated && audioRated ? std::min(planned, args.maxSize) : args.maxSize;
         return true;
@@ -172,9 +230,12 @@ SIZEPREDICTION PredictSizes(const CConvertJob& job)
             continue;
         prediction.outputs.append(name.path);
         int64_t bytes = 0;
-        if (PredictItemSize(*item, job.preset, bytes)) {
+        QString note;
+        if (PredictItemSize(*item, job.preset, bytes, &note)) {
             prediction.bytes += bytes;
             ++prediction.files;
+            if (!note.isEmpty())
+                prediction.notes.append(note);
         } else {
             ++prediction.unpredictable;
         }
@@ -204,13 +265,22 @@ QString FormatPrediction(const SIZEPREDICTION& prediction)
         return QCoreApplication::translate(
             "SizePlan", "No size prediction: this preset keeps a quality, not a bit rate");
     const QString size = FormatApproximateSize(prediction.bytes);
-    if (prediction.unpredictable == 0)
-        return QCoreApplication::translate("SizePlan", "About %1 for %n file(s)", nullptr,
-                                           prediction.files)
-            .arg(size);
-    return QCoreApplication::translate("SizePlan",
-                                       "About %1 for %2 of %3 files (no prediction for the others)")
-        .arg(size)
-        .arg(prediction.files)
-        .arg(total);
+    QString text =
+        prediction.unpredictable == 0
+            ? QCoreApplication::translate("SizePlan", "About %1 for %n file(s)", nullptr,
+                                          prediction.files)
+                  .arg(size)
+            : QCoreApplication::translate(
+                  "SizePlan", "About %1 for %2 of %3 files (no prediction for the others)")
+                  .arg(size)
+                  .arg(prediction.files)
+                  .arg(total);
+    // what the size limit changes: said as it is for one file, counted for several
+    if (prediction.notes.size() == 1)
+        text += QStringLiteral("; ") + prediction.notes.first();
+    else if (prediction.notes.size() > 1)
+        text += QCoreApplication::translate("SizePlan",
+                                            "; %n file(s) scaled down to fit the size limit",
+                                            nullptr, int(prediction.notes.size()));
+    return text;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include "engines/common/size_budget.h"
+#include "engines/common/size_fit.h"
+#include "engines/vexoencoder/vexoencoder.h"
 
 class CConvertItem;
 struct CConvertJob;
@@ -39,6 +41,15 @@ vexocommon::SizeBudgetInput MakeSizeBudgetInput(const CEncodeArgs& args, int64_t
 // size that works when the limit is too small. Empty when args has no limit.
 vexocommon::SizeBudget PlanSize(const CEncodeArgs& args, int64_t durationMs);
 
+// The size limit's fit of args over durationMs, as the engine makes it: the picture (scaled
+// down when the rate the limit leaves is too low for it) and the audio rate, for the
+// input's video stream `video` (its picture and frame rate; null: unknown, no scaling).
+// ffmpeg commands and predictions take the picture and rates from here.
+vexocommon::SizeFit PlanSizeFit(const CEncodeArgs& args, int64_t durationMs,
+                                const STREAMINFO* video);
+// "scaled to 640x360 to fit 1,000 KB", or empty when the limit changed nothing.
+QString FormatSizeFitNote(const vexocommon::SizeFit& fit, int64_t maxSize);
+
 // Predicted sizes of the files a run writes.
 struct SIZEPREDICTION
 {
@@ -47,16 +58,20 @@ struct SIZEPREDICTION
     int unpredictable = 0; // files without an honest prediction (constant quality,
                            // unknown length)
     QStringList outputs{}; // every file counted, predicted or not, in row order
+    QStringList notes{};   // what a size limit changes in the files (FormatSizeFitNote)
 };
 
 // The expected output size of item with preset: false when no honest prediction exists
 // (the preset keeps a constant quality rather than a rate, or the length is unknown).
-bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes);
+// note: what a size limit changes (scaled picture, lower audio), empty when nothing.
+bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes,
+                     QString* note = nullptr);
 // The files job's rows write, named as the run names them (NameOutputs), each converted
 // with the job's preset; a row whose existing output the policy keeps writes none.
 SIZEPREDICTION PredictSizes(const CConvertJob& job);
 
-// "About 48 MB for 3 files", or why there is no prediction; empty without files.
+// "About 48 MB for 3 files", or why there is no prediction, with what a size limit changes
+// ("; scaled to 640x360 to fit 1,000 KB"); empty without files.
 QString FormatPrediction(const SIZEPREDICTION& prediction);
 // A size in KB, MB or GB, as the prediction shows it.
 QString FormatApproximateSize(int64_t bytes);

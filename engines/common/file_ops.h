@@ -95,6 +95,11 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 int RenameReplacing(const std::string& from, const std::string& to);
 // Flushes the folder's entries (a new name or a rename in it) to disk.
 void SyncFolder(const std::string& folder);
+// A new folder under the system's temporary folder that only this user can enter, for
+// files no one else may read or replace; empty when it cannot be made.
+std::string MakePrivateFolder(const std::string& prefix);
+// Removes a folder and the files in it (not sub-folders).
+void RemoveFolderAndFiles(const std::string& folder);
 
 // Removes a regular file no LockedFile holds; false when it is in use, not a regular file
 // or gone.

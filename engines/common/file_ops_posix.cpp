@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,6 +61,26 @@ std::vector<std::string> ListFolder(const std::string& folder)
     }
     ::closedir(dir);
     return names;
+}
+
+std::string MakePrivateFolder(const std::string& prefix)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base && *base == '/' ? base : "/tmp") + "/" + prefix + "XXXXXX";
+    // mkdtemp makes the folder with mode 0700 under a name no one could have chosen before
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+void RemoveFolderAndFiles(const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    for (const std::string& name : ListFolder(folder))
+        unlink((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
 }
 
 int RemoveFile(const std::string& path)

@@ -84,7 +84,8 @@ SizeBudget PlanSizeBudget(const SizeBudgetInput& input)
         return budget;
     const double seconds = Seconds(input.durationUs);
     const int64_t audio = input.hasAudio ? std::max<int64_t>(input.audioBitRate, 0) : 0;
-    const int64_t leastVideo = input.hasVideo ? kMinVideoBitRate : 0;
+    const int64_t leastVideo =
+        input.hasVideo ? std::max(input.leastVideoBitRate, kMinVideoBitRate) : 0;
     const double proportional = 1.0 + ProportionalOverhead(input.container);
     const int64_t overhead = ContainerOverhead(input);
 

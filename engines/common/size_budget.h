@@ -20,6 +20,9 @@ struct SizeBudgetInput
     double frameRate = 25.0;  // of the output video
     bool hasAudio = false;
     int64_t audioBitRate = 0; // what the audio will take, bit/s
+    // The least video rate that works (0: kMinVideoBitRate); the picture's floor when the
+    // limit is fitted to the picture (size_fit.h).
+    int64_t leastVideoBitRate = 0;
 };
 
 struct SizeBudget

@@ -9,6 +9,8 @@ namespace {
 // Attempts at most: the first at the planned rate (or recording a first pass), then
 // corrected ones.
 constexpr int kSizeRounds = 4;
+// A first pass that used less of the limit than this is made again by its record.
+constexpr double kLeastShareOfLimit = 0.85;
 
 RatePass FirstPass(const AttemptSpec& current)
 {
@@ -26,6 +28,7 @@ AttemptSpec FirstAttempt(const OutputPlan& plan, const SizeTarget& target)
     current.target = target;
     current.guardBytes = plan.Options().maxSize;
     current.softwareTwoPass = RatePasses::Supports(plan.SoftwareVideoCodec());
+    current.exactSecondPass = RatePasses::SecondPassAlwaysReaches(plan.SoftwareVideoCodec());
     current.pass = FirstPass(current);
     return current;
 }
@@ -60,6 +63,14 @@ NextStep NextAttempt(const AttemptSpec& current, const AttemptOutcome& outcome)
 
     const int64_t limit = current.target.MaxSize();
     const bool fits = limit <= 0 || outcome.size <= limit;
+    if (fits && limit > 0 && !outcome.cut && outcome.recorded && current.exactSecondPass &&
+        current.pass == RatePass::Recording && current.round < kSizeRounds - 1 &&
+        double(outcome.size) < double(limit) * kLeastShareOfLimit) {
+        next.pass = RatePass::Using;
+        ++next.round;
+        step.action = AttemptAction::Retry;
+        return step;
+    }
     if (!fits || outcome.cut) {
         bool again = false;
         if (current.round < kSizeRounds - 1) {

@@ -21,6 +21,9 @@ struct AttemptSpec
     // Whether the software encoder can be run in two passes (a size target's first
     // attempt then records).
     bool softwareTwoPass = false;
+    // Whether its second pass lands on the rate whatever the first gave (x264): a first
+    // pass well under the limit is then made again, to spend the limit.
+    bool exactSecondPass = false;
     int round = 0;               // attempts at correcting the size so far
     bool guardTightened = false; // the guard was tightened once already
 

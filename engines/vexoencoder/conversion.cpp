@@ -48,6 +48,7 @@ int Conversion::Execute()
     std::unique_ptr<ConversionAttempt> kept;
     bool announce = true; // the video encoder is named before each attempt that changes it
     DeinterlaceDecisions deinterlace; // measured once, in the first attempt
+    std::string fitNote;              // what the size limit changed, said at the end
     for (bool first = true;; first = false) {
         auto attempt = std::make_unique<ConversionAttempt>(m_options, m_progress, deinterlace);
         if (!first)
@@ -62,9 +63,15 @@ int Conversion::Execute()
         if (first) {
             SizeTarget target;
             if (m_options.maxSize > 0) {
-                result = target.Plan(plan, attempt->TotalMs() * 1000, m_error);
+                result = target.Plan(plan, attempt->TotalMs() * 1000,
+                                     PresetPictureOf(m_options, attempt->SourceVideo()), m_error);
                 if (result < 0)
                     return result;
+                // A rate too low for the picture: a smaller picture, a lower audio rate.
+                const vexocommon::SizeFit& fit = target.Fit();
+                if (fit.scaled || fit.audioLowered)
+                    plan.FitToSize(fit.width, fit.height, fit.audioBitRate);
+                fitNote = target.FitNote();
             }
             current = FirstAttempt(plan, target);
         }
@@ -123,6 +130,8 @@ int Conversion::Execute()
             m_progress.Renamed(attempt->FinalPath());
         if (attempt->WasCut())
             m_progress.Cut(CutText(attempt->ReachedMs(), attempt->TotalMs(), written));
+        if (!fitNote.empty())
+            m_progress.Note(fitNote);
         break;
     }
     m_progress.Finished();

@@ -242,6 +242,25 @@ SubtitleTrack* ConversionAttempt::SubtitleTrackFor(size_t input, int streamIndex
     return nullptr;
 }
 
+const AVStream* ConversionAttempt::SourceVideo() const
+{
+    if (m_inputs.empty())
+        return nullptr;
+    // the same choice as SelectStreams: the first mapped video stream, else the best one
+    if (!m_options.maps.empty()) {
+        for (const StreamMap& map : m_options.maps) {
+            if (size_t(map.file) >= m_inputs.size())
+                continue;
+            const AVFormatContext* context = m_inputs[map.file].media->Context();
+            if (unsigned(map.stream) < context->nb_streams &&
+                MediaInput::IsVideo(context->streams[map.stream]))
+                return context->streams[map.stream];
+        }
+        return nullptr;
+    }
+    return BestStream(0, AVMEDIA_TYPE_VIDEO);
+}
+
 AVStream* ConversionAttempt::BestStream(size_t input, AVMediaType type) const
 {
     AVFormatContext* context = m_inputs[input].media->Context();

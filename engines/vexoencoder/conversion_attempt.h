@@ -43,6 +43,8 @@ public:
             std::string& error);
 
     int64_t OutputSize() const { return m_target.TemporarySize(); }
+    // The video stream the output's video comes from (after OpenInputs), or null.
+    const AVStream* SourceVideo() const;
     // The output's planned length (after OpenInputs), and the length the file reached.
     int64_t TotalMs() const { return m_totalMs; }
     int64_t ReachedMs() const { return m_muxer.ReachedMs(); }

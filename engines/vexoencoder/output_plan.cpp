@@ -529,4 +529,13 @@ int OutputPlan::PlanAudio(const AudioSource& source, const AudioEncoder& encoder
     return 0;
 }
 
+void OutputPlan::FitToSize(int width, int height, int64_t audioBitRate)
+{
+    // An asked size shrinks as a whole, so a padded picture keeps its bars' proportions.
+    m_options.width = width;
+    m_options.height = height;
+    if (audioBitRate > 0)
+        m_options.audioBitRate = audioBitRate;
+}
+
 } // namespace vexo

@@ -103,6 +103,10 @@ public:
     AVCodecID AudioCodecId() const { return m_audioCodecId; }
     bool GlobalHeader() const { return (m_format->flags & AVFMT_GLOBALHEADER) != 0; }
 
+    // What a size limit leaves room for (size_fit.h): the picture scaled to width x height
+    // and the audio at audioBitRate, in place of what the request asked.
+    void FitToSize(int width, int height, int64_t audioBitRate);
+
     // A new instance of the chosen audio encoder (one per attempt), or null with a text.
     std::unique_ptr<AudioEncoder> CreateAudioEncoder(std::string& error) const;
 

@@ -24,6 +24,11 @@ void ProgressReporter::Cut(const std::string& text)
     Notify(VXE_PROGRESS_STATUS, VXE_STATUS_CUT, intptr_t(text.c_str()));
 }
 
+void ProgressReporter::Note(const std::string& text)
+{
+    Notify(VXE_PROGRESS_STATUS, VXE_STATUS_NOTE, intptr_t(text.c_str()));
+}
+
 void ProgressReporter::Renamed(const std::string& path)
 {
     Notify(VXE_PROGRESS_STATUS, VXE_STATUS_RENAMED, intptr_t(path.c_str()));

@@ -18,6 +18,9 @@ public:
     void Error(const std::string& text);
     // The size limit cut the output short (VXE_STATUS_CUT).
     void Cut(const std::string& text);
+    // How the output differs from what was asked, for the user (VXE_STATUS_NOTE): a size
+    // limit scaled the picture down, say.
+    void Note(const std::string& text);
     // The target's name was taken meanwhile; path is where the output went
     // (VXE_STATUS_RENAMED).
     void Renamed(const std::string& path);

@@ -2,9 +2,12 @@
 
 #include "codec_names.h"
 #include "engine_result.h"
+#include "file_ops.h"
 #include "media_input.h"
 #include "output_plan.h"
 #include "size_budget.h"
+#include "size_fit.h"
+#include "video_orientation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,17 +23,7 @@ constexpr int64_t kAmrWbBitRate = 23850;
 constexpr int kUsualSampleRate = 44100;
 constexpr int kUsualChannels = 2;
 
-std::string KilobytesText(int64_t bytes)
-{
-    const std::string digits = std::to_string((bytes + 1023) / 1024);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped + " KB";
-}
+using vexocommon::KilobytesText;
 
 std::string TimeText(int64_t ms)
 {
@@ -74,7 +67,30 @@ bool SizeTarget::KeepsToBitRate(const AVCodec* codec)
     }
 }
 
-int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, std::string& error)
+PresetPicture PresetPictureOf(const EncodeOptions& options, const AVStream* video)
+{
+    PresetPicture picture;
+    if (options.frameRateNum > 0 && options.frameRateDen > 0)
+        picture.frameRate = double(options.frameRateNum) / options.frameRateDen;
+    else if (video && video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
+        picture.frameRate = av_q2d(video->avg_frame_rate);
+    else if (video && video->r_frame_rate.num > 0 && video->r_frame_rate.den > 0)
+        picture.frameRate = av_q2d(video->r_frame_rate);
+    if (options.width > 0 && options.height > 0) {
+        picture.width = options.width;
+        picture.height = options.height;
+    } else if (video && video->codecpar->width > 0 && video->codecpar->height > 0) {
+        const bool turned = StreamOrientation(video).SwapsSides();
+        const int width = turned ? video->codecpar->height : video->codecpar->width;
+        const int height = turned ? video->codecpar->width : video->codecpar->height;
+        picture.width = std::max(width - options.cropLeft - options.cropRight, 0);
+        picture.height = std::max(height - options.cropTop - options.cropBottom, 0);
+    }
+    return picture;
+}
+
+int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, const PresetPicture& picture,
+                     std::string& error)
 {
     const EncodeOptions& options = plan.Options();
     m_maxSize = options.maxSize;
@@ -82,19 +98,32 @@ int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, std::string& er
     m_audioBitRate = AudioBitRateOf(plan);
     m_videoBitRate = 0;
     m_plannedVideoBitRate = 0;
+    m_fit = {};
     if (m_maxSize <= 0 || durationUs <= 0)
         return 0;
 
-    vexocommon::SizeBudgetInput input;
+    vexocommon::SizeFitInput fitInput;
+    vexocommon::SizeBudgetInput& input = fitInput.budget;
     input.maxSize = m_maxSize;
     input.durationUs = durationUs;
     input.container = plan.Format()->name;
     input.hasVideo = plan.WantsVideo() && KeepsToBitRate(plan.VideoCodec());
-    input.frameRate =
-        options.frameRateNum > 0 ? double(options.frameRateNum) / options.frameRateDen : 25.0;
+    input.frameRate = options.frameRateNum > 0 ? double(options.frameRateNum) / options.frameRateDen
+                      : picture.frameRate > 0  ? picture.frameRate
+                                               : 25.0;
     input.hasAudio = plan.WantsAudio();
     input.audioBitRate = m_audioBitRate;
-    const vexocommon::SizeBudget budget = vexocommon::PlanSizeBudget(input);
+    if (input.hasVideo) {
+        fitInput.width = picture.width;
+        fitInput.height = picture.height;
+        fitInput.videoEncoder = plan.VideoCodec()->name;
+    }
+    if (input.hasAudio)
+        fitInput.audioEncoder = avcodec_get_name(plan.AudioCodecId());
+    fitInput.channels = options.channels > 0 ? options.channels : kUsualChannels;
+    m_fit = vexocommon::FitToSizeLimit(fitInput);
+    const vexocommon::SizeBudget& budget = m_fit.budget;
+    m_audioBitRate = m_fit.audioBitRate;
     if (budget.refused)
         return Fail(error, AVERROR(EFBIG),
                     "The size limit of " + KilobytesText(m_maxSize) + " is too small for \"" +
@@ -134,10 +163,44 @@ bool SizeTarget::Correct(int64_t outputSize, int64_t reachedMs)
     return true;
 }
 
+namespace {
+
+bool IsX264(const AVCodec* codec)
+{
+    return codec && std::strcmp(codec->name, "libx264") == 0;
+}
+
+// The name of x264's record in the private folder (x264 adds ".mbtree" and ".temp" files
+// beside it).
+constexpr const char* kX264Record = "/x264-passes.log";
+
+} // namespace
+
+RatePasses::~RatePasses()
+{
+    vexocommon::RemoveFolderAndFiles(m_folder);
+}
+
+bool RatePasses::SecondPassAlwaysReaches(const AVCodec* codec)
+{
+    return IsX264(codec);
+}
+
+void RatePasses::Begin(RatePass pass)
+{
+    m_pass = pass;
+    if (pass == RatePass::Recording) {
+        m_log.clear();
+        m_fileRecorded = false;
+    }
+}
+
 bool RatePasses::Supports(const AVCodec* codec)
 {
     // FFmpeg's own encoders share one rate control that reads and writes these records;
-    // the libraries' encoders keep their own files, and are corrected in one pass.
+    // x264 keeps its own files. The other libraries' encoders are corrected in one pass.
+    if (IsX264(codec))
+        return true;
     if (!codec || std::strncmp(codec->name, "lib", 3) == 0)
         return false;
     switch (codec->id) {
@@ -157,8 +220,31 @@ bool RatePasses::Supports(const AVCodec* codec)
     }
 }
 
-void RatePasses::Configure(AVCodecContext* encoder)
+void RatePasses::ConfigureX264(AVCodecContext* encoder, AVDictionary** options)
 {
+    if (m_pass == RatePass::Recording) {
+        if (m_folder.empty())
+            m_folder = vexocommon::MakePrivateFolder("vexo-passes-");
+        if (m_folder.empty())
+            return; // no private place for the record: one pass, corrected as the others
+        encoder->flags |= AV_CODEC_FLAG_PASS1;
+        // The first pass is kept when it fits: it is made at full quality, not x264's
+        // quick first pass.
+        av_dict_set(options, "fastfirstpass", "0", 0);
+        av_dict_set(options, "stats", (m_folder + kX264Record).c_str(), 0);
+    } else if (m_pass == RatePass::Using && !m_folder.empty() &&
+               vexocommon::IsRegularFile(m_folder + kX264Record)) {
+        encoder->flags |= AV_CODEC_FLAG_PASS2;
+        av_dict_set(options, "stats", (m_folder + kX264Record).c_str(), 0);
+    }
+}
+
+void RatePasses::Configure(AVCodecContext* encoder, AVDictionary** options)
+{
+    if (IsX264(encoder->codec)) {
+        ConfigureX264(encoder, options);
+        return;
+    }
     if (m_pass == RatePass::Recording) {
         encoder->flags |= AV_CODEC_FLAG_PASS1;
     } else if (m_pass == RatePass::Using && CanReach(encoder)) {
@@ -202,8 +288,13 @@ bool RatePasses::CanReach(const AVCodecContext* encoder) const
 
 void RatePasses::Record(const AVCodecContext* encoder)
 {
-    if (m_pass == RatePass::Recording && encoder->stats_out)
+    if (m_pass != RatePass::Recording)
+        return;
+    if (encoder->stats_out)
         m_log += encoder->stats_out;
+    // x264 writes its record itself, finished when the encoder closes
+    if (IsX264(encoder->codec) && (encoder->flags & AV_CODEC_FLAG_PASS1))
+        m_fileRecorded = true;
 }
 
 std::string CutText(int64_t reachedMs, int64_t totalMs, int64_t size)

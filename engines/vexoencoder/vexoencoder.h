@@ -69,10 +69,13 @@
  *   names the video encoder before each try: "INPUT-NAME (video encoder: NAME)", with
  *   ", software: REASON" added when the software encoder is used.
  *   -fs is a target: the video rate is chosen so the whole clip fits, and the file is
- *   converted again at a lower rate when it still came out too large. A limit too small
- *   for the audio and the least watchable video is an error that names the smallest size
- *   that works. Only as a last resort is the output stopped at the limit; the conversion
- *   then succeeds after a VXE_STATUS_CUT text.
+ *   converted again at a lower rate when it still came out too large. When that rate is
+ *   too low for the picture, the picture is scaled down (its shape kept, to 320 pixels
+ *   wide at the least), then the audio rate lowered to its encoder's floor; a
+ *   VXE_STATUS_NOTE text before the end says so ("scaled to 640x360 to fit 1,000 KB").
+ *   A limit too small for the least picture and the audio floor is an error that names
+ *   the smallest size that works. Only as a last resort is the output stopped at the
+ *   limit; the conversion then succeeds after a VXE_STATUS_CUT text.
  *   The output is written to a temporary file beside the target and renamed over it only
  *   when the conversion succeeded; without -y an existing target is an error. Replacing a
  *   target (-y) keeps its mode and group. Without -y a file that appears under the
@@ -160,6 +163,7 @@ extern "C" {
 #define VXE_STATUS_CUT 2 /* the size limit (-fs) stopped the output before its end; says where */
 #define VXE_STATUS_ERROR 4
 #define VXE_STATUS_RENAMED 8 /* without -y the target appeared meanwhile: the output's own path */
+#define VXE_STATUS_NOTE 16   /* how the output differs from the request (a size limit scaled it) */
 
 /* Stream types of STREAMINFO.type; every other value is a stream the program ignores. */
 #define VXE_STREAM_OTHER 0

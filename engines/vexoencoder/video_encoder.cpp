@@ -38,8 +38,6 @@ int VideoEncoder::Open(const OutputPlan& plan, const VideoEncoderSettings& setti
     if (rate.bitRate > 0)
         encoder->bit_rate = rate.bitRate;
     m_passes = rate.passes;
-    if (m_passes)
-        m_passes->Configure(encoder);
     if (plan.GlobalHeader())
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (plan.UsesHardware()) {
@@ -50,6 +48,8 @@ int VideoEncoder::Open(const OutputPlan& plan, const VideoEncoderSettings& setti
                             std::string(codec->name) + "\".");
     }
     AVDictionary* options = nullptr;
+    if (m_passes)
+        m_passes->Configure(encoder, &options);
     int result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &options);
     // a device's limits (profile, level, rate buffer) come last: they must hold
     if (result >= 0 && settings.hdr)

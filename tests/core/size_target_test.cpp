@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "catalog_test.h"
@@ -62,6 +63,14 @@ protected:
             {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=20,noise=alls=12:allf=t",
              "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=20", "-ac", "2",
              "-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac", "-b:a", "128k", "-shortest"});
+        generated =
+            generated &&
+            GenerateMedia((media + "/clip720.mp4").toStdString(),
+                          {"-f", "lavfi", "-i",
+                           "testsrc2=size=1280x720:rate=25:duration=6,noise=alls=6:allf=t", "-f",
+                           "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=6", "-ac",
+                           "2", "-c:v", "mpeg4", "-q:v", "4", "-c:a", "aac", "-b:a", "128k",
+                           "-shortest"});
         CatalogTest::SetUpTestSuite();
     }
 
@@ -151,7 +160,8 @@ TEST_F(SizeTargetTest, TooSmallLimitIsRefusedWithTheSmallestSize)
     CConvertItem copy(converted); // with the preset and output the run gave it
     CEncodeArgs args;
     ASSERT_TRUE(copy.FillArgs(args));
-    const vexocommon::SizeBudget budget = PlanSize(args, 20000);
+    const vexocommon::SizeBudget budget =
+        PlanSizeFit(args, 20000, copy.inputInfo.GetStream(copy.GetVideoStream())).budget;
     ASSERT_TRUE(budget.refused);
     EXPECT_TRUE(text.contains("is too small")) << text.toStdString();
     EXPECT_TRUE(
@@ -163,6 +173,66 @@ TEST_F(SizeTargetTest, TooSmallLimitIsRefusedWithTheSmallestSize)
     const QString done = Convert(preset);
     EXPECT_EQ(converted.state, ITEMSTATE_DONE) << done.toStdString();
     EXPECT_LE(QFileInfo(converted.outputPath).size(), budget.smallestSize);
+}
+
+// A 720p clip under limits that leave too low a rate for its picture keeps its whole
+// length within the limit: the picture is scaled down (and the audio lowered where even the
+// least picture needs it), as the program predicts and the row says.
+TEST_F(SizeTargetTest, SmallerPictureKeepsTheWholeClip)
+{
+    ASSERT_TRUE(item.Load(media + "/clip720.mp4", engine));
+    struct Case
+    {
+        int64_t limitKb;
+        bool audioLowered;
+    };
+    for (const Case& c : {Case{300, false}, Case{180, true}}) {
+        SCOPED_TRACE(c.limitKb);
+        item.flags = ITEM_SIZELIMIT;
+        item.sizeLimit = c.limitKb * 1024;
+        const QString text = Convert(Preset({"MP4", "MPEG-4 Format"}));
+        ASSERT_EQ(converted.state, ITEMSTATE_DONE) << text.toStdString();
+        EXPECT_EQ(converted.cutSize, 0) << text.toStdString();
+        EXPECT_LE(QFileInfo(converted.outputPath).size(), c.limitKb * 1024);
+        EXPECT_NEAR(Duration(converted.outputPath), 6.0, 0.3);
+
+        CConvertItem copy(converted);
+        CEncodeArgs args;
+        ASSERT_TRUE(copy.FillArgs(args));
+        const vexocommon::SizeFit fit =
+            PlanSizeFit(args, 6000, copy.inputInfo.GetStream(copy.GetVideoStream()));
+        ASSERT_TRUE(fit.scaled);
+        EXPECT_EQ(fit.audioLowered, c.audioLowered);
+        const std::string path = converted.outputPath.toStdString();
+        EXPECT_EQ(FfprobeValue(path, "stream=width", "v:0"), std::to_string(fit.width));
+        EXPECT_EQ(FfprobeValue(path, "stream=height", "v:0"), std::to_string(fit.height));
+        QString note = FormatSizeFitNote(fit, c.limitKb * 1024);
+        note[0] = note[0].toUpper();
+        EXPECT_EQ(text.toStdString(), (note + u'.').toStdString());
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("Scaled to %1x%2").arg(fit.width).arg(fit.height)))
+            << text.toStdString();
+    }
+}
+
+// x264 in two passes keeps its record in a private folder under TMPDIR, removed at the
+// end, and never in the working folder.
+TEST_F(SizeTargetTest, X264RecordStaysPrivate)
+{
+    const QString temporary =
+        QString::fromStdString(morvane::test::MakeTempFolder("size-tmpdir").string());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toUtf8());
+    item.flags = ITEM_SIZELIMIT;
+    item.sizeLimit = 1000 * 1024;
+    const QString text = Convert(Preset({"MP4", "H.264 Format"}));
+    qputenv("TMPDIR", oldTmp);
+    ASSERT_EQ(converted.state, ITEMSTATE_DONE) << text.toStdString();
+    EXPECT_LE(QFileInfo(converted.outputPath).size(), 1000 * 1024);
+    EXPECT_TRUE(QDir(temporary).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_TRUE(QDir::current()
+                    .entryList({QStringLiteral("*2pass*"), QStringLiteral("*.mbtree*")})
+                    .isEmpty());
 }
 
 TEST_F(SizeTargetTest, GuardCutIsReportedAsCut)

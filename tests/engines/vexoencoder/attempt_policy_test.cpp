@@ -33,7 +33,7 @@ AttemptSpec PlannedSpec()
     std::string error;
     EXPECT_EQ(plan.Choose(options, error), 0) << error;
     vexo::SizeTarget target;
-    EXPECT_EQ(target.Plan(plan, kClipMs * 1000, error), 0) << error;
+    EXPECT_EQ(target.Plan(plan, kClipMs * 1000, {}, error), 0) << error;
     return vexo::FirstAttempt(plan, target);
 }
 
@@ -212,6 +212,27 @@ TEST(AttemptPolicy, NextAttemptByOutcome)
             break;
         }
     }
+}
+
+// x264's second pass lands on its rate: a first pass well under the limit is made again by
+// its record; one close under it is the output. The encoders of FFmpeg keep a first pass
+// that fits.
+TEST(AttemptPolicy, FirstPassFarUnderTheLimitGetsASecondWhereItReaches)
+{
+    AttemptSpec x264 = PlannedSpec();
+    x264.exactSecondPass = true;
+    AttemptOutcome under = Finished(kLimit / 2);
+    under.recorded = true;
+    const vexo::NextStep again = NextAttempt(x264, under);
+    EXPECT_EQ(again.action, AttemptAction::Retry);
+    EXPECT_EQ(again.attempt.pass, RatePass::Using);
+    EXPECT_EQ(again.attempt.target.VideoBitRate(), x264.target.VideoBitRate());
+    EXPECT_EQ(again.attempt.round, 1);
+
+    AttemptOutcome close = Finished(kLimit * 9 / 10);
+    close.recorded = true;
+    EXPECT_EQ(NextAttempt(x264, close).action, AttemptAction::Commit);
+    EXPECT_EQ(NextAttempt(PlannedSpec(), under).action, AttemptAction::Commit);
 }
 
 TEST(AttemptPolicy, WithoutALimitEveryFinishedAttemptIsTheOutput)
