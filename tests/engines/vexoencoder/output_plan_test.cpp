@@ -178,7 +178,7 @@ TEST(OutputPlan, BuildsTheFilterChains)
     ASSERT_EQ(plan.PlanVideo(video, false, filters, rate, error), 0) << error;
     EXPECT_EQ(filters.chain, "trim=start=0:end=2.250000,crop=w=304:h=240:x=8:y=0:exact=1,"
                              "scale=w=320:h=240:flags=bicubic,fps=fps=30000/1001:start_time=0,"
-                             "format=pix_fmts=yuv420p");
+                             "trim=end=2.250000,format=pix_fmts=yuv420p");
     EXPECT_EQ(rate.num, 30000);
     // a single picture is taken as it is, without the rate filter
     ASSERT_EQ(plan.PlanVideo(video, true, filters, rate, error), 0) << error;
