@@ -430,6 +430,22 @@ int CCliConverter::Probe()
     QString text;
     for (const INFOROW& row : info.GetInformationRows())
         text += ToFieldText(row.name) + u'\t' + ToFieldText(row.value) + u'\n';
+    // Subtitle tracks numbered as --burn-subtitles counts them.
+    int subtitle = 0;
+    for (int i = 0; i < info.record.streamCount && info.record.streams; ++i) {
+        const STREAMINFO& stream = info.record.streams[i];
+        if (stream.type != VXE_STREAM_SUBTITLE)
+            continue;
+        const auto fixedText = [](const char* text, size_t size) {
+            return QString::fromUtf8(text, qsizetype(qstrnlen(text, uint(size))));
+        };
+        const QString language = fixedText(stream.language, sizeof stream.language);
+        text +=
+            QStringLiteral("Subtitle %1\t%2%3\n")
+                .arg(subtitle++)
+                .arg(ToFieldText(fixedText(stream.codecName, sizeof stream.codecName)),
+                     language.isEmpty() ? QString() : QStringLiteral(", ") + ToFieldText(language));
+    }
     m_console.Out(text);
     return CLI_EXIT_OK;
 }

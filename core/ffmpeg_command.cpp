@@ -551,6 +551,21 @@ bool MakeItemFfmpegCommand(const CConvertItem& item, CPreset* preset, const OUTP
     languages.audio = mapped                      ? languageOf(args.map2File, args.map2Stream)
                       : args.input2Path.isEmpty() ? languageOf(0, copy.inputInfo.firstAudio)
                                                   : QString();
+    // A size limit the preset's picture cannot meet: the smaller picture and audio rate
+    // the engine chooses, asked for in the command.
+    if (args.maxSize > 0) {
+        const int videoIndex = mapped ? (args.map1File == 0 ? args.map1Stream : -1)
+                                      : copy.inputInfo.firstVideo;
+        const vexocommon::SizeFit fit =
+            PlanSizeFit(args, GetOutputDurationMs(args, copy.inputInfo.GetDurationMs()),
+                        videoIndex >= 0 ? copy.inputInfo.GetStream(videoIndex) : nullptr);
+        if (!fit.budget.refused && fit.scaled) {
+            args.width = fit.width;
+            args.height = fit.height;
+        }
+        if (!fit.budget.refused && fit.audioLowered)
+            args.audioBitRate = int(fit.audioBitRate);
+    }
     FFMPEGCOMMAND command =
         BuildFfmpegCommand(args, copy.inputInfo.GetDurationMs(), subtitleCodecs, languages);
     if (output.action == EOutputAction::Ask)

@@ -305,7 +305,7 @@ void ConversionAttempt::SeekInputs()
         }
         // To a key frame before the start; the frames up to it are decoded and dropped by
         // the trim filters. Without a seek the same happens from the start.
-        SeekBefore(context, start + into, streams);
+        SeekBefore(context, requested.path, start + into, streams);
     }
 }
 
@@ -440,7 +440,7 @@ int ConversionAttempt::MakePalette(const OutputPlan& plan, std::string& error)
     const int64_t into = m_options.startUs - m_options.inputs[index].offsetUs;
     if (into > 0) {
         const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
-        SeekBefore(context, start + into, {streamIndex});
+        SeekBefore(context, m_options.inputs[index].path, start + into, {streamIndex});
     }
     const PacketPtr packet(av_packet_alloc());
     if (!packet)

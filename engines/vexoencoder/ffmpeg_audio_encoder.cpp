@@ -4,6 +4,27 @@
 #include "engine_result.h"
 
 namespace vexo {
+namespace {
+
+// The most channels of an encoder that lists no layouts; 0 where it takes any number.
+int MostChannels(AVCodecID id)
+{
+    switch (id) {
+    case AV_CODEC_ID_WMAV1:
+    case AV_CODEC_ID_WMAV2:
+    case AV_CODEC_ID_ADPCM_ADX:
+    case AV_CODEC_ID_ROQ_DPCM:
+        return 2;
+    case AV_CODEC_ID_ADPCM_G726:
+    case AV_CODEC_ID_ADPCM_G726LE:
+    case AV_CODEC_ID_DFPWM:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 std::vector<AVSampleFormat> FfmpegAudioEncoder::SampleFormats() const
 {
@@ -27,6 +48,16 @@ std::vector<AVChannelLayout> FfmpegAudioEncoder::Layouts() const
     std::vector<AVChannelLayout> layouts;
     for (const AVChannelLayout* l = m_codec->ch_layouts; l && l->nb_channels; ++l)
         layouts.push_back(*l);
+    // Some encoders list no layouts yet refuse more than one or two channels: a surround
+    // source is then down-mixed like for the others instead of refused.
+    if (layouts.empty()) {
+        const int most = MostChannels(m_codec->id);
+        for (int channels = 1; channels <= most; ++channels) {
+            AVChannelLayout layout = {};
+            av_channel_layout_default(&layout, channels);
+            layouts.push_back(layout);
+        }
+    }
     return layouts;
 }
 

@@ -1,8 +1,10 @@
 #include "input_seek.h"
 
 #include "av_handles.h"
+#include "media_input.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vexo {
 namespace {
@@ -86,24 +88,48 @@ int64_t LandingTime(AVFormatContext* context, const std::vector<int>& streams)
     return landing;
 }
 
-} // namespace
-
-void SeekBefore(AVFormatContext* context, int64_t target, const std::vector<int>& streams)
+// The point to seek to so that every stream starts at or before target, none when no seek
+// lands there (the seek fails, or lands after the target or past the end from every point).
+std::optional<int64_t> FindSeekPoint(AVFormatContext* context, int64_t target,
+                                     const std::vector<int>& streams)
 {
     const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
     int64_t point = target;
     int64_t step = AV_TIME_BASE / 2;
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (Seek(context, point) < 0)
-            return; // not seekable: read from where it is; the trim drops the frames before
+            return std::nullopt;
         const int64_t landing = LandingTime(context, streams);
-        if (landing == AV_NOPTS_VALUE || landing <= target || point <= start)
-            break;
+        if (landing == AV_NOPTS_VALUE)
+            return std::nullopt;
+        if (landing <= target)
+            return point;
+        if (point <= start)
+            return std::nullopt;
         point = std::max(start, point - step);
         step *= 2;
     }
-    // The check read past the landing point: go back to it.
-    Seek(context, point);
+    return std::nullopt;
+}
+
+} // namespace
+
+void SeekBefore(AVFormatContext* context, const std::string& path, int64_t target,
+                const std::vector<int>& streams)
+{
+    MediaInput trial;
+    std::string error;
+    if (trial.Open(path, error) < 0)
+        return; // read from the start: the trim drops the frames before the clip
+    const std::optional<int64_t> point = FindSeekPoint(trial.Context(), target, streams);
+    if (point)
+        Seek(context, *point);
+}
+
+void SeekBefore(AVFormatContext* context, int64_t target, const std::vector<int>& streams)
+{
+    if (const std::optional<int64_t> point = FindSeekPoint(context, target, streams))
+        Seek(context, *point);
 }
 
 } // namespace vexo

@@ -160,6 +160,8 @@ int FillProbe(const MediaInput& input, MEDIAPROBE* record, STREAMTABLEPROC setSt
             info.audio.sampleRate = ClampToInt(parameters->sample_rate);
             info.audio.bitRate = ClampToInt(parameters->bit_rate);
             info.audio.channels = ClampToInt(parameters->ch_layout.nb_channels);
+        } else if (parameters->codec_type == AVMEDIA_TYPE_SUBTITLE) {
+            info.type = VXE_STREAM_SUBTITLE;
         } else {
             info.type = VXE_STREAM_OTHER;
         }

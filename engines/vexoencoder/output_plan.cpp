@@ -379,11 +379,15 @@ int OutputPlan::PlanVideo(const VideoSource& source, bool singlePicture, FilterP
     }
     // A grab takes the first frame at its time as it is; the rate filter would pick the
     // last frame that rounds to the first output slot instead.
-    const std::string rateFilter =
+    std::string rateFilter =
         singlePicture ? std::string() : ",fps=fps=" + RationalText(rate) + ":start_time=0";
     // On the scaled picture: fewer pixels to map.
     if (toneMaps)
         chain += "," + ToneMapFilters(source.colour, source.peakNits);
+    // The rate filter rounds a frame that falls between two slots to the nearer one, so a
+    // clip starting between frames would end one slot late: its end is cut on the slots.
+    if (!singlePicture && m_options.durationUs > 0)
+        rateFilter += ",trim=end=" + SecondsText(m_options.durationUs);
     // Picture subtitles are laid over the scaled picture: they are as sharp as the output
     // allows, and a crop cannot cut them off.
     const std::string picture = chain;

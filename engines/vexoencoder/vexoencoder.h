@@ -169,6 +169,7 @@ extern "C" {
 #define VXE_STREAM_OTHER 0
 #define VXE_STREAM_AUDIO 1
 #define VXE_STREAM_VIDEO 2
+#define VXE_STREAM_SUBTITLE 3 /* codecName and language only */
 
 /* One stream of a probed file, in stream-index order (96 bytes). */
 typedef struct STREAMINFO

@@ -576,6 +576,44 @@ TEST_F(CliConvertTest, ProbePrintsTheInformationList)
     }
 }
 
+TEST_F(CliConvertTest, ProbeListsSubtitleTracksAsBurnSubtitlesNumbersThem)
+{
+    const fs::path subtitles = m_folder / "words.srt";
+    WriteText(subtitles, "1\n00:00:00,000 --> 00:00:00,900\nHello\n");
+    const fs::path film = m_folder / "film.mkv";
+    ASSERT_TRUE(GenerateMedia(film.string(), {"-f",
+                                              "lavfi",
+                                              "-i",
+                                              "testsrc=size=160x120:rate=10:duration=1",
+                                              "-i",
+                                              subtitles.string(),
+                                              "-i",
+                                              subtitles.string(),
+                                              "-map",
+                                              "0",
+                                              "-map",
+                                              "1",
+                                              "-map",
+                                              "2",
+                                              "-c:v",
+                                              "mpeg4",
+                                              "-c:s:0",
+                                              "srt",
+                                              "-c:s:1",
+                                              "ass",
+                                              "-metadata:s:s:0",
+                                              "language=eng"}));
+    const auto probe = RunProgram({Cli(), "--probe", film.string()});
+    ASSERT_EQ(probe.exitCode, 0) << probe.errors;
+    EXPECT_NE(probe.output.find("Subtitle 0\tsubrip, eng\n"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("Subtitle 1\tass\n"), std::string::npos) << probe.output;
+    // the number shown is the one --burn-subtitles takes
+    const fs::path out = m_folder / "out";
+    const auto burnt = RunProgram(
+        {Cli(), "-f", "FLV", "-o", out.string(), "--burn-subtitles", "1", film.string()});
+    EXPECT_EQ(burnt.exitCode, 0) << burnt.output << burnt.errors;
+}
+
 TEST(CliProgressTest, BarFitsTheTerminal)
 {
     const QString longName = QString(200, u'x') + QStringLiteral(".flv");

@@ -179,7 +179,8 @@ TEST(OutputPlan, BuildsTheFilterChains)
     // FLV cannot say its pixels are not square: what is left of the crop keeps its shape
     EXPECT_EQ(filters.chain, "trim=start=0:end=2.250000,crop=w=304:h=240:x=8:y=0:exact=1,"
                              "scale=w=304:h=240:flags=bicubic,setsar=sar=1,"
-                             "fps=fps=30000/1001:start_time=0,format=pix_fmts=yuv420p");
+                             "fps=fps=30000/1001:start_time=0,trim=end=2.250000,"
+                             "format=pix_fmts=yuv420p");
     EXPECT_EQ(rate.num, 30000);
     // a single picture is taken as it is, without the rate filter
     ASSERT_EQ(plan.PlanVideo(video, true, filters, rate, error), 0) << error;
