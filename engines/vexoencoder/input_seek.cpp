@@ -126,10 +126,4 @@ void SeekBefore(AVFormatContext* context, const std::string& path, int64_t targe
         Seek(context, *point);
 }
 
-void SeekBefore(AVFormatContext* context, int64_t target, const std::vector<int>& streams)
-{
-    if (const std::optional<int64_t> point = FindSeekPoint(context, target, streams))
-        Seek(context, *point);
-}
-
 } // namespace vexo

@@ -21,8 +21,5 @@ namespace vexo {
 // own first and context is only moved where they landed in time.
 void SeekBefore(AVFormatContext* context, const std::string& path, int64_t target,
                 const std::vector<int>& streams);
-// The same on context alone, for an input opened only to look at a few frames: where no
-// seek lands in time it may be left anywhere.
-void SeekBefore(AVFormatContext* context, int64_t target, const std::vector<int>& streams);
 
 } // namespace vexo
