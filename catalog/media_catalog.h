@@ -32,6 +32,8 @@ public:
     // morvane-cli uses this, as it reads the user's presets but must not change them.
     void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
     bool IsReadOnly() const { return m_bReadOnly; }
+    // A file was at the store path but could not be used (Init fell back to the factory).
+    bool IsStoreUnreadable() const { return m_bStoreUnreadable; }
 
     int GetGroupCount() const { return static_cast<int>(m_pGroups.size()); }
     // The group at index, or null when out of range.

@@ -218,6 +218,94 @@ void WriteKept(const CMediaCatalog& catalog, const QString& group, const QString
     }
 }
 
+// Writes one preset's element at the end of formatElement.
+void WritePreset(const CFileFormat& format, const CPreset& preset, XMLElement* formatElement)
+{
+    const PRESETINFO& info = preset.m_info;
+    XMLElement* presetElement = formatElement->InsertNewChildElement("Preset");
+    presetElement->SetAttribute("Name", info.szName);
+    presetElement->SetAttribute("Favorite", preset.IsFavorite() ? 1 : 0);
+    if (format.HasAudio() && preset.m_pAudioCodec) {
+        XMLElement* audio = presetElement->InsertNewChildElement("Audio");
+        audio->SetAttribute("Format", preset.m_pAudioCodec->m_strId.toUtf8().constData());
+        audio->SetAttribute("Channels", info.nChannels);
+        audio->SetAttribute("SampleRate", info.nSampleRate);
+        audio->SetAttribute("BitRate", info.nAudioBitRate);
+        audio->SetAttribute("Disable", (info.dwFlags & PIF_NOAUDIO) ? 1 : 0);
+    }
+    if (format.HasVideo() && preset.m_pVideoCodec) {
+        XMLElement* video = presetElement->InsertNewChildElement("Video");
+        video->SetAttribute("Format", preset.m_pVideoCodec->m_strId.toUtf8().constData());
+        video->SetAttribute("Size",
+                            FormatPair(info.nWidth, info.nHeight, "%dx%d").toUtf8().constData());
+        video->SetAttribute(
+            "FrameRate",
+            FormatPair(info.nFrameRateNum, info.nFrameRateDen, "%d/%d").toUtf8().constData());
+        video->SetAttribute("BitRate", info.nVideoBitRate);
+        video->SetAttribute("Disable", (info.dwFlags & PIF_NOVIDEO) ? 1 : 0);
+        // Only when off, so stores stay as they were for older versions.
+        if (info.dwFlags & PIF_TONEMAP)
+            video->SetAttribute("KeepHdr", 0);
+    }
+}
+
+// Writes the document to path through a temporary file renamed over it.
+bool SaveDocument(const XMLDocument& document, const QString& path)
+{
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    // QSaveFile writes a temporary file beside the store and renames it over the old one
+    // on commit, so a crash or a full disk never leaves a half-written store.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const qint64 size = printer.CStrSize() - 1; // without the terminating zero
+    if (file.write(printer.CStr(), size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return CommitDurably(file);
+}
+
+// The document's root with the catalog's signature: the part every store shares.
+XMLElement* NewStoreDocument(const CMediaCatalog& catalog, XMLDocument& document)
+{
+    document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\""));
+    XMLElement* root = document.NewElement("Presets");
+    root->SetAttribute("Version", "1.0.0");
+    document.InsertEndChild(root);
+    XMLElement* factory = root->InsertNewChildElement("Factory");
+    factory->SetAttribute("Name", catalog.m_strSignature.toUtf8().constData());
+    return factory;
+}
+
+// Parses the store file at path and finds its signed root; null when the file is too big,
+// cannot be read or parsed, or carries another signature.
+const XMLElement* OpenStoreDocument(const CMediaCatalog& catalog, const QString& path,
+                                    XMLDocument& document)
+{
+    QFile file(path);
+    if (file.size() > kMaxStoreSize || !file.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    const QByteArray data = file.readAll();
+    if (document.Parse(data.constData(), static_cast<size_t>(data.size())) !=
+        tinyxml2::XML_SUCCESS) {
+        return nullptr;
+    }
+    const XMLElement* presets = document.FirstChildElement("Presets");
+    const XMLElement* factory = presets ? presets->FirstChildElement("Factory") : nullptr;
+    if (!factory || !EqualsText(factory->Attribute("Name"), catalog.m_strSignature)) {
+        return nullptr;
+    }
+    return factory;
+}
+
 } // namespace
 
 CPresetStore::ReadResult CPresetStore::Read(CMediaCatalog& catalog)
@@ -226,19 +314,9 @@ CPresetStore::ReadResult CPresetStore::Read(CMediaCatalog& catalog)
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return ReadResult::Missing;
     }
-    QFile file(path);
-    if (file.size() > kMaxStoreSize || !file.open(QIODevice::ReadOnly)) {
-        return ReadResult::Unreadable;
-    }
-    const QByteArray data = file.readAll();
     XMLDocument document;
-    if (document.Parse(data.constData(), static_cast<size_t>(data.size())) !=
-        tinyxml2::XML_SUCCESS) {
-        return ReadResult::Unreadable;
-    }
-    const XMLElement* presets = document.FirstChildElement("Presets");
-    const XMLElement* factory = presets ? presets->FirstChildElement("Factory") : nullptr;
-    if (!factory || !EqualsText(factory->Attribute("Name"), catalog.m_strSignature)) {
+    const XMLElement* factory = OpenStoreDocument(catalog, path, document);
+    if (!factory) {
         return ReadResult::Unreadable;
     }
 
@@ -286,12 +364,7 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
         return false;
     }
     XMLDocument document;
-    document.InsertEndChild(document.NewDeclaration("xml version=\"1.0\""));
-    XMLElement* root = document.NewElement("Presets");
-    root->SetAttribute("Version", "1.0.0");
-    document.InsertEndChild(root);
-    XMLElement* factory = root->InsertNewChildElement("Factory");
-    factory->SetAttribute("Name", catalog.m_strSignature.toUtf8().constData());
+    XMLElement* factory = NewStoreDocument(catalog, document);
     factory->SetAttribute("Default", catalog.m_nDefaultGroup);
 
     for (const auto& group : catalog.m_pGroups) {
@@ -303,36 +376,7 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
             formatElement->SetAttribute("Name", format->m_strName.toUtf8().constData());
             formatElement->SetAttribute("Default", format->m_nDefaultPreset);
             for (const auto& preset : format->m_pPresets) {
-                const PRESETINFO& info = preset->m_info;
-                XMLElement* presetElement = formatElement->InsertNewChildElement("Preset");
-                presetElement->SetAttribute("Name", info.szName);
-                presetElement->SetAttribute("Favorite", preset->IsFavorite() ? 1 : 0);
-                if (format->HasAudio() && preset->m_pAudioCodec) {
-                    XMLElement* audio = presetElement->InsertNewChildElement("Audio");
-                    audio->SetAttribute("Format",
-                                        preset->m_pAudioCodec->m_strId.toUtf8().constData());
-                    audio->SetAttribute("Channels", info.nChannels);
-                    audio->SetAttribute("SampleRate", info.nSampleRate);
-                    audio->SetAttribute("BitRate", info.nAudioBitRate);
-                    audio->SetAttribute("Disable", (info.dwFlags & PIF_NOAUDIO) ? 1 : 0);
-                }
-                if (format->HasVideo() && preset->m_pVideoCodec) {
-                    XMLElement* video = presetElement->InsertNewChildElement("Video");
-                    video->SetAttribute("Format",
-                                        preset->m_pVideoCodec->m_strId.toUtf8().constData());
-                    video->SetAttribute(
-                        "Size",
-                        FormatPair(info.nWidth, info.nHeight, "%dx%d").toUtf8().constData());
-                    video->SetAttribute("FrameRate",
-                                        FormatPair(info.nFrameRateNum, info.nFrameRateDen, "%d/%d")
-                                            .toUtf8()
-                                            .constData());
-                    video->SetAttribute("BitRate", info.nVideoBitRate);
-                    video->SetAttribute("Disable", (info.dwFlags & PIF_NOVIDEO) ? 1 : 0);
-                    // Only when off, so stores stay as they were for older versions.
-                    if (info.dwFlags & PIF_TONEMAP)
-                        video->SetAttribute("KeepHdr", 0);
-                }
+                WritePreset(*format, *preset, formatElement);
             }
             // after the usable presets, so the Default index above still counts right
             WriteKept(catalog, group->m_strName, format->m_strName, formatElement);
@@ -340,23 +384,94 @@ bool CPresetStore::Write(const CMediaCatalog& catalog, const QString& path)
         WriteKept(catalog, group->m_strName, QString(), groupElement);
     }
     WriteKept(catalog, QString(), QString(), factory);
+    return SaveDocument(document, path);
+}
 
-    tinyxml2::XMLPrinter printer;
-    document.Print(&printer);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+bool CPresetStore::Export(const CMediaCatalog& catalog, const std::vector<const CPreset*>& presets,
+                          const QString& path)
+{
+    if (path.isEmpty()) {
         return false;
     }
-    // QSaveFile writes a temporary file beside the store and renames it over the old one
-    // on commit, so a crash or a full disk never leaves a half-written store.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    XMLDocument document;
+    XMLElement* factory = NewStoreDocument(catalog, document);
+    factory->SetAttribute("Default", 0);
+    for (const auto& group : catalog.m_pGroups) {
+        XMLElement* groupElement = nullptr;
+        for (const auto& format : group->m_pFormats) {
+            XMLElement* formatElement = nullptr;
+            for (const CPreset* preset : presets) {
+                if (!preset || preset->m_pFormat != format.get()) {
+                    continue;
+                }
+                if (!groupElement) {
+                    groupElement = factory->InsertNewChildElement("Group");
+                    groupElement->SetAttribute("Name", group->m_strName.toUtf8().constData());
+                    groupElement->SetAttribute("Default", 0);
+                }
+                if (!formatElement) {
+                    formatElement = groupElement->InsertNewChildElement("Format");
+                    formatElement->SetAttribute("Name", format->m_strName.toUtf8().constData());
+                    formatElement->SetAttribute("Default", 0);
+                }
+                WritePreset(*format, *preset, formatElement);
+            }
+        }
     }
-    const qint64 size = printer.CStrSize() - 1; // without the terminating zero
-    if (file.write(printer.CStr(), size) != size) {
-        file.cancelWriting();
-        return false;
+    return SaveDocument(document, path);
+}
+
+CPresetStore::ReadResult CPresetStore::ReadFile(const CMediaCatalog& catalog, const QString& path,
+                                                PRESETFILE& file)
+{
+    file = PRESETFILE();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return ReadResult::Missing;
     }
-    return CommitDurably(file);
+    XMLDocument document;
+    const XMLElement* factory = OpenStoreDocument(catalog, path, document);
+    if (!factory) {
+        return ReadResult::Unreadable;
+    }
+    // the catalog's store is not touched: what this version cannot use is only named
+    CMediaCatalog names;
+    CKeeper keeper(names);
+    for (const XMLElement* groupElement = factory->FirstChildElement("Group"); groupElement;
+         groupElement = groupElement->NextSiblingElement("Group")) {
+        const char* groupName = groupElement->Attribute("Name");
+        const CFormatGroup* group = nullptr;
+        for (const auto& known : catalog.m_pGroups) {
+            if (groupName && EqualsText(groupName, known->m_strName)) {
+                group = known.get();
+            }
+        }
+        for (const XMLElement* formatElement = groupElement->FirstChildElement("Format");
+             formatElement; formatElement = formatElement->NextSiblingElement("Format")) {
+            const char* formatName = formatElement->Attribute("Name");
+            CFileFormat* format = nullptr;
+            for (size_t index = 0; group && index < group->m_pFormats.size(); ++index) {
+                if (formatName && EqualsText(formatName, group->m_pFormats[index]->m_strName)) {
+                    format = group->m_pFormats[index].get();
+                }
+            }
+            if (!format) {
+                keeper.Keep(formatElement, QString(), QString());
+                continue;
+            }
+            for (const XMLElement* presetElement = formatElement->FirstChildElement("Preset");
+                 presetElement; presetElement = presetElement->NextSiblingElement("Preset")) {
+                PRESETFILE::Entry entry;
+                entry.format = format;
+                CPreset check(format);
+                if (!ReadPresetInfo(presetElement, *format, entry.info) ||
+                    !check.SetFromInfo(entry.info)) {
+                    keeper.Keep(presetElement, QString(), format->m_strName);
+                    continue;
+                }
+                file.presets.push_back(entry);
+            }
+        }
+    }
+    file.unusable = names.m_unreadPresets;
+    return ReadResult::Usable;
 }

@@ -1,9 +1,29 @@
 #pragma once
 // CPresetStore: reads and writes "Presets.xml", the file that keeps every format's preset
 // list, the favorites and the three kinds of default.
-#include <QString>
+#include <vector>
 
+#include <QString>
+#include <QStringList>
+
+#include "catalog/catalog_types.h"
+
+class CFileFormat;
 class CMediaCatalog;
+class CPreset;
+
+// A preset file read whole into memory before anything of it is used: each preset the
+// catalog can use with its format, and "Format: Preset" for those it cannot.
+struct PRESETFILE
+{
+    struct Entry
+    {
+        CFileFormat* format = nullptr; // the catalog's
+        PRESETINFO info;
+    };
+    std::vector<Entry> presets;
+    QStringList unusable;
+};
 
 class CPresetStore
 {
@@ -22,6 +42,16 @@ public:
     // Writes the whole catalog to path. The file is replaced atomically (a temporary file
     // beside it, renamed over it), so a failed write leaves the old store intact.
     static bool Write(const CMediaCatalog& catalog, const QString& path);
+
+    // Writes presets of the catalog's formats to path in the store's own form, holding only
+    // the groups and formats they belong to (in catalog order), for another store to import.
+    // Replaced atomically like the store.
+    static bool Export(const CMediaCatalog& catalog, const std::vector<const CPreset*>& presets,
+                       const QString& path);
+    // Reads a preset file (an export or a whole store) into file, by the rules of Read: a
+    // damaged file or one of another signature is Unreadable and leaves file empty; a
+    // preset, format or group this version cannot use is named in file.unusable.
+    static ReadResult ReadFile(const CMediaCatalog& catalog, const QString& path, PRESETFILE& file);
 
     static constexpr const char* FileName = "Presets.xml";
     // Beside the store: an unreadable store is moved here before it is replaced.

@@ -17,6 +17,7 @@
 #include "core/ffmpeg_command.h"
 #include "core/file_system.h"
 #include "core/media_info.h"
+#include "core/output_names.h"
 #include "core/size_plan.h"
 #include "core/sleep_inhibitor.h"
 
@@ -312,6 +313,11 @@ int CCliConverter::Convert()
     job.preset = preset;
     job.hardware = m_options.m_bHardware;
     job.burnSubtitles = m_options.m_nBurnSubtitles;
+    job.nameTemplate = m_options.m_strNameTemplate;
+    if (const QString error = CheckOutputNames(job); !error.isEmpty()) {
+        m_console.Err(QStringLiteral("morvane-cli: --name: %1\n").arg(error));
+        return CLI_EXIT_FAILED;
+    }
 
     if (m_options.m_bPrintFfmpeg)
         return PrintFfmpegCommands(job);

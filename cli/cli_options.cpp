@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "core/convert_job.h"
+#include "core/name_template.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ bool TakesValue(const QString& longName)
         QStringLiteral("--track"),          QStringLiteral("--probe"),
         QStringLiteral("--video-stream"),   QStringLiteral("--audio-stream"),
         QStringLiteral("--burn-subtitles"), QStringLiteral("--jobs"),
-        QStringLiteral("--deinterlace"),    QStringLiteral("--keep-hdr")};
+        QStringLiteral("--deinterlace"),    QStringLiteral("--keep-hdr"),
+        QStringLiteral("--name"),           QStringLiteral("--import-presets")};
     return names.contains(longName);
 }
 
@@ -117,6 +119,15 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         m_strProbePath = value;
         return true;
     }
+    if (name == QLatin1String("--import-presets")) {
+        if (!SetCommand(Command::ImportPresets, name))
+            return false;
+        if (value.isEmpty())
+            return Fail(
+                QCoreApplication::translate("CCliOptions", "--import-presets needs a file"));
+        m_strImportPath = value;
+        return true;
+    }
 
     if (m_strFirstConvertOption.isEmpty())
         m_strFirstConvertOption = name;
@@ -133,6 +144,11 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         if (value.isEmpty())
             return Fail(QCoreApplication::translate("CCliOptions", "--output needs a folder"));
         m_strOutputFolder = value;
+    } else if (name == QLatin1String("--name")) {
+        const QString error = CheckNameTemplate(value);
+        if (!error.isEmpty())
+            return Fail(QStringLiteral("--name: ") + error);
+        m_strNameTemplate = value;
     } else if (name == QLatin1String("--filter")) {
         m_filter = value;
     } else if (name == QLatin1String("--jobs")) {
@@ -179,8 +195,7 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         if (value.isEmpty())
             return Fail(QCoreApplication::translate("CCliOptions", "--audio needs a file"));
         m_strAudioPath = value;
-    } else if (name == QLatin1String("--video-stream") ||
-               name == QLatin1String("--audio-stream")) {
+    } else if (name == QLatin1String("--video-stream") || name == QLatin1String("--audio-stream")) {
         int64_t index = 0;
         if (!ParseNonNegative(value, 100000, index))
             return Fail(
@@ -267,7 +282,7 @@ bool CCliOptions::Parse(const QStringList& arguments)
             name == QLatin1String("--help") || name == QLatin1String("--list-formats") ||
             name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
             name == QLatin1String("--skip-existing") || name == QLatin1String("--hw") ||
-            name == QLatin1String("--print-ffmpeg");
+            name == QLatin1String("--print-ffmpeg") || name == QLatin1String("--replace");
         if (isFlag && hasValue)
             return Fail(QCoreApplication::translate("CCliOptions", "%1 takes no value").arg(name));
 
@@ -290,6 +305,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
                 return Fail(
                     QCoreApplication::translate("CCliOptions", "%1 needs a format name").arg(name));
             m_strListFormat = value;
+        } else if (name == QLatin1String("--replace")) {
+            m_bReplace = true;
         } else if (name == QLatin1String("--hw")) {
             if (m_strFirstConvertOption.isEmpty())
                 m_strFirstConvertOption = name;
@@ -337,6 +354,9 @@ bool CCliOptions::Validate()
                           .arg(m_strFirstConvertOption));
         }
     }
+    if (m_bReplace && m_command != Command::ImportPresets)
+        return Fail(QCoreApplication::translate("CCliOptions",
+                                                "--replace only applies to --import-presets"));
     if (m_command == Command::None)
         return Fail(QCoreApplication::translate("CCliOptions", "nothing to do"));
     return true;
@@ -348,6 +368,7 @@ QString CCliOptions::HelpText()
         "CCliOptions",
         "Usage: morvane-cli [OPTION]... PATH...\n"
         "  or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]\n"
+        "  or:  morvane-cli --import-presets FILE [--replace]\n"
         "Converts video files with Morvane's formats and presets. PATH is a file, a folder\n"
         "or an .m3u/.pls playlist; files without a video stream are left out.\n"
         "\n"
@@ -357,6 +378,9 @@ QString CCliOptions::HelpText()
         "                          default: the format's default preset\n"
         "  -o, --output DIR        output folder, created when missing;\n"
         "                          default: each input's own folder\n"
+        "      --name TEMPLATE     name each output by TEMPLATE (then the format's\n"
+        "                          extension); fields: {name} {ext} {format} {preset}\n"
+        "                          {width} {height} {date} {n} {folder}; default: {name}\n"
         "  -s, --subfolders        walk folders into their subfolders\n"
         "      --filter PATTERNS   which files of a folder to take, patterns separated by\n"
         "                          ';' and matched against the full path (\"*.flv;*.mp4\");\n"
@@ -403,10 +427,15 @@ QString CCliOptions::HelpText()
         "                          list the presets of every format, or of the format\n"
         "                          named by its name or id, one per line: group, format,\n"
         "                          index, name, favorite (1/0), default (1/0), summary\n"
+        "      --import-presets FILE [--replace]\n"
+        "                          add the presets of an exported preset file to the\n"
+        "                          user's store; a preset with the name of one there is\n"
+        "                          skipped and named, or replaces it with --replace\n"
         "  -h, --help              show this help and exit\n"
         "\n"
         "Fields are separated by tabs. The presets are read from the user's store, which\n"
-        "morvane-cli never changes. Ctrl+C cancels the files being converted (no partial\n"
+        "morvane-cli changes only with --import-presets. Ctrl+C cancels the files being converted "
+        "(no partial\n"
         "output is left) and the files after them.\n"
         "\n"
         "Exit status: 0 when every file was converted, 1 when any failed or was skipped,\n"

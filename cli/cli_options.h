@@ -10,7 +10,7 @@
 class CCliOptions
 {
 public:
-    enum class Command { None, Help, ListFormats, ListPresets, Probe, Convert };
+    enum class Command { None, Help, ListFormats, ListPresets, Probe, Convert, ImportPresets };
     // What happens to an output that exists already.
     enum class Existing { Ask, Overwrite, Skip };
 
@@ -22,6 +22,8 @@ public:
     Command m_command = Command::None;
     QString m_strListFormat; // FORMAT of --list-presets; empty for all formats
     QString m_strProbePath;  // FILE of --probe
+    QString m_strImportPath; // FILE of --import-presets
+    bool m_bReplace = false; // --replace: imported presets replace those of the same name
     QStringList m_paths;     // arguments that are not options: the inputs of a conversion
     QString m_strError;
 
@@ -29,6 +31,7 @@ public:
     QString m_strFormat;       // display name or id; empty for the catalog's default format
     QString m_strPreset;       // preset name or index; empty for the format's default preset
     QString m_strOutputFolder; // empty for each input's own folder
+    QString m_strNameTemplate = QStringLiteral("{name}"); // --name (core/name_template.h)
     bool m_bSubfolders = false;
     std::optional<QString> m_filter; // none: every file with a video stream
     int m_nJobs = 0;                 // files converted at once; 0 (PARALLEL_AUTO) chooses

@@ -6,6 +6,7 @@
 #include "cli/cli_console.h"
 #include "cli/cli_converter.h"
 #include "cli/cli_options.h"
+#include "cli/preset_import_cli.h"
 #include "core/file_system.h"
 #include "translations/app_translations.h"
 
@@ -83,6 +84,8 @@ int main(int argc, char* argv[])
         return CCliConverter(options, console).Probe();
     case CCliOptions::Command::Convert:
         return CCliConverter(options, console).Convert();
+    case CCliOptions::Command::ImportPresets:
+        return ImportPresetFile(options, console);
     }
     return CLI_EXIT_USAGE;
 }

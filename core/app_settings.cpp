@@ -83,6 +83,7 @@ void CAppSettings::Load(QSettings& settings)
     FilterIndex = ReadInt(settings, kRecent + "FilterIndex", FilterIndex);
     SameAsInput = ReadBool(settings, kSettings + "SameAsInput", SameAsInput);
     RecentFolders.Load(settings, kRecentFolders);
+    NameTemplate = ReadString(settings, kSettings + "NameTemplate", NameTemplate);
     Group = ReadInt(settings, kRecent + "Group", Group);
     Format = ReadInt(settings, kRecent + "Format", Format);
     Preset = ReadInt(settings, kRecent + "Preset", Preset);
@@ -113,6 +114,7 @@ void CAppSettings::Save(QSettings& settings) const
     settings.setValue(kSettings + "SameAsInput", int(SameAsInput));
     // an older version stored it: no later start may find it ticked
     settings.remove(kSettings + "Overwrite");
+    settings.setValue(kSettings + "NameTemplate", NameTemplate);
     settings.setValue(kRecent + "Group", Group);
     settings.setValue(kRecent + "Format", Format);
     settings.setValue(kRecent + "Preset", Preset);

@@ -33,6 +33,9 @@ public:
     bool SameAsInput = false;
     bool Overwrite = false; // kept in memory only: replacing files is decided per batch
     CRecentList RecentFolders{CRecentList::Compare::Folder};
+    // How outputs are named (core/name_template.h); a settings file without it names them
+    // after their inputs.
+    QString NameTemplate = QStringLiteral("{name}");
     int Group = -1;
     int Format = -1;
     int Preset = -1;

@@ -9,6 +9,7 @@ void CConvertJob::StoreOutputSettings(CAppSettings& settings) const
 {
     settings.SameAsInput = sameAsInput;
     settings.Overwrite = overwritePolicy == OVERWRITE_ALL;
+    settings.NameTemplate = nameTemplate;
     if (sameAsInput)
         return;
     // a folder the run could not create or write into is no choice to offer again

@@ -38,9 +38,11 @@ struct CConvertJob
     int burnSubtitles = -1;
     // How many files convert at once: PARALLEL_AUTO lets the run choose from the machine.
     int parallelJobs = 1;
+    // How each output is named (core/name_template.h); "{name}" is the input's base name.
+    QString nameTemplate = QStringLiteral("{name}");
 
-    // Stores the job's output choices: "Same as input folder", "Overwrite existing files"
-    // and, without the first, the output folder into the recent folders when it is a
-    // folder that can be written into (else it leaves them).
+    // Stores the job's output choices: "Same as input folder", "Overwrite existing files",
+    // the name template and, without the first, the output folder into the recent folders when it
+    // is a folder that can be written into (else it leaves them).
     void StoreOutputSettings(CAppSettings& settings) const;
 };

@@ -2,15 +2,21 @@
 
 #include <functional>
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include "catalog/file_format.h"
 #include "catalog/preset.h"
 #include "core/convert_item.h"
 #include "core/convert_job.h"
+#include "core/encode_args.h"
 #include "core/file_system.h"
+#include "core/name_template.h"
 #include "core/shared_functions.h"
 
 namespace {
@@ -52,6 +58,66 @@ EOutputAction ActionFor(const QString& path, int overwritePolicy)
     }
 }
 
+bool UsesField(const QString& nameTemplate, const char* field)
+{
+    return nameTemplate.contains(QLatin1Char('{') + QLatin1String(field) + QLatin1Char('}'));
+}
+
+// The fields of one row for the job's template.
+NAMEFIELDS RowFields(const CConvertJob& job, const CConvertItem& item, int row, int rows)
+{
+    NAMEFIELDS fields;
+    const QString fileName = GetFileNamePart(item.inputPath);
+    fields.name = GetValidFileName(GetBaseName(item.inputPath));
+    fields.ext = GetValidFileName(fileName.mid(GetBaseName(item.inputPath).size() + 1));
+    fields.folder = GetValidFileName(GetFileNamePart(GetFolderPart(item.inputPath)));
+    if (job.preset) {
+        fields.preset = job.preset->GetName();
+        if (job.preset->m_pFormat)
+            fields.format = job.preset->m_pFormat->m_strName;
+    }
+    fields.row = row;
+    fields.rows = rows;
+    if (UsesField(job.nameTemplate, "width") || UsesField(job.nameTemplate, "height")) {
+        // the size the run's plan gives the picture, else the source's own
+        CConvertItem copy(item);
+        copy.preset = job.preset;
+        CEncodeArgs args;
+        if (copy.FillArgs(args) && !args.noVideo && args.width > 0 && args.height > 0) {
+            fields.width = args.width;
+            fields.height = args.height;
+        } else if (const STREAMINFO* video = item.inputInfo.GetStream(item.GetVideoStream())) {
+            fields.width = video->video.width;
+            fields.height = video->video.height;
+        }
+    }
+    if (UsesField(job.nameTemplate, "date")) {
+        // the probe carries no creation date tag yet: the file's own date stands in
+        const QFileInfo info(item.inputPath);
+        QDateTime when = info.birthTime();
+        if (!when.isValid())
+            when = info.lastModified();
+        if (when.isValid())
+            fields.date = when.date().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    return fields;
+}
+
+// The row's path by the job's template; empty when the template gives it no usable name.
+QString TemplatePath(const CConvertJob& job, const CConvertItem& item, int row, int rows)
+{
+    const QString folder = job.sameAsInput ? GetFolderPart(item.inputPath) : job.outputFolder;
+    const QString extension =
+        job.preset && job.preset->m_pFormat ? job.preset->m_pFormat->m_strExt : QString();
+    const QString base = ExpandNameTemplate(job.nameTemplate, RowFields(job, item, row, rows));
+    return base.isEmpty() ? QString() : JoinPath(folder, base + extension);
+}
+
+int RowCount(const CConvertJob& job)
+{
+    return static_cast<int>(job.items.size() - job.items.count(nullptr));
+}
+
 } // namespace
 
 QString GetOutputPath(const QString& inputPath, const QString& outputFolder, bool sameAsInput,
@@ -75,13 +141,19 @@ QList<OUTPUTNAME> NameOutputs(const CConvertJob& job)
     }
     inputs.remove(QString());
 
+    const bool byTemplate = job.nameTemplate != GetDefaultNameTemplate();
+    const int rows = RowCount(job);
     QSet<QString> outputs;
     QList<OUTPUTNAME> names;
     for (const CConvertItem* item : job.items) {
         if (!item)
             continue;
         OUTPUTNAME name;
-        name.path = GetOutputPath(item->inputPath, job.outputFolder, job.sameAsInput, job.preset);
+        if (byTemplate)
+            name.path = TemplatePath(job, *item, static_cast<int>(names.size()) + 1, rows);
+        if (name.path.isEmpty())
+            name.path =
+                GetOutputPath(item->inputPath, job.outputFolder, job.sameAsInput, job.preset);
         const QString key = PathKey(name.path);
         if (outputs.contains(key) || inputs.contains(key)) {
             name.path = FreeOutputName(name.path, [&](const QString& candidate) {
@@ -95,4 +167,39 @@ QList<OUTPUTNAME> NameOutputs(const CConvertJob& job)
         names.append(name);
     }
     return names;
+}
+
+QString CheckOutputNames(const CConvertJob& job)
+{
+    if (job.nameTemplate == GetDefaultNameTemplate())
+        return QString();
+    const QString error = CheckNameTemplate(job.nameTemplate);
+    if (!error.isEmpty())
+        return error;
+    const int rows = RowCount(job);
+    // each templated name with the name the default would have given its first row
+    QHash<QString, QString> taken;
+    int row = 0;
+    for (const CConvertItem* item : job.items) {
+        if (!item)
+            continue;
+        ++row;
+        const QString path = TemplatePath(job, *item, row, rows);
+        if (path.isEmpty())
+            return QCoreApplication::translate(
+                       "NameTemplate", "The file name template gives no file name for \"%1\".")
+                .arg(GetDisplayFileName(GetFileNamePart(item->inputPath)));
+        const QString plain =
+            PathKey(GetOutputPath(item->inputPath, job.outputFolder, job.sameAsInput, job.preset));
+        const auto found = taken.constFind(PathKey(path));
+        if (found == taken.constEnd())
+            taken.insert(PathKey(path), plain);
+        else if (*found != plain)
+            return QCoreApplication::translate(
+                       "NameTemplate",
+                       "The file name template gives two files the same name \"%1\": add a "
+                       "field such as {name} or {n}.")
+                .arg(GetDisplayFileName(GetFileNamePart(path)));
+    }
+    return QString();
 }

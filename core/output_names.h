@@ -1,10 +1,10 @@
 #pragma once
 // The outputs of a conversion run, named in one place for the run itself, the size
 // prediction and the ffmpeg commands, so all of them speak of the same files. Every row
-// writes its input's base name with the format's extension into the output folder (or its
-// input's own); no two rows write the same file and no row writes over a file the run
-// reads: a later row whose name would collide takes a free name "name (2).ext" beside it.
-// A file that is there before the run is left to the overwrite policy.
+// writes the name its template gives (by default its input's base name) with the format's
+// extension into the output folder (or its input's own); no two rows write the same file and no row
+// writes over a file the run reads: a later row whose name would collide takes a free name "name
+// (2).ext" beside it. A file that is there before the run is left to the overwrite policy.
 #include <QList>
 #include <QString>
 
@@ -32,5 +32,11 @@ struct OUTPUTNAME
 QString GetOutputPath(const QString& inputPath, const QString& outputFolder, bool sameAsInput,
                       const CPreset* preset);
 
-// The output of every row of job (null items left out), in row order.
+// The output of every row of job (null items left out), in row order, named by the job's
+// name template (core/name_template.h); a row the template gives no name keeps its input's.
 QList<OUTPUTNAME> NameOutputs(const CConvertJob& job);
+
+// Why the job's name template cannot name its rows: an unknown field or unsafe character, a
+// row it gives no usable name, or two rows it gives one file (rows whose inputs share a
+// base name anyway are left to the numbered free names). Empty when it can.
+QString CheckOutputNames(const CConvertJob& job);

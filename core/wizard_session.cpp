@@ -18,6 +18,7 @@ CConvertJob CWizardSession::MakeJob(const CAppSettings* settings, const WIZARDOU
     job.sameAsInput = output.sameAsInput;
     job.overwritePolicy = output.overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
     job.preset = output.preset;
+    job.nameTemplate = output.nameTemplate;
     if (settings) {
         job.hardware = settings->UseHardwareEncoding;
         job.parallelJobs = settings->ParallelJobs;

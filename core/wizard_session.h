@@ -25,6 +25,7 @@ struct WIZARDOUTPUT
     bool sameAsInput = false;
     bool overwrite = false;    // replace existing outputs without asking
     CPreset* preset = nullptr; // not owned (the catalog's)
+    QString nameTemplate = QStringLiteral("{name}"); // core/name_template.h
 };
 
 class CWizardSession

@@ -45,15 +45,20 @@ const ButtonInfo kButtons[] = {
     {"moveDownButton", QT_TRANSLATE_NOOP("CPresetsPage", "Move Down"), nullptr},
     {"resetButton", QT_TRANSLATE_NOOP("CPresetsPage", "Reset"),
      QT_TRANSLATE_NOOP("CPresetsPage", "Load Default Presets")},
+    {"exportButton", QT_TRANSLATE_NOOP("CPresetsPage", "Export..."),
+     QT_TRANSLATE_NOOP("CPresetsPage",
+                       "Save the Selected Presets, or All of This Group, to a File")},
+    {"importButton", QT_TRANSLATE_NOOP("CPresetsPage", "Import..."),
+     QT_TRANSLATE_NOOP("CPresetsPage", "Add the Presets of a File")},
 };
 
 } // namespace
 
-CPresetsPage::CPresetsPage(CFormatGroup* group)
+CPresetsPage::CPresetsPage(CFormatGroup* group, const CMediaCatalog* catalog)
     : CPropertyPage(
           group ? QCoreApplication::translate("FormatGroup", group->m_strName.toUtf8().constData())
                 : QString()),
-      m_pGroup(group)
+      m_pGroup(group), m_pCatalog(catalog)
 {
     setObjectName(QStringLiteral("presetsPage"));
     // the sheet opens at its largest page's size before any page is built
@@ -62,6 +67,7 @@ CPresetsPage::CPresetsPage(CFormatGroup* group)
         CPresetDlg dialog(&preset, parent);
         return dialog.DoModal();
     };
+    InitExchangeHooks();
 }
 
 CPresetsPage::~CPresetsPage()
@@ -112,7 +118,8 @@ int CPresetsPage::OnCreate()
         button->setAutoDefault(false);
         buttons->addWidget(button);
         // Move Up and Move Down stand apart from the rest, Reset at the bottom
-        if (qstrcmp(info.name, "favoriteButton") == 0 || qstrcmp(info.name, "moveDownButton") == 0)
+        if (qstrcmp(info.name, "favoriteButton") == 0 ||
+            qstrcmp(info.name, "moveDownButton") == 0 || qstrcmp(info.name, "resetButton") == 0)
             buttons->addSpacing(10);
         setTabOrder(previous, button);
         previous = button;
@@ -138,6 +145,8 @@ int CPresetsPage::OnCreate()
     connect(GetButton("moveUpButton"), &QPushButton::clicked, this, [this] { OnMove(true); });
     connect(GetButton("moveDownButton"), &QPushButton::clicked, this, [this] { OnMove(false); });
     connect(GetButton("resetButton"), &QPushButton::clicked, this, [this] { OnReset(); });
+    connect(GetButton("exportButton"), &QPushButton::clicked, this, [this] { ExportPresets(); });
+    connect(GetButton("importButton"), &QPushButton::clicked, this, [this] { ImportPresets(); });
     return 0;
 }
 
@@ -485,6 +494,8 @@ void CPresetsPage::UpdateButtons()
         GetButton(name)->setEnabled(first >= 0);
     GetButton("moveUpButton")->setEnabled(first > 0);
     GetButton("moveDownButton")->setEnabled(first >= 0 && first < count - 1);
+    GetButton("exportButton")->setEnabled(m_pCatalog != nullptr);
+    GetButton("importButton")->setEnabled(m_pCatalog != nullptr);
 }
 
 void CPresetsPage::OnIdleUpdateCmdUI(bool)

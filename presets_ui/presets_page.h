@@ -18,13 +18,16 @@ class QTreeWidgetItem;
 class CFileFormat;
 class CFormatGroup;
 class CItemListCtrl;
+class CMediaCatalog;
 class CToolTipCtrlEx;
 
 class CPresetsPage : public CPropertyPage
 {
     Q_OBJECT
 public:
-    explicit CPresetsPage(CFormatGroup* group);
+    // catalog (not owned) signs exported files and reads imported ones; without it the page
+    // offers neither.
+    explicit CPresetsPage(CFormatGroup* group, const CMediaCatalog* catalog = nullptr);
     ~CPresetsPage() override;
 
     int OnCreate() override;
@@ -37,6 +40,21 @@ public:
 
     // Runs the preset dialog on a preset; IDOK or IDCANCEL. Tests replace it.
     std::function<int(CPreset& preset, QWidget* parent)> m_runPresetDialog;
+    // Asks for the file to export to (save) or import from; empty when the user cancels.
+    // Tests replace it.
+    std::function<QString(bool save, QWidget* parent)> m_choosePresetFile;
+    // Asks whether an imported preset replaces the one of its name: QMessageBox::Yes, No,
+    // YesToAll or Cancel. Tests replace it.
+    std::function<int(const CPreset& existing, QWidget* parent)> m_askReplace;
+    // Tells the outcome of an export or import. Tests replace it.
+    std::function<void(const QString& text, bool failed, QWidget* parent)> m_tell;
+
+    // Export...: the selected presets of the shown format, or every preset of the group
+    // when none is selected, as they stand on the page. False when nothing was written.
+    bool ExportPresets();
+    // Import...: the presets of a file into this group's formats, merged by name; they wait
+    // for OK like every other change. False when nothing changed.
+    bool ImportPresets();
 
     // The shown format's pending default row (-1 when there is none).
     int GetPendingDefault() const;
@@ -66,6 +84,8 @@ private:
     };
 
     void FillTree();
+    // The dialogs of Export... and Import... (presets_page_exchange.cpp).
+    void InitExchangeHooks();
     CFormatRecord* RecordOf(QTreeWidgetItem* item) const;
     CFormatRecord* ShownRecord() const;
     void ShowFormat(QTreeWidgetItem* item);
@@ -81,8 +101,12 @@ private:
     void OnFavorite();
     void OnMove(bool up);
     void OnReset();
+    // The format's pending copies, made from the catalog's presets when it has none yet
+    // (the shown format's rows must have been left first).
+    CPresetList& PendingList(CFormatRecord& record);
 
     CFormatGroup* m_pGroup;
+    const CMediaCatalog* m_pCatalog = nullptr;
     CToolTipCtrlEx* m_pToolTip = nullptr;
     CImageList m_checkImages;
     int m_nLastSelected = -1;

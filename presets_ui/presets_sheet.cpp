@@ -21,7 +21,7 @@ CPresetsSheet::CPresetsSheet(CMediaCatalog* catalog, QWidget* parent)
     connect(m_pResetAll, &QPushButton::clicked, this, [this] { OnResetAll(); });
     if (catalog) {
         for (const auto& group : catalog->m_pGroups) {
-            m_pages.push_back(std::make_unique<CPresetsPage>(group.get()));
+            m_pages.push_back(std::make_unique<CPresetsPage>(group.get(), catalog));
             AddPage(m_pages.back().get());
         }
     }

@@ -30,6 +30,9 @@
 #include "core/convert_item.h"
 #include "core/ffmpeg_command.h"
 #include "core/left_out.h"
+#include "core/file_system.h"
+#include "core/output_names.h"
+#include "core/shared_functions.h"
 #include "core/size_plan.h"
 #include "core/wizard_session.h"
 #include "frame/command_ids.h"
@@ -77,6 +80,7 @@ CConvertStep2::CConvertStep2(CWizardSession& session, CAppSettings* settings,
     if (m_pSettings) {
         m_bSameAsInput = m_pSettings->SameAsInput;
         m_bOverwrite = m_pSettings->Overwrite;
+        m_strNameTemplate = m_pSettings->NameTemplate;
     }
 }
 
@@ -107,6 +111,15 @@ int CConvertStep2::OnCreate()
     m_pSameAsInput->setObjectName(QStringLiteral("sameAsInput"));
     m_pOverwrite = new QCheckBox(tr("&Overwrite existing files"), this);
     m_pOverwrite->setObjectName(QStringLiteral("overwrite"));
+    m_pNameLabel = new QLabel(tr("File &name:"), this);
+    m_pNameTemplate = new QLineEdit(this);
+    m_pNameTemplate->setObjectName(QStringLiteral("nameTemplate"));
+    m_pNameTemplate->setToolTip(tr("Fields: {name} {ext} {format} {preset} {width} {height} "
+                                   "{date} {n} {folder}"));
+    m_pNameLabel->setBuddy(m_pNameTemplate);
+    m_pNamePreview = new QLabel(this);
+    m_pNamePreview->setObjectName(QStringLiteral("namePreview"));
+    m_pNamePreview->setTextFormat(Qt::PlainText);
 
     m_pFormatLabel = new QLabel(tr("Output Format:"), this);
     m_pTabs = new CFlatTabCtrl(this);
@@ -186,6 +199,11 @@ int CConvertStep2::OnCreate()
     boxRow->addWidget(m_pOverwrite);
     boxRow->addStretch(1);
     layout->addLayout(boxRow);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_pNameLabel);
+    nameRow->addWidget(m_pNameTemplate, 1);
+    layout->addLayout(nameRow);
+    layout->addWidget(m_pNamePreview);
     layout->addSpacing(10);
     layout->addWidget(m_pFormatLabel);
     layout->addWidget(m_pTabs);
@@ -214,6 +232,10 @@ int CConvertStep2::OnCreate()
     connect(m_pAddFavorite, &QPushButton::clicked, this, [this] { OnFavoriteButton(true); });
     connect(m_pRemoveFavorite, &QPushButton::clicked, this, [this] { OnFavoriteButton(false); });
     connect(m_pCopyCommand, &QPushButton::clicked, this, [this] { CopyFfmpegCommand(); });
+    connect(m_pNameTemplate, &QLineEdit::textChanged, this, [this] {
+        m_strNameTemplate = m_pNameTemplate->text();
+        RefreshNamePreview();
+    });
     m_pSettingsBox->installEventFilter(this);
     return 0;
 }
@@ -223,6 +245,7 @@ bool CConvertStep2::OnInitDialog()
     const CUiResources& resources = CUiResources::Get();
     m_pSameAsInput->setChecked(m_bSameAsInput);
     m_pOverwrite->setChecked(m_bOverwrite);
+    m_pNameTemplate->setText(m_strNameTemplate);
     m_pFolderLabel->setFont(resources.GetBoldFont());
     m_pFormatLabel->setFont(resources.GetBoldFont());
     m_pTabs->setFont(resources.GetBoldFont());
@@ -527,6 +550,29 @@ void CConvertStep2::RefreshPrediction()
     m_pSizeLabel->setEnabled(!text.isEmpty());
     m_pSizeText->setEnabled(!text.isEmpty());
     m_pCopyCommand->setEnabled(m_pCurrentPreset && !items.isEmpty());
+    RefreshNamePreview();
+}
+
+QString CConvertStep2::GetNameTemplateError() const
+{
+    return CheckOutputNames(m_session.MakeJob(m_pSettings, GetOutputChoices()));
+}
+
+void CConvertStep2::RefreshNamePreview()
+{
+    if (!m_pNamePreview)
+        return;
+    const CConvertJob job = m_session.MakeJob(m_pSettings, GetOutputChoices());
+    QString error = CheckOutputNames(job);
+    QString text;
+    if (error.isEmpty() && m_pCurrentPreset && !job.items.isEmpty()) {
+        const QList<OUTPUTNAME> names = NameOutputs(job);
+        text = tr("First file: %1").arg(GetDisplayFileName(GetFileNamePart(names.first().path)));
+    }
+    // an error is red and stays until the template is fixed; Next refuses it meanwhile
+    m_pNamePreview->setStyleSheet(error.isEmpty() ? QString() : QStringLiteral("color: #c00000;"));
+    m_pNamePreview->setText(error.isEmpty() ? text : error);
+    m_pNamePreview->setWordWrap(true);
 }
 
 bool CConvertStep2::CopyFfmpegCommand()
@@ -572,6 +618,7 @@ void CConvertStep2::OnSameAsInput()
     m_bSameAsInput = m_pSameAsInput->isChecked();
     m_pFolderCombo->setEnabled(!m_bSameAsInput);
     m_pBrowse->setEnabled(!m_bSameAsInput);
+    RefreshNamePreview();
 }
 
 void CConvertStep2::OnAdvanced()
@@ -651,6 +698,11 @@ int CConvertStep2::OnWizardNext()
                              tr("You must select an output format."), QMessageBox::Ok);
         return -1;
     }
+    if (const QString error = GetNameTemplateError(); !error.isEmpty()) {
+        QMessageBox::warning(this, QString::fromUtf8(kProductName), error, QMessageBox::Ok);
+        m_pNameTemplate->setFocus();
+        return -1;
+    }
     m_strOutputFolder = GetOutputFolder();
     m_bOverwrite = IsOverwrite();
     return 0;
@@ -680,6 +732,7 @@ WIZARDOUTPUT CConvertStep2::GetOutputChoices() const
     output.sameAsInput = m_bSameAsInput;
     output.overwrite = IsOverwrite();
     output.preset = m_pCurrentPreset;
+    output.nameTemplate = m_pNameTemplate ? m_pNameTemplate->text() : m_strNameTemplate;
     return output;
 }
 

@@ -67,6 +67,11 @@ public:
     QPushButton* GetAddFavoriteButton() const { return m_pAddFavorite; }
     QPushButton* GetRemoveFavoriteButton() const { return m_pRemoveFavorite; }
     QLineEdit* GetSizeText() const { return m_pSizeText; }
+    QLineEdit* GetNameTemplateEdit() const { return m_pNameTemplate; }
+    // The first file's output name, or why the template cannot name the files.
+    QLabel* GetNamePreview() const { return m_pNamePreview; }
+    // Why the name template cannot name the files; empty when it can.
+    QString GetNameTemplateError() const;
     QPushButton* GetCopyCommandButton() const { return m_pCopyCommand; }
 
     // The files the page predicts and writes commands for: the session's, in order.
@@ -104,6 +109,8 @@ private:
     void ShowCopyNotice(const QString& text);
     // The predicted size of the files with the current preset.
     void RefreshPrediction();
+    // The preview line under the name template.
+    void RefreshNamePreview();
     // The favorites changed under the page: list them again, the buttons follow.
     void OnFavoritesChanged();
     // The options or presets sheet closed with OK.
@@ -128,6 +135,7 @@ private:
     QString m_strOutputFolder;
     bool m_bSameAsInput = false;
     bool m_bOverwrite = false;
+    QString m_strNameTemplate = QStringLiteral("{name}");
     int m_nFavoriteIndex = -1;
     int m_nFormatIndex = -1;
     int m_nPresetIndex = -1;
@@ -136,6 +144,9 @@ private:
     QLabel* m_pFolderLabel = nullptr;
     QLabel* m_pFormatLabel = nullptr;
     QPushButton* m_pBrowse = nullptr;
+    QLabel* m_pNameLabel = nullptr;
+    QLineEdit* m_pNameTemplate = nullptr;
+    QLabel* m_pNamePreview = nullptr;
     QCheckBox* m_pSameAsInput = nullptr;
     QCheckBox* m_pOverwrite = nullptr;
     QPushButton* m_pAdvanced = nullptr;

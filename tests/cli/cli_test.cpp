@@ -196,6 +196,11 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         // Checked against the catalog, before any input is looked at.
         {"-f", "Betamax", "a.flv"},
         {"-f", "FLV", "-p", "No Such Preset", "a.flv"},
+        {"--name", "{nmae}", "a.flv"},
+        {"--name", "../{name}", "a.flv"},
+        {"--import-presets"},
+        {"--import-presets", "x.xml", "a.flv"},
+        {"--replace", "a.flv"},
     };
     for (auto arguments : cases) {
         arguments.insert(arguments.begin(), Cli());
@@ -211,6 +216,59 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
     EXPECT_NE(help.output.find("--skip-existing"), std::string::npos);
     EXPECT_NE(help.output.find("--burn-subtitles N"), std::string::npos);
     EXPECT_NE(help.output.find("--hw "), std::string::npos);
+}
+
+TEST_F(CliTest, ImportPresetsAddsKeepsSameNamesAndRefusesDamagedFiles)
+{
+    const auto file = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "import.xml";
+    // "Modem Quality" is a factory name of FLV; "Mine" is new
+    std::ofstream(file)
+        << "<?xml version=\"1.0\"?>\n<Presets Version=\"1.0.0\"><Factory Name=\"Zembrin Morvane\" "
+           "Default=\"0\"><Group Name=\"Flash\" Default=\"0\"><Format Name=\"FLV\" Default=\"0\">"
+           "<Preset Name=\"Mine\" Favorite=\"0\"><Audio Format=\"flv.mp3\" Channels=\"2\" "
+           "SampleRate=\"44100\" BitRate=\"128000\" Disable=\"0\"/><Video Format=\"flv\" "
+           "Size=\"320x240\" FrameRate=\"25/1\" BitRate=\"500000\" Disable=\"0\"/></Preset>"
+           "<Preset Name=\"Modem Quality\" Favorite=\"0\"><Audio Format=\"flv.mp3\" "
+           "Channels=\"2\" SampleRate=\"44100\" BitRate=\"128000\" Disable=\"0\"/><Video "
+           "Format=\"flv\" Size=\"320x240\" FrameRate=\"25/1\" BitRate=\"777000\" "
+           "Disable=\"0\"/></Preset></Format></Group></Factory></Presets>\n";
+    auto flvPresets = [] {
+        const auto listed = RunProgram({Cli(), "--list-presets", "FLV"});
+        EXPECT_EQ(listed.exitCode, 0) << listed.errors;
+        return Lines(listed.output);
+    };
+    const size_t factoryCount = flvPresets().size();
+
+    const auto first = RunProgram({Cli(), "--import-presets", file.string()});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_NE(first.output.find("1 added, 0 replaced"), std::string::npos) << first.output;
+    EXPECT_NE(first.errors.find("  FLV: Modem Quality"), std::string::npos) << first.errors;
+    auto lines = flvPresets();
+    ASSERT_EQ(lines.size(), factoryCount + 1);
+    EXPECT_EQ(Fields(lines.back())[3], "Mine");
+    EXPECT_EQ(Fields(lines.front())[3], "Modem Quality");
+    EXPECT_EQ(Fields(lines.front())[6].find("777 kbps"), std::string::npos);
+
+    const auto replaced = RunProgram({Cli(), "--import-presets", file.string(), "--replace"});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.errors;
+    EXPECT_NE(replaced.output.find("0 added, 2 replaced"), std::string::npos) << replaced.output;
+    lines = flvPresets();
+    EXPECT_EQ(lines.size(), factoryCount + 1);
+    EXPECT_NE(Fields(lines.front())[6].find("777 kbps"), std::string::npos) << lines.front();
+
+    // a cut file changes nothing and says so
+    const auto store = StoreFolder() / "Presets.xml";
+    std::ifstream before(store);
+    std::stringstream storeBefore;
+    storeBefore << before.rdbuf();
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    const auto damaged = RunProgram({Cli(), "--import-presets", file.string()});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.errors.find("nothing was imported"), std::string::npos) << damaged.errors;
+    std::ifstream after(store);
+    std::stringstream storeAfter;
+    storeAfter << after.rdbuf();
+    EXPECT_EQ(storeAfter.str(), storeBefore.str());
 }
 
 } // namespace

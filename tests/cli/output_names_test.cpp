@@ -166,3 +166,41 @@ TEST(OutputNames, RunCommandsAndPredictionNameTheSameFiles)
 }
 
 } // namespace
+
+TEST(OutputNames, NameTemplateNamesTheOutputsOrIsRefused)
+{
+    const fs::path root = MakeTempFolder("output-name-template");
+    const fs::path in = root / "in";
+    fs::create_directories(in);
+    for (const char* name : {"a.mp4", "b.mkv"})
+        ASSERT_TRUE(GenerateMedia(
+            (in / name).string(),
+            {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=5:duration=0.4", "-c:v", "mpeg4"}));
+    const std::string cli = (BinDir() / "morvane-cli").string();
+    const fs::path out = root / "out";
+    const std::vector<std::string> common = {cli,
+                                             "--print-ffmpeg",
+                                             "-f",
+                                             "AVI",
+                                             "-o",
+                                             out.string(),
+                                             (in / "a.mp4").string(),
+                                             (in / "b.mkv").string()};
+
+    std::vector<std::string> arguments = common;
+    arguments.insert(arguments.begin() + 1, {"--name", "{n} {folder}-{name}.{ext}"});
+    const auto named = RunProgram(arguments);
+    ASSERT_EQ(named.exitCode, 0) << named.errors;
+    EXPECT_EQ(CommandOutputs(named.output),
+              (std::vector<std::string>{(out / "1 in-a.mp4.avi").string(),
+                                        (out / "2 in-b.mkv.avi").string()}))
+        << named.output;
+
+    // both inputs would become one file
+    arguments = common;
+    arguments.insert(arguments.begin() + 1, {"--name", "{folder}"});
+    const auto refused = RunProgram(arguments);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(CommandOutputs(refused.output).empty());
+    EXPECT_NE(refused.errors.find("--name: "), std::string::npos) << refused.errors;
+}

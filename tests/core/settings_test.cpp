@@ -86,6 +86,8 @@ TEST(AppSettings, FirstStartGivesTheDefaults)
     EXPECT_EQ(settings.Volume, 50);
     EXPECT_FALSE(settings.Mute);
     EXPECT_TRUE(settings.DisableScreenSaver);
+    // outputs are named after their inputs until a template is chosen
+    EXPECT_EQ(settings.NameTemplate, "{name}");
 }
 
 TEST(AppSettings, RoundTripInTheDocumentedGroups)
@@ -107,6 +109,7 @@ TEST(AppSettings, RoundTripInTheDocumentedGroups)
     written.DisableScreenSaver = false;
     written.OpenFolder = true;
     written.ParallelJobs = 3;
+    written.NameTemplate = "{n} {name}";
     {
         QSettings store(file, QSettings::IniFormat);
         written.Save(store);
@@ -128,6 +131,7 @@ TEST(AppSettings, RoundTripInTheDocumentedGroups)
     EXPECT_EQ(read.DefaultFilter, "*.flv;*.mp4");
     EXPECT_EQ(read.RecentFilters.GetEntries(), QStringList({"*.flv", "*.avi"}));
     EXPECT_EQ(read.RecentFolders.GetEntries(), QStringList({"/out/one"}));
+    EXPECT_EQ(read.NameTemplate, "{n} {name}");
     EXPECT_EQ(read.FilterIndex, 2);
     EXPECT_TRUE(read.SameAsInput);
     EXPECT_EQ(read.Group, 3);

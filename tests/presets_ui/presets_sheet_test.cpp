@@ -32,6 +32,7 @@ private slots:
     void resetAndResetAllWithCancel();
     void deletingSeveralAndTheDefault();
     void presetMadeInTheManagerOutlivesTheProgram();
+    void exportAndImportByNameAndADamagedFile();
 
 private:
     // Opens the sheet on the FLV format (the "Flash" page, first format).
@@ -352,6 +353,69 @@ void PresetsSheetTest::presetMadeInTheManagerOutlivesTheProgram()
     QCOMPARE(listed.exitCode, 0);
     QVERIFY(!QString::fromStdString(listed.output).contains("Night Walk"));
     QVERIFY(QString::fromStdString(listed.output).contains("Medium Quality"));
+}
+
+void PresetsSheetTest::exportAndImportByNameAndADamagedFile()
+{
+    auto catalog = MakeFactoryCatalog();
+    CFileFormat* flv = FindFormat(*catalog, "FLV");
+    CPresetsSheet sheet(catalog.get());
+    CPresetsPage* page = OpenOnFlv(sheet);
+    QVERIFY(page);
+    CItemListCtrl* list = page->GetPresetList();
+    const QStringList factory = Names(list);
+    const QString path = QString::fromStdString(
+        (morvane::test::MakeTempFolder("presets-exchange") / "flv.xml").string());
+    page->m_choosePresetFile = [&path](bool, QWidget*) { return path; };
+    QStringList told;
+    bool failed = false;
+    page->m_tell = [&](const QString& text, bool isFailure, QWidget*) {
+        told << text;
+        failed = isFailure;
+    };
+    QStringList asked;
+    QList<int> answers;
+    page->m_askReplace = [&](const CPreset& existing, QWidget*) {
+        asked << existing.GetName();
+        return answers.takeFirst();
+    };
+
+    // the two selected presets, with a box ticked on the page
+    list->SelectItem(0, true, true);
+    list->SelectItem(1, true, false);
+    list->SetCheck(1, true);
+    QTest::mouseClick(page->GetButton("exportButton"), Qt::LeftButton);
+    QVERIFY2(!failed, qPrintable(told.join('|')));
+
+    // the same names: a cancel at the second question changes nothing
+    answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    QTest::mouseClick(page->GetButton("importButton"), Qt::LeftButton);
+    QCOMPARE(asked, factory.mid(0, 2));
+    QCOMPARE(Names(list), factory);
+    QVERIFY(list->GetCheck(1));
+
+    // "Yes to all" answers the rest; the file's favorite mark comes along
+    list->SetCheck(1, false);
+    asked.clear();
+    answers = {QMessageBox::YesToAll};
+    QTest::mouseClick(page->GetButton("importButton"), Qt::LeftButton);
+    QCOMPARE(asked, QStringList{factory[0]});
+    QCOMPARE(Names(list), factory);
+    QVERIFY(list->GetCheck(1));
+    QVERIFY2(told.last().contains("0 added, 2 replaced"), qPrintable(told.last()));
+
+    // a damaged file: a message and no change
+    QFile damaged(path);
+    QVERIFY(damaged.resize(damaged.size() / 2));
+    told.clear();
+    QTest::mouseClick(page->GetButton("importButton"), Qt::LeftButton);
+    QVERIFY(failed);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(Names(list), factory);
+
+    // nothing reaches the catalog before OK
+    sheet.reject();
+    QVERIFY(!flv->GetPreset(1)->IsFavorite());
 }
 
 QTEST_MAIN(PresetsSheetTest)
