@@ -1,9 +1,12 @@
 #include "core/ffmpeg_command.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "container_keeps.h"
 #include "core/convert_item.h"
 #include "core/convert_job.h"
 #include "core/encode_args.h"
@@ -89,12 +92,17 @@ bool UsesAuthorTag(const QString& muxer)
 // target (the libraries' encoders keep their own records and get one).
 constexpr const char* kTwoPassEncoders =
     " mpeg1video mpeg2video mpeg4 h263 h263p flv msmpeg4v2 msmpeg4 wmv1 wmv2 ";
+// Encoders whose streams cannot say that their pixels are not square: the engine gives
+// them square pixels at the shape the picture is shown with.
+constexpr const char* kSquarePixelEncoders =
+    " libvpx libvpx-vp9 libaom-av1 libsvtav1 librav1e flv ";
 
 // Tags as the engine writes them: the container's from the request, else the input's but
 // for those the output's own muxer writes; on each video and audio stream only its
 // language; on each kept subtitle track all of the track's own.
 void AppendTagOptions(QStringList& a, const CEncodeArgs& args, const QString& muxer,
-                      const STREAMLANGUAGES& languages, const QList<int>& keptSubtitles)
+                      const STREAMLANGUAGES& languages, const QList<int>& keptSubtitles,
+                      bool keepsCreationTime)
 {
     a << QStringLiteral("-map_metadata:s") << QStringLiteral("-1");
     const QString authorKey =
@@ -121,8 +129,11 @@ void AppendTagOptions(QStringList& a, const CEncodeArgs& args, const QString& mu
     } else {
         // an empty value removes a tag ffmpeg copied over
         for (const char* key :
-             {"major_brand", "minor_version", "compatible_brands", "creation_time", "duration"})
+             {"major_brand", "minor_version", "compatible_brands", "creation_time", "duration"}) {
+            if (keepsCreationTime && std::strcmp(key, "creation_time") == 0)
+                continue;
             a << QStringLiteral("-metadata") << QLatin1String(key) + QLatin1Char('=');
+        }
     }
     if (!args.noVideo && !languages.video.isEmpty())
         a << QStringLiteral("-metadata:s:v:0") << QStringLiteral("language=") + languages.video;
@@ -238,15 +249,17 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         command.comments << QStringLiteral("Morvane refuses this file: it has no subtitle "
                                            "track %1 to draw into the picture.")
                                 .arg(args.burnSubtitles);
-    // The engine keeps every text subtitle track of the first input but the one drawn in,
-    // where the container holds text: Matroska as they are (or as SubRip), the MP4 family
-    // as mov_text.
+    // The engine keeps every subtitle track of the first input but the one drawn in,
+    // where the container holds its kind: text in Matroska as it is (or as SubRip), in
+    // the MP4 family as mov_text, in WebM as WebVTT; DVD and Blu-ray pictures as they are.
     const bool mp4Family = muxer == QLatin1String("mp4") || muxer == QLatin1String("mov") ||
                            muxer == QLatin1String("ipod");
-    const bool matroska = muxer == QLatin1String("matroska");
+    const bool webm = muxer == QLatin1String("webm");
+    const vexocommon::ContainerKeeps keeps = vexocommon::WhatContainerKeeps(muxer.toStdString());
     QList<int> keptSubtitles;
-    for (int i = 0; (mp4Family || matroska) && i < subtitleCodecs.size(); ++i) {
-        if (i != args.burnSubtitles && IsTextSubtitleCodecName(subtitleCodecs[i]))
+    for (int i = 0; !args.noVideo && i < subtitleCodecs.size(); ++i) {
+        const bool text = IsTextSubtitleCodecName(subtitleCodecs[i]);
+        if (i != args.burnSubtitles && (text ? keeps.textSubtitles : keeps.pictureSubtitles))
             keptSubtitles << i;
     }
     // The video comes out of a graph (named [video]) when pictures are laid over it or a
@@ -272,8 +285,14 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         a << QStringLiteral("-map") << QStringLiteral("0:s:%1").arg(track);
     if (keptSubtitles.isEmpty())
         a << QStringLiteral("-sn");
-    a << QStringLiteral("-dn") << QStringLiteral("-map_chapters") << QStringLiteral("-1");
-    AppendTagOptions(a, args, muxer, languages, keptSubtitles);
+    a << QStringLiteral("-dn");
+    // ffmpeg clips the chapters to -ss and -t as the engine does
+    if (!keeps.chapters)
+        a << QStringLiteral("-map_chapters") << QStringLiteral("-1");
+    AppendTagOptions(a, args, muxer, languages, keptSubtitles, keeps.creationTime);
+    if (keeps.creationTime && args.start > 0)
+        command.comments << QStringLiteral("Morvane moves the recording time on by the clip's "
+                                           "start; ffmpeg keeps the input's.");
     if (args.duration > 0)
         a << QStringLiteral("-t") << SecondsText(args.duration);
 
@@ -323,9 +342,11 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         // A device's profile codes 4:2:0 pictures only.
         const bool deviceProfile = !args.videoProfile.isEmpty();
         const bool subsampled = !gif && (args.pixelFormat == -1 || deviceProfile);
-        if (args.width > 0 && args.height > 0 && args.padToSize) {
+        const bool sized = args.width > 0 && args.height > 0;
+        const bool squareOnly = !args.padToSize && IsListed(videoEncoder, kSquarePixelEncoders);
+        if (sized && (args.padToSize || squareOnly)) {
             // As the engine does: fitted inside by the shape it is shown with (dar), sides a
-            // multiple of the step, centred on black, square pixels.
+            // multiple of the step, square pixels; centred on black when padded.
             const int step = subsampled ? 2 : 1;
             const int width = args.width / step * step;
             const int height = args.height / step * step;
@@ -334,10 +355,19 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                                       "dar/%3))),%2)':flags=bicubic")
                            .arg(width)
                            .arg(height)
+                           .arg(step);
+            if (args.padToSize)
+                filters << QStringLiteral("pad=w=%1:h=%2:x=(ow-iw)/2:y=(oh-ih)/2:color=black")
+                               .arg(width)
+                               .arg(height);
+            filters << QStringLiteral("setsar=sar=1");
+        } else if (!sized && squareOnly &&
+                   (muxer == QLatin1String("flv") || muxer == QLatin1String("swf"))) {
+            // Neither the stream nor the container can say the pixel shape: the width is
+            // made what the picture is shown with.
+            const int step = subsampled ? 2 : 1;
+            filters << QStringLiteral("scale=w='max(%1,%1*round(ih*dar/%1))':h=ih:flags=bicubic")
                            .arg(step)
-                    << QStringLiteral("pad=w=%1:h=%2:x=(ow-iw)/2:y=(oh-ih)/2:color=black")
-                           .arg(width)
-                           .arg(height)
                     << QStringLiteral("setsar=sar=1");
         } else if (args.width > 0 && args.height > 0) {
             const int width = subsampled ? args.width & ~1 : args.width;
@@ -441,14 +471,17 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
             a << QStringLiteral("-b:a") << QString::number(args.audioBitRate);
     }
 
-    if (mp4Family && !keptSubtitles.isEmpty()) {
-        a << QStringLiteral("-c:s") << QStringLiteral("mov_text");
+    if (!keptSubtitles.isEmpty() && (mp4Family || webm)) {
+        a << QStringLiteral("-c:s")
+          << (webm ? QStringLiteral("webvtt") : QStringLiteral("mov_text"));
     } else {
-        for (int i = 0; i < keptSubtitles.size(); ++i)
+        for (int i = 0; i < keptSubtitles.size(); ++i) {
+            const QString& codec = subtitleCodecs[keptSubtitles[i]];
+            const bool asSubRip =
+                IsTextSubtitleCodecName(codec) && !IsListed(codec, kMatroskaTextCodecs);
             a << QStringLiteral("-c:s:%1").arg(i)
-              << (IsListed(subtitleCodecs[keptSubtitles[i]], kMatroskaTextCodecs)
-                      ? QStringLiteral("copy")
-                      : QStringLiteral("srt"));
+              << (asSubRip ? QStringLiteral("srt") : QStringLiteral("copy"));
+        }
     }
 
     if (twoPass) {

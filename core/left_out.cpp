@@ -5,16 +5,18 @@
 
 #include "engines/common/container_keeps.h"
 
-QString LeftOutNote(const QString& muxer, bool audioOnly)
+QString LeftOutNote(const QString& muxer, bool audioOnly, const INPUTSUBTITLES& subtitles)
 {
     const vexocommon::ContainerKeeps keeps = vexocommon::WhatContainerKeeps(muxer.toStdString());
     QStringList items;
     if (!keeps.chapters)
         items << QCoreApplication::translate("LeftOut", "chapters");
     if (!audioOnly) {
-        if (!keeps.textSubtitles && !keeps.pictureSubtitles)
+        const bool textLost = subtitles.text && !keeps.textSubtitles;
+        const bool picturesLost = subtitles.pictures && !keeps.pictureSubtitles;
+        if (textLost)
             items << QCoreApplication::translate("LeftOut", "subtitles");
-        else if (!keeps.pictureSubtitles)
+        else if (picturesLost)
             items << QCoreApplication::translate("LeftOut", "DVD and Blu-ray subtitles");
         if (!keeps.creationTime)
             items << QCoreApplication::translate("LeftOut", "recording date");

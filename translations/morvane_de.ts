@@ -327,8 +327,17 @@ Weitere Informationen erhalten Sie mit „morvane-cli --help“.
         <translation>--keep-hdr braucht on oder off</translation>
     </message>
     <message>
+        <source>--import-presets needs a file</source>
+        <translation>--import-presets benötigt eine Datei</translation>
+    </message>
+    <message>
+        <source>--replace only applies to --import-presets</source>
+        <translation>--replace gilt nur für --import-presets</translation>
+    </message>
+    <message>
         <source>Usage: morvane-cli [OPTION]... PATH...
   or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]
+  or:  morvane-cli --import-presets FILE [--replace]
 Converts video files with Morvane&apos;s formats and presets. PATH is a file, a folder
 or an .m3u/.pls playlist; files without a video stream are left out.
 
@@ -338,6 +347,9 @@ or an .m3u/.pls playlist; files without a video stream are left out.
                           default: the format&apos;s default preset
   -o, --output DIR        output folder, created when missing;
                           default: each input&apos;s own folder
+      --name TEMPLATE     name each output by TEMPLATE (then the format&apos;s
+                          extension); fields: {name} {ext} {format} {preset}
+                          {width} {height} {date} {n} {folder}; default: {name}
   -s, --subfolders        walk folders into their subfolders
       --filter PATTERNS   which files of a folder to take, patterns separated by
                           &apos;;&apos; and matched against the full path (&quot;*.flv;*.mp4&quot;);
@@ -384,17 +396,22 @@ or an .m3u/.pls playlist; files without a video stream are left out.
                           list the presets of every format, or of the format
                           named by its name or id, one per line: group, format,
                           index, name, favorite (1/0), default (1/0), summary
+      --import-presets FILE [--replace]
+                          add the presets of an exported preset file to the
+                          user&apos;s store; a preset with the name of one there is
+                          skipped and named, or replaces it with --replace
   -h, --help              show this help and exit
 
 Fields are separated by tabs. The presets are read from the user&apos;s store, which
-morvane-cli never changes. Ctrl+C cancels the files being converted (no partial
-output is left) and the files after them.
+morvane-cli changes only with --import-presets. Ctrl+C cancels the files being
+converted (no partial output is left) and the files after them.
 
 Exit status: 0 when every file was converted, 1 when any failed or was skipped,
 2 when the command line is not understood, 130 when cancelled with Ctrl+C.
 </source>
         <translation>Aufruf: morvane-cli [OPTION]... PFAD...
   oder:  morvane-cli --probe DATEI | --list-formats | --list-presets [FORMAT]
+  oder:  morvane-cli --import-presets DATEI [--replace]
 Konvertiert Videodateien mit den Formaten und Voreinstellungen von Morvane. PFAD ist
 eine Datei, ein Ordner oder eine .m3u/.pls-Wiedergabeliste; Dateien ohne Videostream
 werden ausgelassen.
@@ -405,6 +422,9 @@ werden ausgelassen.
                           Standard: die Standardvoreinstellung des Formats
   -o, --output ORDNER     Ausgabeordner, wird bei Bedarf erstellt;
                           Standard: der Ordner der jeweiligen Eingabe
+      --name VORLAGE      jede Ausgabe nach VORLAGE benennen (danach die Endung
+                          des Formats); Felder: {name} {ext} {format} {preset}
+                          {width} {height} {date} {n} {folder}; Standard: {name}
   -s, --subfolders        Ordner samt ihren Unterordnern durchsuchen
       --filter MUSTER     welche Dateien eines Ordners genommen werden; Muster durch
                           &apos;;&apos; getrennt und mit dem vollen Pfad verglichen (&quot;*.flv;*.mp4&quot;);
@@ -452,12 +472,17 @@ werden ausgelassen.
                           Formats mit diesem Namen oder dieser ID, eine je Zeile:
                           Gruppe, Format, Index, Name, Favorit (1/0), Standard (1/0),
                           Zusammenfassung
+      --import-presets DATEI [--replace]
+                          die Voreinstellungen einer exportierten Datei in den
+                          Speicher des Benutzers übernehmen; eine Voreinstellung
+                          mit dem Namen einer vorhandenen wird übersprungen und
+                          genannt, oder ersetzt sie mit --replace
   -h, --help              diese Hilfe anzeigen und beenden
 
 Felder sind durch Tabulatoren getrennt. Die Voreinstellungen werden aus dem Speicher
-des Benutzers gelesen, den morvane-cli nie ändert. Strg+C bricht die gerade
-konvertierten Dateien ab (es bleibt keine unvollständige Ausgabe zurück) und die
-Dateien danach.
+des Benutzers gelesen, den morvane-cli nur mit --import-presets ändert. Strg+C bricht
+die gerade konvertierten Dateien ab (es bleibt keine unvollständige Ausgabe zurück)
+und die Dateien danach.
 
 Rückgabewert: 0, wenn jede Datei konvertiert wurde, 1, wenn eine fehlschlug oder
 übersprungen wurde, 2, wenn die Befehlszeile nicht verstanden wird, 130 nach Abbruch
@@ -912,6 +937,22 @@ mit Strg+C.
             <numerusform>%n Befehl kopiert</numerusform>
             <numerusform>%n Befehle kopiert</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>Datei&amp;name:</translation>
+    </message>
+    <message>
+        <source>Fields: {name} {ext} {format} {preset} {width} {height} {date} {n} {folder}</source>
+        <translation>Felder: {name} {ext} {format} {preset} {width} {height} {date} {n} {folder}</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>First file: %1</source>
+        <translation>Erste Datei: %1</translation>
     </message>
 </context>
 <context>
@@ -2195,6 +2236,76 @@ Audio: %3</translation>
         <source>New Preset</source>
         <translation>Neue Voreinstellung</translation>
     </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren...</translation>
+    </message>
+    <message>
+        <source>Save the Selected Presets, or All of This Group, to a File</source>
+        <translation>Die ausgewählten Voreinstellungen oder alle dieser Gruppe in einer Datei speichern</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren...</translation>
+    </message>
+    <message>
+        <source>Add the Presets of a File</source>
+        <translation>Die Voreinstellungen einer Datei hinzufügen</translation>
+    </message>
+    <message>
+        <source>Preset files (*.xml);;All files (*)</source>
+        <translation>Voreinstellungsdateien (*.xml);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Export Presets</source>
+        <translation>Voreinstellungen exportieren</translation>
+    </message>
+    <message>
+        <source>Import Presets</source>
+        <translation>Voreinstellungen importieren</translation>
+    </message>
+    <message>
+        <source>Replace the preset &quot;%1&quot;?</source>
+        <translation>Die Voreinstellung „%1“ ersetzen?</translation>
+    </message>
+    <message>
+        <source>There are no presets to export.</source>
+        <translation>Es gibt keine Voreinstellungen zum Exportieren.</translation>
+    </message>
+    <message>
+        <source>The presets could not be written to &quot;%1&quot;.</source>
+        <translation>Die Voreinstellungen konnten nicht in „%1“ geschrieben werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n preset(s) to &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n Voreinstellung nach „%1“ exportiert.</numerusform>
+            <numerusform>%n Voreinstellungen nach „%1“ exportiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged or is not a preset file of this program. Nothing was imported.</source>
+        <translation>„%1“ ist beschädigt oder keine Voreinstellungsdatei dieses Programms. Es wurde nichts importiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n preset(s): %1 added, %2 replaced.</source>
+        <translation>
+            <numerusform>%n Voreinstellung importiert: %1 hinzugefügt, %2 ersetzt.</numerusform>
+            <numerusform>%n Voreinstellungen importiert: %1 hinzugefügt, %2 ersetzt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kept, a preset of the same name is there:</source>
+        <translation>Beibehalten, eine Voreinstellung gleichen Namens ist vorhanden:</translation>
+    </message>
+    <message>
+        <source>Not imported, their formats are in another group (import the file on that group&apos;s page):</source>
+        <translation>Nicht importiert, ihre Formate gehören zu einer anderen Gruppe (importieren Sie die Datei auf der Seite dieser Gruppe):</translation>
+    </message>
+    <message>
+        <source>Not imported, this version cannot use them:</source>
+        <translation>Nicht importiert, diese Version kann sie nicht verwenden:</translation>
+    </message>
 </context>
 <context>
     <name>CPresetsSheet</name>
@@ -2343,6 +2454,44 @@ Audio: %3</translation>
     </message>
 </context>
 <context>
+    <name>LeftOut</name>
+    <message>
+        <source>chapters</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>DVD and Blu-ray subtitles</source>
+        <translation>DVD- und Blu-ray-Untertitel</translation>
+    </message>
+    <message>
+        <source>recording date</source>
+        <translation>Aufnahmedatum</translation>
+    </message>
+    <message>
+        <source>recording place and camera</source>
+        <translation>Aufnahmeort und Kamera</translation>
+    </message>
+    <message>
+        <source>Not kept in this format: %1</source>
+        <translation>In diesem Format nicht erhalten: %1</translation>
+    </message>
+</context>
+<context>
+    <name>NameTemplate</name>
+    <message>
+        <source>The file name template gives no file name for &quot;%1&quot;.</source>
+        <translation>Die Dateinamenvorlage ergibt keinen Dateinamen für „%1“.</translation>
+    </message>
+    <message>
+        <source>The file name template gives two files the same name &quot;%1&quot;: add a field such as {name} or {n}.</source>
+        <translation>Die Dateinamenvorlage gibt zwei Dateien denselben Namen „%1“: Fügen Sie ein Feld wie {name} oder {n} hinzu.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>New Folder</source>
@@ -2458,6 +2607,29 @@ Möchten Sie sie ersetzen?</translation>
     <message>
         <source>About %1 for %2 of %3 files (no prediction for the others)</source>
         <translation>Etwa %1 für %2 von %3 Dateien (keine Schätzung für die übrigen)</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>scaled to %1x%2, audio at %3 kbit/s to fit %4</source>
+        <translation>auf %1x%2 verkleinert, Ton mit %3 kbit/s, um in %4 zu passen</translation>
+    </message>
+    <message>
+        <source>scaled to %1x%2 to fit %3</source>
+        <translation>auf %1x%2 verkleinert, um in %3 zu passen</translation>
+    </message>
+    <message>
+        <source>audio at %1 kbit/s to fit %2</source>
+        <translation>Ton mit %1 kbit/s, um in %2 zu passen</translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n file(s) scaled down to fit the size limit</source>
+        <translation>
+            <numerusform>; %n Datei verkleinert, um in die Größengrenze zu passen</numerusform>
+            <numerusform>; %n Dateien verkleinert, um in die Größengrenze zu passen</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -103,6 +103,23 @@
     </message>
 </context>
 <context>
+    <name>CPresetsPage</name>
+    <message numerus="yes">
+        <source>Exported %n preset(s) to &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>Exported %n preset to &quot;%1&quot;.</numerusform>
+            <numerusform>Exported %n presets to &quot;%1&quot;.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n preset(s): %1 added, %2 replaced.</source>
+        <translation>
+            <numerusform>Imported %n preset: %1 added, %2 replaced.</numerusform>
+            <numerusform>Imported %n presets: %1 added, %2 replaced.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CShutdownDlg</name>
     <message numerus="yes">
         <source>%n second(s)</source>
@@ -119,6 +136,13 @@
         <translation>
             <numerusform>About %1 for %n file</numerusform>
             <numerusform>About %1 for %n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n file(s) scaled down to fit the size limit</source>
+        <translation>
+            <numerusform>; %n file scaled down to fit the size limit</numerusform>
+            <numerusform>; %n files scaled down to fit the size limit</numerusform>
         </translation>
     </message>
 </context>

@@ -505,8 +505,18 @@ void CConvertStep2::RefreshSummary()
     m_pCurrentPreset->GetDescription(formatText, videoText, audioText);
     // What the format cannot keep of the inputs is said beside it, before the run.
     const CFileFormat* keeper = m_pCurrentPreset->m_pFormat;
+    INPUTSUBTITLES subtitles;
+    for (const CConvertItem* item : GetInputItems()) {
+        for (int i = 0; i < item->inputInfo.GetStreamCount(); ++i) {
+            const QString codec = QString::fromLatin1(item->inputInfo.GetStream(i)->codecName);
+            if (IsTextSubtitleCodecName(codec))
+                subtitles.text = true;
+            else if (IsSubtitleCodecName(codec))
+                subtitles.pictures = true;
+        }
+    }
     const QString leftOut =
-        keeper ? LeftOutNote(keeper->m_strEngineFormat, !keeper->HasVideo()) : QString();
+        keeper ? LeftOutNote(keeper->m_strEngineFormat, !keeper->HasVideo(), subtitles) : QString();
     if (!leftOut.isEmpty())
         formatText = tr("%1 (%2)").arg(formatText, leftOut);
     m_pFormatText->setText(formatText);

@@ -9,20 +9,29 @@ TEST(LeftOut, SaysWhatTheContainerCannotHold)
     {
         const char* muxer;
         bool audioOnly;
+        INPUTSUBTITLES subtitles;
         const char* note;
     };
+    const INPUTSUBTITLES none;
+    const INPUTSUBTITLES both{true, true};
     const Case cases[] = {
-        {"matroska", false, ""},
-        {"webm", false, "Not kept in this format: DVD and Blu-ray subtitles"},
-        {"avi", false,
+        {"matroska", false, both, ""},
+        {"webm", false, both, "Not kept in this format: DVD and Blu-ray subtitles"},
+        {"webm", false, {true, false}, ""},
+        {"mp4", false, {false, true}, "Not kept in this format: DVD and Blu-ray subtitles"},
+        {"mp4", false, none, ""},
+        {"avi", false, both,
          "Not kept in this format: chapters, subtitles, recording date, recording place and "
          "camera"},
-        {"3gp", false, "Not kept in this format: subtitles, recording place and camera"},
-        {"flac", true, ""},
-        {"mp3", true, "Not kept in this format: chapters"},
+        {"avi", false, none,
+         "Not kept in this format: chapters, recording date, recording place and camera"},
+        {"3gp", false, both, "Not kept in this format: subtitles, recording place and camera"},
+        {"flac", true, both, ""},
+        {"mp3", true, both, "Not kept in this format: chapters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.muxer);
-        EXPECT_EQ(LeftOutNote(QString::fromLatin1(c.muxer), c.audioOnly).toStdString(), c.note);
+        EXPECT_EQ(LeftOutNote(QString::fromLatin1(c.muxer), c.audioOnly, c.subtitles).toStdString(),
+                  c.note);
     }
 }

@@ -115,11 +115,12 @@ TEST_F(SizePlanTest, PredictionFollowsRatesClipAndLimit)
 
     CConvertItem limited = MakeItem();
     limited.flags = ITEM_SIZELIMIT;
-    limited.sizeLimit = 300 * 1024;
+    // (above what FLV needs at 320x240 beside the audio: nothing is scaled or lowered)
+    limited.sizeLimit = 400 * 1024;
     int64_t limitedBytes = 0;
     ASSERT_TRUE(PredictItemSize(limited, limited.preset, limitedBytes));
-    EXPECT_LE(limitedBytes, 300 * 1024);
-    EXPECT_GT(limitedBytes, 270 * 1024);
+    EXPECT_LE(limitedBytes, 400 * 1024);
+    EXPECT_GT(limitedBytes, 360 * 1024);
 
     CConvertJob job;
     job.items = {&whole, &clipped};
@@ -193,33 +194,15 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
     args.title = "A \"title\"";
     const FFMPEGCOMMAND command = BuildFfmpegCommand(args, 10000);
     const QStringList expected = {
-        "ffmpeg",
-        "-nostdin",
-        "-y",
-        "-ss",
-        "2.000",
-        "-i",
-        input,
-        "-sn",
-        "-dn",
-        "-map_chapters",
-        "-1",
-        "-map_metadata:s",
-        "-1",
-        "-map_metadata:g",
-        "-1",
-        "-metadata",
-        "title=A \"title\"",
-        "-t",
-        "5.500",
-        "-c:v",
-        "flv",
-        "-vf",
+        "ffmpeg", "-nostdin", "-y", "-ss", "2.000", "-i", input, "-sn", "-dn", "-map_chapters",
+        "-1", "-map_metadata:s", "-1", "-map_metadata:g", "-1", "-metadata", "title=A \"title\"",
+        "-t", "5.500", "-c:v", "flv", "-vf",
+        // FLV cannot say its pixels are not square: fitted inside the size as shown
         "yadif=mode=send_frame:parity=auto:deint=interlaced,crop=w=iw-16:h=ih-4:x=10:y=4:exact=1,"
-        "scale=w=304:h=236:flags=bicubic",
-        "-r",
-        "25/1",
-        "-b:v"};
+        "scale=w='if(gte(dar*236,304),304,min(304,max(2,2*round(236*dar/2))))':"
+        "h='if(gte(dar*236,304),min(236,max(2,2*round(304/dar/2))),236)':flags=bicubic,"
+        "setsar=sar=1",
+        "-r", "25/1", "-b:v"};
     ASSERT_GE(command.arguments.size(), expected.size());
     EXPECT_EQ(command.arguments.mid(0, expected.size()).join('|').toStdString(),
               expected.join('|').toStdString());
@@ -332,19 +315,21 @@ TEST(FfmpegCommand, SubtitlesAreKeptDrawnOrLeftOutAsTheEngineDoes)
         QStringList absent;
     };
     const Case cases[] = {
+        // Matroska holds the picture track as it is
         {"matroska",
          -1,
-         {"-map 0:V:0? -map 0:a:0? -map 0:s:0 -map 0:s:2 -dn",
-          "-c:s:0 copy -c:s:1 srt -f matroska"},
+         {"-map 0:V:0? -map 0:a:0? -map 0:s:0 -map 0:s:1 -map 0:s:2 -dn",
+          "-c:s:0 copy -c:s:1 copy -c:s:2 srt -f matroska"},
          {"-sn", "subtitles="}},
         {"mp4", -1, {"-map 0:s:0 -map 0:s:2 -dn", "-c:s mov_text -f mp4"}, {"-sn", "-c:s:"}},
+        {"webm", -1, {"-map 0:s:0 -map 0:s:2 -dn", "-c:s webvtt -f webm"}, {"-sn", "-c:s:"}},
         // a container without text subtitles leaves them out
         {"flv", -1, {"-i /in/film's.mkv -sn -dn"}, {"-map ", "-c:s"}},
         // a text track drawn in is not kept; the filter reads the file's own name
         {"matroska",
          0,
-         {"-map 0:s:2 -dn", "-vf subtitles=filename=file\\\\\\:/in/film\\\\\\'s.mkv:si=0",
-          "-c:s:0 srt"},
+         {"-map 0:s:1 -map 0:s:2 -dn",
+          "-vf subtitles=filename=file\\\\\\:/in/film\\\\\\'s.mkv:si=0", "-c:s:0 copy -c:s:1 srt"},
          {"-map 0:s:0", "-sn"}},
         // a picture track drawn in: its canvas scaled to the picture and laid over it
         {"matroska",
@@ -417,11 +402,12 @@ TEST(FfmpegCommand, KeepsOrWritesTagsAsTheEngineDoes)
     languages.video = "fre";
     languages.audio = "eng";
     const QString kept = Joined(BuildFfmpegCommand(args, 10000, {"subrip"}, languages));
-    // the input's container tags but the technical ones; each stream only its language,
-    // a kept subtitle track all of its own
+    // the input's container tags but the technical ones (the recording time is kept where
+    // the container holds it); each stream only its language, a kept subtitle track all
+    // of its own
     EXPECT_TRUE(kept.contains("-map_metadata:s -1 -metadata major_brand= -metadata "
                               "minor_version= -metadata compatible_brands= -metadata "
-                              "creation_time= -metadata duration= -metadata:s:v:0 language=fre "
+                              "duration= -metadata:s:v:0 language=fre "
                               "-metadata:s:a:0 language=eng -map_metadata:s:s:0 0:s:s:0"))
         << kept.toStdString();
     EXPECT_FALSE(kept.contains("-map_metadata:g")) << kept.toStdString();

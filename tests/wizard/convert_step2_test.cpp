@@ -474,8 +474,9 @@ void ConvertStep2Test::predictedSizeAndFfmpegCommand()
     QVERIFY(step->GetCopyCommandButton()->isEnabled());
     QVERIFY(step->GetCopyNotice()->text().isEmpty());
     QTest::mouseClick(step->GetCopyCommandButton(), Qt::LeftButton);
-    const QStringList commands =
-        QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    // (comment lines say where the program's own conversion differs)
+    QStringList commands = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    commands.removeIf([](const QString& line) { return line.startsWith('#'); });
     QCOMPARE(commands.size(), 2);
     QVERIFY2(commands[0].startsWith("ffmpeg "), qPrintable(commands[0]));
     QVERIFY2(commands[0].contains(" -i '" + QString(first).replace("'", "'\\''") + "' "),
