@@ -193,13 +193,15 @@ bool CConvertItem::FillArgs(CEncodeArgs& args)
             clipStart = 0;
         if (clipStart > 0)
             args.start = clipStart;
-        if (clipEnd <= 0 || clipEnd > length)
-            clipEnd = length;
+        // A file that states no length (a stream written to a pipe) keeps the end as asked.
+        const bool lengthKnown = length > 0;
+        if (clipEnd <= 0 || (lengthKnown && clipEnd > length))
+            clipEnd = lengthKnown ? length : 0;
         // An inverted range is refused rather than converted to the end of the file (a
         // start past the end is the engine's to refuse, with that reason).
-        if (clipStart < length && HasInvertedClip())
+        if ((!lengthKnown || clipStart < length) && HasInvertedClip())
             return false;
-        if (clipEnd < length && clipEnd > clipStart)
+        if ((!lengthKnown || clipEnd < length) && clipEnd > clipStart)
             args.duration = clipEnd - clipStart;
     }
 

@@ -238,6 +238,8 @@ SIZEPREDICTION PredictSizes(const CConvertJob& job)
                 prediction.notes.append(note);
         } else {
             ++prediction.unpredictable;
+            if (item->inputInfo.GetDurationMs() <= 0)
+                ++prediction.unknownLength;
         }
     }
     return prediction;
@@ -261,6 +263,9 @@ QString FormatPrediction(const SIZEPREDICTION& prediction)
     const int total = prediction.files + prediction.unpredictable;
     if (total == 0)
         return QString();
+    if (prediction.files == 0 && prediction.unknownLength == prediction.unpredictable)
+        return QCoreApplication::translate(
+            "SizePlan", "No size prediction: the files do not state their length");
     if (prediction.files == 0)
         return QCoreApplication::translate(
             "SizePlan", "No size prediction: this preset keeps a quality, not a bit rate");

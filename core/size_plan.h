@@ -59,6 +59,7 @@ struct SIZEPREDICTION
                            // unknown length)
     QStringList outputs{}; // every file counted, predicted or not, in row order
     QStringList notes{};   // what a size limit changes in the files (FormatSizeFitNote)
+    int unknownLength = 0; // of the unpredictable, those whose length is not known
 };
 
 // The expected output size of item with preset: false when no honest prediction exists

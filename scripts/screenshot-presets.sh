@@ -3,8 +3,8 @@
 # preset dialog and the preset manager, shown on the factory presets in real X windows
 # under Xvfb by the presets harness.
 #   scripts/screenshot-presets.sh [OUTPUT_FOLDER]
-# Writes format-sheet-page.png, format-sheet-favorites.png, preset-dialog.png and
-# preset-manager.png. BUILD_DIR names the build folder (default: build; build the target
+# Writes format-sheet-page.png, format-sheet-favorites.png, format-sheet-hdr.png,
+# preset-dialog.png and preset-manager.png. BUILD_DIR names the build folder (default: build; build the target
 # presets_harness first). Settings and presets go to a temporary folder.
 set -euo pipefail
 
@@ -27,5 +27,5 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
     "$harness" "$output"
-ls "$output"/format-sheet-page.png "$output"/format-sheet-favorites.png \
+ls "$output"/format-sheet-page.png "$output"/format-sheet-favorites.png "$output"/format-sheet-hdr.png \
     "$output"/preset-dialog.png "$output"/preset-manager.png

@@ -2631,6 +2631,10 @@ Möchten Sie sie ersetzen?</translation>
             <numerusform>; %n Dateien verkleinert, um in die Größengrenze zu passen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No size prediction: the files do not state their length</source>
+        <translation>Keine Größenschätzung: Die Dateien geben ihre Länge nicht an</translation>
+    </message>
 </context>
 <context>
     <name>ValueText</name>

@@ -31,6 +31,10 @@ constexpr std::array kVideoFloors{
 };
 // Encoders not measured: the most cautious floor of those measured.
 constexpr double kUnknownVideoFloor = 0.10;
+// The floors are used with a quarter more: at exactly the measured floor a busier clip
+// than the measure's still overshot its limit by 2 % after every corrected attempt, and
+// was cut a tenth of a second short.
+constexpr double kFloorHeadroom = 1.25;
 
 struct AudioFloor
 {
@@ -100,7 +104,7 @@ std::string Grouped(int64_t value)
 double VideoBitsPerPixelFloor(const std::string& encoder)
 {
     const VideoFloor* floor = Find(kVideoFloors, encoder);
-    return floor ? floor->bitsPerPixel : kUnknownVideoFloor;
+    return (floor ? floor->bitsPerPixel : kUnknownVideoFloor) * kFloorHeadroom;
 }
 
 int PictureSideStep(const std::string& encoder)

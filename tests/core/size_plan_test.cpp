@@ -166,6 +166,31 @@ TEST_F(SizePlanTest, SilentClipIsPredicted)
     EXPECT_EQ(PredictSizes(job).files, 1);
 }
 
+// A file that states no length (written to a pipe) has no prediction, for that reason,
+// and its clip keeps the end it was given.
+TEST_F(SizePlanTest, FileWithoutLengthIsSaidSoAndClipsToItsEnd)
+{
+    morvane::test::UseEnglishTexts();
+    CConvertItem item = MakeItem();
+    FillInfo(item.inputInfo, 0, PlainStreams());
+    CConvertJob job;
+    job.items = {&item};
+    job.outputFolder = folder;
+    job.preset = item.preset;
+    EXPECT_EQ(FormatPrediction(PredictSizes(job)),
+              "No size prediction: the files do not state their length");
+
+    item.flags = ITEM_CLIP;
+    item.clipStart = 1000;
+    item.clipEnd = 5800;
+    CEncodeArgs args;
+    ASSERT_TRUE(item.FillArgs(args));
+    EXPECT_EQ(args.start, 1000);
+    EXPECT_EQ(args.duration, 4800);
+    item.clipEnd = 500; // before the start
+    EXPECT_FALSE(item.FillArgs(args));
+}
+
 TEST(FfmpegCommand, WordsAreQuotedForAPosixShell)
 {
     const std::pair<QString, QString> cases[] = {

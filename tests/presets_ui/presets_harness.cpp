@@ -50,6 +50,17 @@ int main(int argc, char** argv)
         ok = Save(sheet, output.filePath(QStringLiteral("format-sheet-favorites.png"))) && ok;
     }
     {
+        // the Videos page with H.265 in MP4, whose presets can keep HDR
+        const auto& videos = catalog.GetGroup(2)->m_pFormats;
+        for (size_t i = 0; i < videos.size(); ++i) {
+            if (videos[i]->m_strName == QLatin1String("MP4 - H.265"))
+                catalog.GetGroup(2)->m_nCurrentFormat = int(i);
+        }
+        catalog.m_nCurrentGroup = 3;
+        CFormatSheet sheet(&catalog);
+        ok = Save(sheet, output.filePath(QStringLiteral("format-sheet-hdr.png"))) && ok;
+    }
+    {
         CPreset preset(flv);
         preset.SetFromInfo(flv->GetPreset(5)->m_info);
         CPresetDlg dialog(&preset);
