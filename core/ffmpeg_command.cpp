@@ -187,6 +187,22 @@ QString QuoteForShell(const QString& word)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+namespace {
+
+// What starts a PrivateFile word: no path the program prints starts with it (they are
+// absolute), and a shell word never holds it.
+constexpr QChar kPrivateMark(0x1);
+// The folder as the shell sees it: an empty variable (mktemp failed) stops the command
+// rather than writing to the root folder.
+const QString kPrivateFolderWord = QStringLiteral("\"${morvane_tmp:?}\"/");
+
+} // namespace
+
+QString PrivateFile(const QString& name)
+{
+    return kPrivateMark + name;
+}
+
 bool IsSubtitleCodecName(const QString& codec)
 {
     return IsListed(codec, kTextSubtitleCodecs) || IsListed(codec, kPictureSubtitleCodecs);
@@ -226,7 +242,7 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
     const bool gif = !args.noVideo && (videoEncoder == QLatin1String("gif") ||
                                        (videoEncoder.isEmpty() && muxer == QLatin1String("gif")));
     // A GIF's one palette, made by a first command over the whole clip, is the next input.
-    const QString palettePath = args.outputPath + QStringLiteral(".palette.png");
+    const QString palettePath = PrivateFile(QStringLiteral("palette.png"));
     const int paletteInput = args.input2Path.isEmpty() ? 1 : 2;
     QStringList paletteCommand = a;
     if (gif) {
@@ -408,8 +424,7 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                                << QStringLiteral("-frames:v") << QStringLiteral("1")
                                << QStringLiteral("-update") << QStringLiteral("1") << palettePath;
                 command.before << paletteCommand;
-                command.after << QStringList{QStringLiteral("rm"), QStringLiteral("-f"),
-                                             QStringLiteral("--"), palettePath};
+                command.privateFolder = true;
             }
             a << QStringLiteral("-filter_complex") << description + QStringLiteral("[video]");
         } else if (!filters.isEmpty()) {
@@ -486,7 +501,7 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
 
     if (twoPass) {
         // The first pass only writes its record; the second spends the rate by it.
-        const QString record = args.outputPath + QStringLiteral(".pass");
+        const QString record = PrivateFile(QStringLiteral("pass"));
         QStringList first = a;
         first << QStringLiteral("-pass") << QStringLiteral("1") << QStringLiteral("-passlogfile")
               << record << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
@@ -495,8 +510,7 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
         command.before << first;
         a << QStringLiteral("-pass") << QStringLiteral("2") << QStringLiteral("-passlogfile")
           << record;
-        command.after << QStringList{QStringLiteral("rm"), QStringLiteral("-f"),
-                                     QStringLiteral("--"), record + QStringLiteral("-0.log")};
+        command.privateFolder = true;
     }
     if (args.maxSize > 0)
         a << QStringLiteral("-fs") << QString::number(args.maxSize);
@@ -519,15 +533,22 @@ QString FormatFfmpegCommand(const FFMPEGCOMMAND& command)
     }
     if (command.arguments.isEmpty())
         return text;
+    if (command.privateFolder)
+        text += QStringLiteral("morvane_tmp=$(mktemp -d)\n");
     QList<QStringList> lines = command.before;
     lines << command.arguments << command.after;
     for (const QStringList& line : std::as_const(lines)) {
         QStringList words;
         words.reserve(line.size());
-        for (const QString& argument : line)
-            words << QuoteForShell(argument);
+        for (const QString& argument : line) {
+            words << (argument.startsWith(kPrivateMark)
+                          ? kPrivateFolderWord + QuoteForShell(argument.mid(1))
+                          : QuoteForShell(argument));
+        }
         text += words.join(QLatin1Char(' ')) + QLatin1Char('\n');
     }
+    if (command.privateFolder)
+        text += QStringLiteral("rm -rf -- \"${morvane_tmp:?}\"\n");
     return text;
 }
 
@@ -612,10 +633,12 @@ bool MakeItemFfmpegCommand(const CConvertItem& item, CPreset* preset, const OUTP
 } // namespace
 
 bool MakeJobFfmpegCommands(const CConvertJob& job, QString& text, QStringList& reasons,
-                           qsizetype maxRows)
+                           qsizetype maxRows, qsizetype* files)
 {
     const QList<OUTPUTNAME> names = NameOutputs(job);
     qsizetype row = 0;
+    if (files)
+        *files = 0;
     for (const CConvertItem* item : job.items) {
         if (!item)
             continue;
@@ -624,9 +647,12 @@ bool MakeJobFfmpegCommands(const CConvertJob& job, QString& text, QStringList& r
         QString command;
         QString reason;
         if (MakeItemFfmpegCommand(*item, job.preset, names[row], command, reason,
-                                  job.burnSubtitles))
+                                  job.burnSubtitles)) {
             text += command;
-        else
+            // a kept output gives only a comment
+            if (files && names[row].action != EOutputAction::Keep)
+                ++*files;
+        } else
             reasons << reason;
         ++row;
     }

@@ -20,7 +20,15 @@ struct FFMPEGCOMMAND
     // pass before, the removal of what those left behind after.
     QList<QStringList> before;
     QList<QStringList> after;
+    // Some words name files in a private temporary folder (PrivateFile): the commands make
+    // it first and remove it with what is in it last.
+    bool privateFolder = false;
 };
+
+// A word naming `name` in the commands' private temporary folder, so that a first pass's
+// record or a palette never lands beside the output, where anyone may have put a file or
+// link of that name.
+QString PrivateFile(const QString& name);
 
 // The language tags of the input streams the video and audio come from (empty: none).
 struct STREAMLANGUAGES
@@ -55,6 +63,7 @@ QString FormatFfmpegCommand(const FFMPEGCOMMAND& command);
 // output the run gives it (NameOutputs). A row whose existing output the policy keeps gets a
 // comment line in place of its command; one the question settles, a command that asks too.
 // False when a row makes no command (its input is gone, the format refuses); reasons then
-// holds one line for each such row.
+// holds one line for each such row. files (when given) receives how many rows got their
+// commands, whatever number of lines each takes.
 bool MakeJobFfmpegCommands(const CConvertJob& job, QString& text, QStringList& reasons,
-                           qsizetype maxRows = -1);
+                           qsizetype maxRows = -1, qsizetype* files = nullptr);

@@ -56,7 +56,7 @@ bool IsValidIndex(int index, int count)
     return index >= 0 && index < count;
 }
 
-// How long "Copied 3 commands" stays.
+// How long "Copied the commands for 3 files" stays.
 constexpr int kNoticeMs = 5000;
 
 // The closed combo box is wide enough to show its widest item whole, both columns.
@@ -593,14 +593,14 @@ bool CConvertStep2::CopyFfmpegCommand()
     // Every file's output as the run names it among the others.
     QString text;
     QStringList reasons;
-    MakeJobFfmpegCommands(job, text, reasons);
-    // a command is one line; "#" lines say what it cannot, or why a file has none
-    int commands = 0;
-    for (const QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
-        commands += line.startsWith(u'#') ? 0 : 1;
+    // one file's commands are one or more lines (a first pass, a palette, removing what
+    // they left), and "#" lines say what a command cannot, or why a file has none
+    qsizetype commands = 0;
+    MakeJobFfmpegCommands(job, text, reasons, -1, &commands);
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
-    ShowCopyNotice(commands > 0 ? tr("Copied %n command(s)", nullptr, commands) : QString());
+    ShowCopyNotice(commands > 0 ? tr("Copied the commands for %n file(s)", nullptr, int(commands))
+                                : QString());
     if (!reasons.isEmpty())
         QMessageBox::warning(this, QString::fromUtf8(kProductName), reasons.join(u'\n'),
                              QMessageBox::Ok);

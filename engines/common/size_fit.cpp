@@ -133,7 +133,8 @@ SizeFit FitToSizeLimit(const SizeFitInput& input)
         asked.durationUs <= 0)
         return fit;
 
-    const double floor = VideoBitsPerPixelFloor(input.videoEncoder);
+    const double floor =
+        VideoBitsPerPixelFloor(input.videoEncoder) * std::max(input.floorScale, 1.0);
     const int step = PictureSideStep(input.videoEncoder);
     const auto need = [&](int w, int h) { return VideoFloorRate(floor, w, h, asked.frameRate); };
     if (!fit.budget.refused && fit.budget.videoBitRate >= need(input.width, input.height))

@@ -34,6 +34,9 @@ struct SizeFitInput
     std::string videoEncoder; // FFmpeg encoder or catalog codec name
     std::string audioEncoder;
     int channels = 2; // of the audio
+    // The video floor times this: more than 1 once an encoder spent more than its rate on
+    // this clip at the picture fitted before (it was at its coarsest).
+    double floorScale = 1.0;
 };
 
 struct SizeFit

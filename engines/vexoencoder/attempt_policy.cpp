@@ -11,6 +11,8 @@ namespace {
 constexpr int kSizeRounds = 4;
 // A first pass that used less of the limit than this is made again by its record.
 constexpr double kLeastShareOfLimit = 0.85;
+// Times at most a conversion fits its picture and audio again to what the encoder spent.
+constexpr int kRefits = 2;
 
 RatePass FirstPass(const AttemptSpec& current)
 {
@@ -72,6 +74,20 @@ NextStep NextAttempt(const AttemptSpec& current, const AttemptOutcome& outcome)
         return step;
     }
     if (!fits || outcome.cut) {
+        const int64_t reachedMs = outcome.cut ? outcome.reachedMs : outcome.totalMs;
+        // The last correction still missed: the encoder does not come down to the rate on
+        // this clip at this picture. A smaller picture (or lower audio) from the start keeps
+        // the whole clip, where keeping the cut would not.
+        const bool stuck = current.round >= kSizeRounds - 1 && current.pass != RatePass::Recording;
+        if (stuck && current.refits < kRefits && next.target.Refit(outcome.size, reachedMs)) {
+            ++next.refits;
+            next.round = 0;
+            next.pass = FirstPass(next);
+            step.keep = fits && outcome.reachedMs > outcome.keptReachedMs;
+            step.refit = true;
+            step.action = AttemptAction::Retry;
+            return step;
+        }
         bool again = false;
         if (current.round < kSizeRounds - 1) {
             // A whole first pass: the second spends the planned rate by its record.
@@ -82,8 +98,7 @@ NextStep NextAttempt(const AttemptSpec& current, const AttemptOutcome& outcome)
                 // A record of part of the clip cannot guide a second pass.
                 if (current.pass == RatePass::Recording)
                     next.pass = RatePass::None;
-                again = next.target.Correct(outcome.size,
-                                            outcome.cut ? outcome.reachedMs : outcome.totalMs);
+                again = next.target.Correct(outcome.size, reachedMs);
             }
         }
         if (again) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the next attempt of a conversion is, decided from the last one's outcome alone:
-// a corrected rate when the file came out too large, the second of two passes after a
+// a corrected rate when the file came out too large, a smaller picture or lower audio rate
+// when the encoder could not come down to its rate, the second of two passes after a
 // recording one, the software encoder after the hardware one failed, a tighter size guard
 // as the last resort. Pure: no file is touched, so every rule is tested without media.
 #include "size_target.h"
@@ -25,6 +26,7 @@ struct AttemptSpec
     // pass well under the limit is then made again, to spend the limit.
     bool exactSecondPass = false;
     int round = 0;               // attempts at correcting the size so far
+    int refits = 0;              // times the picture or audio was fitted again
     bool guardTightened = false; // the guard was tightened once already
 
     // The guard of this attempt: a recording pass must see the whole clip.
@@ -62,6 +64,7 @@ struct NextStep
     AttemptSpec attempt;     // Retry: the next attempt
     bool keep = false;       // Retry: this attempt is kept in place of the kept one
     bool forgetKept = false; // Retry: the kept attempt was made by another encoder
+    bool refit = false;      // Retry: attempt.target fitted a new picture or audio rate
 };
 
 // The first attempt of a conversion by the plan, with the size target planned for it.

@@ -49,6 +49,7 @@ int Conversion::Execute()
     bool announce = true; // the video encoder is named before each attempt that changes it
     DeinterlaceDecisions deinterlace; // measured once, in the first attempt
     std::string fitNote;              // what the size limit changed, said at the end
+    std::string keptFitNote;          // the same for the kept attempt
     for (bool first = true;; first = false) {
         auto attempt = std::make_unique<ConversionAttempt>(m_options, m_progress, deinterlace);
         if (!first)
@@ -105,8 +106,19 @@ int Conversion::Execute()
                 m_error.clear();
             if (step.forgetKept)
                 kept.reset();
-            if (step.keep)
+            if (step.keep) {
                 kept = std::move(attempt);
+                keptFitNote = fitNote;
+            }
+            if (step.refit) {
+                // The encoder could not come down to its rate at this picture: a smaller
+                // one (or lower audio) from the start.
+                const vexocommon::SizeFit& fit = step.attempt.target.Fit();
+                plan.FitToSize(fit.width, fit.height, fit.audioBitRate);
+                if (softwarePlan)
+                    softwarePlan->FitToSize(fit.width, fit.height, fit.audioBitRate);
+                fitNote = step.attempt.target.FitNote();
+            }
             current = step.attempt;
             continue;
         case AttemptAction::Stop:
@@ -118,6 +130,7 @@ int Conversion::Execute()
                             "\".");
         case AttemptAction::CommitKept:
             attempt = std::move(kept);
+            fitNote = keptFitNote;
             break;
         case AttemptAction::Commit:
             break;

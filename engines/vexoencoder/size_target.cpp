@@ -94,6 +94,7 @@ int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, const PresetPic
 {
     const EncodeOptions& options = plan.Options();
     m_maxSize = options.maxSize;
+    m_askedVideoBitRate = options.videoBitRate;
     m_durationUs = durationUs;
     m_audioBitRate = AudioBitRateOf(plan);
     m_videoBitRate = 0;
@@ -121,20 +122,55 @@ int SizeTarget::Plan(const OutputPlan& plan, int64_t durationUs, const PresetPic
     if (input.hasAudio)
         fitInput.audioEncoder = avcodec_get_name(plan.AudioCodecId());
     fitInput.channels = options.channels > 0 ? options.channels : kUsualChannels;
+    m_fitInput = fitInput;
     m_fit = vexocommon::FitToSizeLimit(fitInput);
-    const vexocommon::SizeBudget& budget = m_fit.budget;
-    m_audioBitRate = m_fit.audioBitRate;
-    if (budget.refused)
+    if (m_fit.budget.refused)
         return Fail(error, AVERROR(EFBIG),
                     "The size limit of " + KilobytesText(m_maxSize) + " is too small for \"" +
                         FileNameOf(options.outputPath) + "\": " + TimeText(durationUs / 1000) +
-                        " of it need at least " + KilobytesText(budget.smallestSize) + ".");
-    // A rate asked for that already fits is kept: the limit is an upper bound.
-    m_videoBitRate = budget.videoBitRate;
-    if (options.videoBitRate > 0)
-        m_videoBitRate = std::min(m_videoBitRate, options.videoBitRate);
-    m_plannedVideoBitRate = m_videoBitRate;
+                        " of it need at least " + KilobytesText(m_fit.budget.smallestSize) + ".");
+    Take(m_fit, options.videoBitRate);
     return 0;
+}
+
+void SizeTarget::Take(const vexocommon::SizeFit& fit, int64_t askedVideoBitRate)
+{
+    m_fit = fit;
+    m_audioBitRate = fit.audioBitRate;
+    // A rate asked for that already fits is kept: the limit is an upper bound.
+    m_videoBitRate = fit.budget.videoBitRate;
+    if (askedVideoBitRate > 0)
+        m_videoBitRate = std::min(m_videoBitRate, askedVideoBitRate);
+    m_plannedVideoBitRate = m_videoBitRate;
+}
+
+double SizeTarget::SpentVideoRate(int64_t outputSize, int64_t reachedMs) const
+{
+    if (!Active() || outputSize <= 0 || reachedMs <= 0)
+        return 0;
+    return double(outputSize) * 8.0 / (double(reachedMs) / 1000.0) - double(m_audioBitRate);
+}
+
+bool SizeTarget::Refit(int64_t outputSize, int64_t reachedMs)
+{
+    const double spent = SpentVideoRate(outputSize, reachedMs);
+    if (spent <= 0 || m_fit.width <= 0 || m_fit.height <= 0)
+        return false;
+    // What the encoder took at the fitted picture is its floor there, with a tenth more so
+    // the next picture lands inside.
+    const double floorRate = vexocommon::VideoBitsPerPixelFloor(m_fitInput.videoEncoder) *
+                             m_fitInput.floorScale * m_fit.width * m_fit.height *
+                             std::max(m_fitInput.budget.frameRate, 1.0);
+    vexocommon::SizeFitInput input = m_fitInput;
+    input.floorScale = std::max(m_fitInput.floorScale * 1.1,
+                                m_fitInput.floorScale * spent * 1.1 / std::max(floorRate, 1.0));
+    const vexocommon::SizeFit fit = vexocommon::FitToSizeLimit(input);
+    if (fit.budget.refused || (fit.width == m_fit.width && fit.height == m_fit.height &&
+                               fit.audioBitRate == m_fit.audioBitRate))
+        return false;
+    m_fitInput = input;
+    Take(fit, m_askedVideoBitRate);
+    return true;
 }
 
 bool SizeTarget::Correct(int64_t outputSize, int64_t reachedMs)

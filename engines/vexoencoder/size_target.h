@@ -56,6 +56,11 @@ public:
     // After an attempt of outputSize bytes that reached reachedMs of the clip: lowers the
     // video rate by what it overshot. False when a lower rate cannot help.
     bool Correct(int64_t outputSize, int64_t reachedMs);
+    // After corrected attempts that still missed: fits again with the video floor raised to
+    // what the last one spent, so the picture gets smaller or the audio lower. False when
+    // that changes nothing or the limit would then be refused (the guard holds it as
+    // before).
+    bool Refit(int64_t outputSize, int64_t reachedMs);
     // Back to the rate Plan chose, for attempts by another encoder.
     void Restart() { m_videoBitRate = m_plannedVideoBitRate; }
 
@@ -66,7 +71,14 @@ public:
     static bool KeepsToBitRate(const AVCodec* codec);
 
 private:
+    // The video rate the whole file's rate says an attempt spent, bit/s (0: unknown).
+    double SpentVideoRate(int64_t outputSize, int64_t reachedMs) const;
+    // Takes the fit: its audio rate and the video rate it leaves.
+    void Take(const vexocommon::SizeFit& fit, int64_t askedVideoBitRate);
+
+    vexocommon::SizeFitInput m_fitInput;
     int64_t m_maxSize = 0;
+    int64_t m_askedVideoBitRate = 0; // the request's own rate (0: none)
     int64_t m_durationUs = 0;
     int64_t m_audioBitRate = 0;
     int64_t m_videoBitRate = 0;

@@ -257,7 +257,7 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
                            "-pass",
                            "2",
                            "-passlogfile",
-                           folder + "/out put.flv.pass",
+                           PrivateFile("pass"),
                            "-fs",
                            "204800",
                            "-f",
@@ -271,12 +271,13 @@ TEST_F(SizePlanTest, CommandMirrorsTheItemsSettings)
     EXPECT_TRUE(text.contains("\n# Morvane converts again")) << text.toStdString();
     const QString first = "\nffmpeg -nostdin -y -ss 2.000 -i " + QuoteForShell(input) + " ";
     EXPECT_EQ(text.count(first), 2) << text.toStdString();
-    EXPECT_TRUE(text.contains(" -pass 1 -passlogfile " +
-                              QuoteForShell(folder + "/out put.flv.pass") + " -f null -\n"))
+    // The record goes in a private folder made first and removed last, never beside the
+    // output.
+    EXPECT_TRUE(text.contains("\nmorvane_tmp=$(mktemp -d)\nffmpeg ")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" -pass 1 -passlogfile \"${morvane_tmp:?}\"/pass -f null -\n"))
         << text.toStdString();
-    EXPECT_TRUE(
-        text.endsWith("\nrm -f -- " + QuoteForShell(folder + "/out put.flv.pass-0.log") + "\n"))
-        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\nrm -rf -- \"${morvane_tmp:?}\"\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains(folder + "/out put.flv.pass")) << text.toStdString();
 
     // A limit too small for the clip is named with the smallest size that works.
     args.maxSize = 10 * 1024;
@@ -458,17 +459,19 @@ TEST(FfmpegCommand, GifIsMadeWithTheClipsOnePalette)
     const QString palette = command.before[0].join(' ');
     EXPECT_TRUE(palette.endsWith("-t 1.500 -an -sn -dn -map 0:V:0 -vf "
                                  "null,fps=fps=10/1:start_time=0,palettegen=stats_mode=full "
-                                 "-frames:v 1 -update 1 /out/film.out.palette.png"))
+                                 "-frames:v 1 -update 1 " +
+                                 PrivateFile("palette.png")))
         << palette.toStdString();
     const QString main = Joined(command);
-    EXPECT_TRUE(main.contains("-i /in/film's.mkv -i /out/film.out.palette.png -map [video] "))
+    EXPECT_TRUE(
+        main.contains("-i /in/film's.mkv -i " + PrivateFile("palette.png") + " -map [video] "))
         << main.toStdString();
     EXPECT_TRUE(main.contains("-filter_complex [0:V:0]null,fps=fps=10/1:start_time=0[frames];"
                               "[frames][1:v]paletteuse=dither=sierra2_4a:diff_mode=rectangle"
                               "[video]"))
         << main.toStdString();
-    ASSERT_EQ(command.after.size(), 1);
-    EXPECT_EQ(command.after[0].join(' '), "rm -f -- /out/film.out.palette.png");
+    EXPECT_TRUE(command.privateFolder);
+    EXPECT_TRUE(command.after.isEmpty());
 }
 
 TEST(FfmpegCommand, CarriesTheEnginesEncoderOptions)

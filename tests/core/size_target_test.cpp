@@ -203,15 +203,18 @@ TEST_F(SizeTargetTest, SmallerPictureKeepsTheWholeClip)
             PlanSizeFit(args, 6000, copy.inputInfo.GetStream(copy.GetVideoStream()));
         ASSERT_TRUE(fit.scaled);
         EXPECT_EQ(fit.audioLowered, c.audioLowered);
+        // The picture the program predicts, or a smaller one where the encoder could not
+        // come down to the rate on this clip; the row says which.
         const std::string path = converted.outputPath.toStdString();
-        EXPECT_EQ(FfprobeValue(path, "stream=width", "v:0"), std::to_string(fit.width));
-        EXPECT_EQ(FfprobeValue(path, "stream=height", "v:0"), std::to_string(fit.height));
-        QString note = FormatSizeFitNote(fit, c.limitKb * 1024);
-        note[0] = note[0].toUpper();
-        EXPECT_EQ(text.toStdString(), (note + u'.').toStdString());
-        EXPECT_TRUE(
-            text.startsWith(QStringLiteral("Scaled to %1x%2").arg(fit.width).arg(fit.height)))
+        const int width = std::stoi(FfprobeValue(path, "stream=width", "v:0"));
+        const int height = std::stoi(FfprobeValue(path, "stream=height", "v:0"));
+        EXPECT_LE(width, fit.width);
+        EXPECT_NEAR(double(width) / height, double(fit.width) / fit.height, 0.02);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Scaled to %1x%2").arg(width).arg(height)))
             << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" to fit %1 KB.").arg(c.limitKb)))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("audio at")), c.audioLowered) << text.toStdString();
     }
 }
 

@@ -483,7 +483,7 @@ void ConvertStep2Test::predictedSizeAndFfmpegCommand()
              qPrintable(commands[0]));
     QVERIFY2(commands[1].contains(" -i " + second + " "), qPrintable(commands[1]));
     QVERIFY(commands[0].contains("-f flv") && commands[1].contains("-f flv"));
-    QCOMPARE(step->GetCopyNotice()->text(), QString("Copied 2 commands"));
+    QCOMPARE(step->GetCopyNotice()->text(), QString("Copied the commands for 2 files"));
 
     // GIF keeps a quality: no prediction.
     ChooseTab(step->GetTabCtrl(), 3);

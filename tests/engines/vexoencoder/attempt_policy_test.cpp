@@ -19,7 +19,7 @@ constexpr int64_t kLimit = 300000;
 constexpr int64_t kClipMs = 3000;
 
 // An MP4 of MPEG-4 video (two passes) and 64 kbit/s audio, 3 s within 300 000 bytes.
-AttemptSpec PlannedSpec()
+AttemptSpec PlannedSpec(const vexo::PresetPicture& picture = {})
 {
     vexo::EncodeOptions options;
     options.inputs.push_back({"/in/clip.flv", 0});
@@ -33,7 +33,7 @@ AttemptSpec PlannedSpec()
     std::string error;
     EXPECT_EQ(plan.Choose(options, error), 0) << error;
     vexo::SizeTarget target;
-    EXPECT_EQ(target.Plan(plan, kClipMs * 1000, {}, error), 0) << error;
+    EXPECT_EQ(target.Plan(plan, kClipMs * 1000, picture, error), 0) << error;
     return vexo::FirstAttempt(plan, target);
 }
 
@@ -233,6 +233,44 @@ TEST(AttemptPolicy, FirstPassFarUnderTheLimitGetsASecondWhereItReaches)
     close.recorded = true;
     EXPECT_EQ(NextAttempt(x264, close).action, AttemptAction::Commit);
     EXPECT_EQ(NextAttempt(PlannedSpec(), under).action, AttemptAction::Commit);
+}
+
+// When the last correction still missed (the encoder does not come down to the rate on
+// this clip), the attempt is not kept as cut but fitted anew: a smaller picture from the
+// start, from what the encoder spent, the cut attempt kept meanwhile. Twice at most; then
+// the cut attempt is the output as before.
+TEST(AttemptPolicy, LastCorrectionMissedGetsASmallerPicture)
+{
+    AttemptSpec stuck = PlannedSpec({1280, 720, 25.0});
+    const vexocommon::SizeFit& planned = stuck.target.Fit();
+    ASSERT_TRUE(planned.scaled);
+    stuck.pass = RatePass::Using;
+    stuck.round = 3;
+    const int64_t spent = stuck.target.VideoBitRate() * 3 / 2; // bit/s of video
+    const int64_t reachedMs = 2000;
+    const int64_t size = (spent + stuck.target.AudioBitRate()) * reachedMs / 8000;
+
+    const vexo::NextStep step = NextAttempt(stuck, Finished(size, reachedMs, true));
+    ASSERT_EQ(int(step.action), int(AttemptAction::Retry));
+    EXPECT_TRUE(step.refit);
+    EXPECT_TRUE(step.keep);
+    const AttemptSpec& next = step.attempt;
+    EXPECT_LT(next.target.Fit().width, planned.width);
+    EXPECT_NEAR(double(next.target.Fit().width) / next.target.Fit().height, 16.0 / 9.0, 0.02);
+    EXPECT_EQ(next.round, 0);
+    EXPECT_EQ(int(next.pass), int(RatePass::Recording)); // a new record for the new picture
+    EXPECT_EQ(next.refits, 1);
+
+    // An earlier round is corrected as usual; after two refits the cut attempt stays.
+    AttemptSpec earlier = stuck;
+    earlier.round = 1;
+    const vexo::NextStep corrected = NextAttempt(earlier, Finished(size, reachedMs, true));
+    EXPECT_FALSE(corrected.refit);
+    EXPECT_LT(corrected.attempt.target.VideoBitRate(), stuck.target.VideoBitRate());
+    AttemptSpec refitted = stuck;
+    refitted.refits = 2;
+    EXPECT_EQ(int(NextAttempt(refitted, Finished(size, reachedMs, true)).action),
+              int(AttemptAction::Commit));
 }
 
 TEST(AttemptPolicy, WithoutALimitEveryFinishedAttemptIsTheOutput)
