@@ -219,7 +219,11 @@ void CConvertController::OnItemFinished(int row, const CConvertItem& item, const
         std::lock_guard lock(m_rowProgressLock);
         m_rowProgress.remove(row);
     }
-    Post([this, row, outcome] { emit rowFinished(row, outcome); });
+    Post([this, row, outcome] {
+        // kept before anything else is shown: a crash right after must find the row done
+        m_session.RowFinished(row, outcome.state == ITEMSTATE_DONE, outcome.outputPath);
+        emit rowFinished(row, outcome);
+    });
 }
 
 int CConvertController::AskOnOwnThread(std::function<int()> ask, int fallback)

@@ -150,14 +150,24 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
     // Two rows never write one file, and no row writes over a file the run reads; the
     // ffmpeg commands and the size prediction name the outputs the same way.
     const QList<OUTPUTNAME> names = NameOutputs(m_job);
-    for (qsizetype row = 0; row < names.size(); ++row)
+    qsizetype source = 0;
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        while (!job.items[source])
+            ++source;
+        const CConvertItem& given = *job.items[source++];
         m_job.items[row]->outputPath = names[row].path;
+        // A row an interrupted run converted already (restored from the saved list) is
+        // not converted again while its output is still the one this run would write.
+        if (given.state == ITEMSTATE_DONE && given.outputPath == names[row].path &&
+            GetFileKind(given.outputPath) == EFileKind::File)
+            m_job.items[row]->state = ITEMSTATE_DONE;
+    }
     m_plan = PlanParallel(job.parallelJobs, static_cast<int>(m_job.items.size()),
                           static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<int64_t> durations;
     durations.reserve(m_job.items.size());
     for (const CConvertItem* item : std::as_const(m_job.items))
-        durations.push_back(ExpectedDurationMs(*item));
+        durations.push_back(item->state == ITEMSTATE_DONE ? 0 : ExpectedDurationMs(*item));
     m_batch.Start(durations, NowMs());
     m_stopRequested.store(0);
     m_currentRow.store(-1);
@@ -325,6 +335,10 @@ int CConvertRun::ConvertAll()
             break;
         if (row == 0 && !PrepareOutputFolder())
             break;
+        if (m_job.items[row]->state == ITEMSTATE_DONE) {
+            FinishRow(row, ITEMSTATE_DONE, QString()); // converted before: only told
+            continue;
+        }
         if (!SettleOutput(row, inputFiles))
             continue;
         if (m_inhibitor && !m_inhibitor->IsHeld())

@@ -37,7 +37,33 @@ void CWizardSession::BeginRun(const CConvertJob& job)
             continue;
         m_runItems.append(item);
         m_converted.insert(item);
+        // converted again by this run, unless it is a restored row the run leaves as it is
+        if (item->state != ITEMSTATE_DONE)
+            m_outputs.remove(item);
     }
+}
+
+void CWizardSession::RowFinished(int row, bool done, const QString& outputPath)
+{
+    const CConvertItem* item = m_runItems.value(row);
+    if (!item)
+        return;
+    if (done)
+        m_outputs.insert(item, outputPath);
+    else
+        m_outputs.remove(item);
+    NotifyChanged(true);
+}
+
+void CWizardSession::MarkRestoredDone(const CConvertItem* item)
+{
+    m_converted.insert(item);
+    m_outputs.insert(item, item->outputPath);
+}
+
+bool CWizardSession::IsConverted(const CConvertItem* item) const
+{
+    return m_outputs.contains(item);
 }
 
 void CWizardSession::EndRun(const CConvertRun& run)
@@ -50,8 +76,19 @@ void CWizardSession::EndRun(const CConvertRun& run)
         // failed, skipped or not reached: closing would lose work still to do
         if (row < m_runItems.size() && m_results.back().state != ITEMSTATE_DONE)
             m_converted.remove(m_runItems[row]);
+        if (row < m_runItems.size() && m_results.back().state == ITEMSTATE_DONE)
+            m_outputs.insert(m_runItems[row], m_results.back().outputPath);
+    }
+    // A batch that reached its end leaves nothing to take up again: the restored rows'
+    // marks go, and a new run converts every row. A stopped one keeps them.
+    if (!run.IsStopRequested() && run.GetSummary().notConverted == 0) {
+        for (CConvertItem* item : GetInputItems()) {
+            if (item->state == ITEMSTATE_DONE && m_runItems.contains(item))
+                item->state = ITEMSTATE_ERROR;
+        }
     }
     m_runItems.clear();
+    NotifyChanged(true);
 }
 
 int CWizardSession::GetUnconvertedCount() const

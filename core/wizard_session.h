@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -40,7 +41,33 @@ public:
     QList<CConvertItem*> GetInputItems() const;
     // The item is being deleted: it no longer counts as converted (its address may be
     // reused for a new item).
-    void ForgetItem(const CConvertItem* item) { m_converted.remove(item); }
+    void ForgetItem(const CConvertItem* item)
+    {
+        m_converted.remove(item);
+        m_outputs.remove(item);
+    }
+
+    // Told when the list or a row's settings changed (now false: soon will do) and when a
+    // row of a run got its outcome (now true: it must reach the disk before anything else
+    // happens). The wizard keeps the list with it; nothing is told without a handler.
+    void SetChangeHandler(std::function<void(bool now)> handler)
+    {
+        m_changeHandler = std::move(handler);
+    }
+    void NotifyChanged(bool now = false) const
+    {
+        if (m_changeHandler)
+            m_changeHandler(now);
+    }
+    // The row of the run under way ended (done true when it was converted, to outputPath).
+    void RowFinished(int row, bool done, const QString& outputPath);
+    // A row restored from the saved list that an earlier run converted (the item is in
+    // state ITEMSTATE_DONE with its output): it counts as converted.
+    void MarkRestoredDone(const CConvertItem* item);
+    // Whether a run converted the item (during a run: this run, or an earlier one whose
+    // output it keeps), and the output it wrote.
+    bool IsConverted(const CConvertItem* item) const;
+    QString GetConvertedOutput(const CConvertItem* item) const { return m_outputs.value(item); }
 
     const WIZARDOUTPUT& GetOutput() const { return m_output; }
     void SetOutput(const WIZARDOUTPUT& output) { m_output = output; }
@@ -72,6 +99,9 @@ private:
     WIZARDOUTPUT m_output;
     bool m_running = false;
     QSet<const CConvertItem*> m_converted; // identities only, never dereferenced
+    // the output of each item a run converted; identities only, ditto
+    QHash<const CConvertItem*, QString> m_outputs;
+    std::function<void(bool now)> m_changeHandler;
     QList<const CConvertItem*> m_runItems; // of the run under way, in its rows' order; ditto
     std::vector<CConvertItem> m_results;
 };

@@ -10,6 +10,7 @@
 #include "catalog/app_catalog.h"
 #include "core/app_paths.h"
 #include "core/file_system.h"
+#include "core/saved_list.h"
 #include "frame/command_ids.h"
 #include "frame/ui_resources.h"
 #include "presets_ui/presets_sheet.h"
@@ -136,6 +137,11 @@ CWizardComponents CWizardApp::MakeWizardComponents(const CAppServices& services)
         if (auto* step1 = dynamic_cast<CConvertStep1*>(&firstStep))
             step1->AddPaths(paths, includeSubfolders);
     };
+    components.restoreRows = [](CPropertyPageEx2& firstStep,
+                                const std::vector<CConvertItem>& rows) {
+        if (auto* step1 = dynamic_cast<CConvertStep1*>(&firstStep))
+            step1->RestoreRows(rows);
+    };
     components.runPresetsSheet = [services](QWidget* parent) -> int {
         CPresetsSheet sheet(services.engines ? services.engines->GetCatalog() : nullptr, parent);
         const int result = sheet.DoModal();
@@ -176,6 +182,8 @@ bool CWizardApp::InitInstance()
 
     CConvertWizard wizard(&m_settings, &m_commandLine, MakeWizardComponents(AppServices()));
     m_pWizard = &wizard;
+    // the window's list lasts: offered back at the next start, also after a crash
+    wizard.KeepList(GetSavedListPath());
     // Ended from outside (logout, kill): the windows close as the user's close does, so a
     // run is stopped cleanly and the settings are written on the way out.
     CSessionEnd sessionEnd([&wizard] {

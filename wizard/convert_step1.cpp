@@ -27,6 +27,7 @@
 #include "core/dialog_folders.h"
 #include "core/file_filter.h"
 #include "core/file_system.h"
+#include "core/saved_list.h"
 #include "core/shared_functions.h"
 #include "core/wizard_session.h"
 #include "frame/accelerator_table.h"
@@ -96,6 +97,15 @@ CConvertStep1::CConvertStep1(CWizardSession& session, CAppSettings* settings,
     setObjectName(QStringLiteral("convertStep1"));
     m_pModel = new CWizardItemModel(this);
     m_session.SetInputSource([this] { return GetInputItems(); });
+    // every change of the rows (added, removed, moved, settings edited) reaches the list kept
+    // for the next start
+    const auto changed = [this] { m_session.NotifyChanged(); };
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_pModel, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(m_pModel, &QAbstractItemModel::dataChanged, this, changed);
+    connect(m_pModel, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, changed);
 }
 
 CConvertStep1::~CConvertStep1()
@@ -232,6 +242,16 @@ bool CConvertStep1::OnInitDialog()
         [](const CConvertItem& item1, const CConvertItem& item2, int column) {
             return CompareRows(&item1, &item2, {column, CItemListView::SORT_ASCENDING});
         });
+    // a row restored from the saved list that an interrupted run converted already
+    m_pProxy->SetDataFunction([this](const CConvertItem& item, int, int, int role) {
+        if (item.state != ITEMSTATE_DONE)
+            return QVariant();
+        if (role == Qt::ForegroundRole)
+            return QVariant(palette().brush(QPalette::Disabled, QPalette::Text));
+        if (role == Qt::ToolTipRole)
+            return QVariant(tr("Converted already: %1").arg(GetDisplayFileName(item.outputPath)));
+        return QVariant();
+    });
     CreateColumns(*m_pProxy);
     connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CConvertStep1::OnSelectionChanged);
@@ -470,6 +490,25 @@ int CConvertStep1::AddFolder(const QString& folder, const QString& filterText,
 {
     m_strFolderFilter = filterText;
     return m_pInputList ? m_pInputList->AddFolder(folder, filterText, includeSubfolders) : 0;
+}
+
+void CConvertStep1::RestoreRows(const std::vector<CConvertItem>& rows)
+{
+    if (!m_pInputList)
+        return;
+    BeginAddition();
+    for (const CConvertItem& saved : rows) {
+        const int row = AddFile(saved.inputPath);
+        CConvertItem* item = GetRowItem(row);
+        if (!item)
+            continue;
+        if (!ApplySavedSettings(*item, saved, m_pEncoder ? *m_pEncoder : m_noEncoder))
+            m_rejectedPaths.append({saved.audioPath, InputRejection::NotFound});
+        if (item->state == ITEMSTATE_DONE)
+            m_session.MarkRestoredDone(item);
+        UpdateRow(row);
+    }
+    ReportRejectedPaths();
 }
 
 void CConvertStep1::OnItemAdded(int, CConvertItem& item)

@@ -6,6 +6,7 @@
 // between list and player moves, and the player can be hidden. The page owns the items:
 // an item is deleted with its row. The wizard's session reads them through the page.
 #include <memory>
+#include <vector>
 
 #include <QList>
 #include <QPair>
@@ -45,6 +46,9 @@ public:
     int AddFile(const QString& path);
     int AddPlaylist(const QString& path);
     int AddFolder(const QString& folder, const QString& filterText, bool includeSubfolders);
+    // Adds the rows of the saved list with their settings; a row an interrupted run converted
+    // stays converted. Files that no longer exist are named in one message, as any addition's.
+    void RestoreRows(const std::vector<CConvertItem>& rows);
     // Shows the row's item afresh (icon, name, folder) and refreshes the player's display.
     void UpdateRow(int row);
     void UpdateCountCaption();

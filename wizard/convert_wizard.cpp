@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -21,6 +23,7 @@
 #include "controls/hyperlink_button.h"
 #include "core/app_paths.h"
 #include "core/app_settings.h"
+#include "core/saved_list.h"
 #include "core/wizard_command_line.h"
 #include "frame/command_ids.h"
 #include "frame/menu_resource.h"
@@ -123,6 +126,10 @@ CConvertWizard::~CConvertWizard()
         if (windowHandle()) // it has been shown
             m_pSettings->WindowGeometry = saveGeometry();
     }
+    // the list as the window leaves it, while the first step still owns its items
+    if (m_bListOffered)
+        SaveList();
+    m_session.SetChangeHandler({});
     // the pages go before the sheet they sit on, the last first: a run on the third step
     // reads the items the first step owns
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
@@ -164,6 +171,9 @@ bool CConvertWizard::OnInitDialog()
         m_pKeepOnTop->setChecked(m_bKeepOnTop);
     }
     ApplyKeepOnTop();
+    // before the command line's files: the saved list must not be written over unasked
+    if (!m_strListPath.isEmpty())
+        OfferSavedList();
     if (m_pCommandLine && m_components.addPaths && m_steps[0])
         m_components.addPaths(*m_steps[0], m_pCommandLine->files,
                               m_pCommandLine->includeSubfolders);
@@ -221,6 +231,80 @@ void CConvertWizard::reject()
             return;
     }
     CPropertySheetEx2::reject();
+}
+
+void CConvertWizard::KeepList(const QString& path)
+{
+    m_strListPath = path;
+    m_pSaveTimer = new QTimer(this);
+    m_pSaveTimer->setSingleShot(true);
+    // many changes come at once (a folder added, a selection deleted): one write for them
+    m_pSaveTimer->setInterval(300);
+    connect(m_pSaveTimer, &QTimer::timeout, this, &CConvertWizard::SaveList);
+    m_session.SetChangeHandler([this](bool now) {
+        if (!m_bListOffered)
+            return;
+        if (now)
+            SaveList();
+        else
+            m_pSaveTimer->start();
+    });
+}
+
+void CConvertWizard::SaveList()
+{
+    if (m_strListPath.isEmpty())
+        return;
+    m_pSaveTimer->stop();
+    QList<SAVEDROW> rows;
+    for (const CConvertItem* item : m_session.GetInputItems())
+        rows.append({item, m_session.IsConverted(item), m_session.GetConvertedOutput(item)});
+    if (!SaveInputList(m_strListPath, rows))
+        qCWarning(lcWizard, "cannot write the input list to %s", qUtf8Printable(m_strListPath));
+}
+
+void CConvertWizard::OfferSavedList()
+{
+    std::vector<CConvertItem> rows;
+    QString error;
+    const SavedListRead read = LoadInputList(m_strListPath, rows, error);
+    m_bListOffered = true;
+    if (read == SavedListRead::Unreadable) {
+        // kept aside rather than written over: a newer version may still read it
+        const QString aside = m_strListPath + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        QFile::copy(m_strListPath, aside);
+        qCWarning(lcWizard, "the saved input list %s cannot be read (%s); kept as %s",
+                  qUtf8Printable(m_strListPath), qUtf8Printable(error), qUtf8Printable(aside));
+        return;
+    }
+    const auto done = std::count_if(rows.begin(), rows.end(), [](const CConvertItem& item) {
+        return item.state == ITEMSTATE_DONE;
+    });
+    // a list whose every file was converted leaves nothing to take up again
+    if (rows.empty() || done == qsizetype(rows.size()))
+        return;
+    const QString product = QString::fromUtf8(kProductName);
+    QMessageBox box(QMessageBox::Question, product,
+                    tr("Restore the %n file(s) from last time?", nullptr, int(rows.size())),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName(QStringLiteral("restoreListBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    if (done > 0)
+        box.setInformativeText(
+            tr("%n of them were converted already and will not be converted again.", nullptr,
+               int(done)));
+    m_bListOffered = false;
+    box.exec();
+    // closed from outside (the session ends) without an answer: the file stays as it is
+    if (!box.clickedButton())
+        return;
+    m_bListOffered = true;
+    if (box.clickedButton() == box.button(QMessageBox::Yes) && m_components.restoreRows &&
+        m_steps[0])
+        m_components.restoreRows(*m_steps[0], rows);
+    // written anew either way: No discards the saved rows
+    SaveList();
 }
 
 int CConvertWizard::GetHeaderTitleRight() const

@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <QStringList>
+#include <vector>
 
 #include "core/wizard_session.h"
 #include "frame/property_sheet_ex2.h"
 
 class QAbstractButton;
 class QCheckBox;
+class QTimer;
 class CAppSettings;
 class CHyperlinkButton;
 class CPropertyPageEx2;
@@ -29,6 +31,9 @@ struct CWizardComponents
     std::function<void(CPropertyPageEx2& firstStep, const QStringList& paths,
                        bool includeSubfolders)>
         addPaths;
+    // Hands the rows of the saved list to step 0 once, before the command line's paths.
+    std::function<void(CPropertyPageEx2& firstStep, const std::vector<CConvertItem>& rows)>
+        restoreRows;
     // Runs the presets sheet modally; IDOK or IDCANCEL. Never while files convert.
     std::function<int(QWidget* parent)> runPresetsSheet;
 };
@@ -56,6 +61,12 @@ public:
     int GetUnconvertedListSize() const;
     // Close, Escape and the window's close button: asks before an unconverted list is lost.
     void reject() override;
+    // Keeps the input list in the file at path from now on: offers its rows back when the
+    // window opens, then writes it whenever the list changes and when the window closes.
+    // Off by default (the command-line tool and tests keep no list).
+    void KeepList(const QString& path);
+    // Writes the list now (a change waits a moment for others).
+    void SaveList();
 
 signals:
     // The options or presets sheet closed with OK while step 2 exists: it shows the
@@ -82,6 +93,8 @@ private:
     void RunSheet(const std::function<int(QWidget*)>& runSheet);
     void LayoutHeaderLinks();
     void OpenMainMenu(bool fromKeyboard, const QPoint& globalPoint);
+    // Offers the saved list's rows back; the file stays until the question is answered.
+    void OfferSavedList();
 
     // before the steps, which keep a reference to it
     CWizardSession m_session;
@@ -92,4 +105,7 @@ private:
     CAppSettings* m_pSettings;
     CWizardCommandLine* m_pCommandLine;
     CWizardComponents m_components;
+    QString m_strListPath;       // empty: no list is kept
+    bool m_bListOffered = false; // nothing is written before the saved list was offered
+    QTimer* m_pSaveTimer = nullptr;
 };

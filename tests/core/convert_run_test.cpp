@@ -467,3 +467,41 @@ TEST_F(ConvertRunTest, CompletionData)
 }
 
 } // namespace
+
+// Rows restored from the saved list that an interrupted run converted: the run only tells
+// they are done, while the output it would write is the one they wrote and is still there;
+// any other row, a moved output or a different name included, is converted.
+TEST_F(ConvertRunTest, RowsConvertedBeforeAreNotConvertedAgain)
+{
+    AddInputs(4);
+    for (const char* name : {"a.avi", "b.avi", "c.avi"})
+        WriteFile(outputs + "/" + name, "earlier");
+    items[0]->state = ITEMSTATE_DONE; // done, output in place
+    items[0]->outputPath = outputs + "/a.avi";
+    items[1]->state = ITEMSTATE_DONE; // done into another folder then
+    items[1]->outputPath = folder + "/elsewhere/b.avi";
+    items[2]->state = ITEMSTATE_DONE; // done, but its output is gone since
+    items[2]->outputPath = outputs + "/c.avi";
+    QFile::remove(outputs + "/c.avi");
+    RecordingListener listener;
+    CConvertRun run(engine);
+    run.SetListener(&listener);
+    run.PrepareRun({.items = Items(),
+                    .outputFolder = outputs,
+                    .overwritePolicy = OVERWRITE_ALL,
+                    .preset = avi});
+    run.ConvertAll();
+
+    ASSERT_EQ(engine.conversions.size(), 3u);
+    EXPECT_EQ(engine.conversions[0].outputPath, outputs + "/b.avi");
+    EXPECT_EQ(engine.conversions[1].outputPath, outputs + "/c.avi");
+    EXPECT_EQ(engine.conversions[2].outputPath, outputs + "/d.avi");
+    EXPECT_EQ(ReadFile(outputs + "/a.avi"), QByteArray("earlier"));
+    EXPECT_EQ(listener.started, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(
+        listener.finished,
+        (std::vector<std::pair<int, int>>{
+            {0, ITEMSTATE_DONE}, {1, ITEMSTATE_DONE}, {2, ITEMSTATE_DONE}, {3, ITEMSTATE_DONE}}));
+    EXPECT_EQ(run.GetSummary().done, 4);
+    EXPECT_EQ(run.GetItem(0)->outputPath, outputs + "/a.avi");
+}

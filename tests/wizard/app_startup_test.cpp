@@ -20,6 +20,7 @@
 #include "core/convert_item.h"
 #include "core/engine_host.h"
 #include "core/file_filter.h"
+#include "core/saved_list.h"
 #include "frame/command_ids.h"
 #include "gui_test_util.h"
 #include "player/player_engine.h"
@@ -134,6 +135,8 @@ void AppStartupTest::initTestCase()
 void AppStartupTest::init()
 {
     QFile::remove(SettingsFile());
+    // the list a test leaves would be offered to the next one
+    QFile::remove(GetSavedListPath());
 }
 
 void AppStartupTest::firstStartStoresInstallDirAtOnceAndTheRestAtExit()
