@@ -15,6 +15,7 @@
 #include "core/dialog_folders.h"
 #include "core/encoder_engine.h"
 #include "item_ui/info_list.h"
+#include "item_ui/shared_settings.h"
 
 namespace {
 
@@ -36,9 +37,12 @@ CInputPage4::CInputPage4() : CPropertyPage(tr("&Audio"))
     SetTemplateSize(QSize(440, 330));
 }
 
-void CInputPage4::SetItem(CConvertItem* item)
+void CInputPage4::SetItem(CConvertItem* item, CMultiEdit* multi)
 {
     m_pItem = item;
+    m_pMulti = multi;
+    m_bFileChosen = false;
+    m_bCheckShown = false;
     if (IsCreated())
         Load();
 }
@@ -94,19 +98,27 @@ void CInputPage4::Load()
         return;
     m_bReplace = m_pItem->flags & ITEM_AUDIO;
     m_strPath = m_pItem->audioPath;
-    if (m_bReplace) {
+    // over several rows the working copy holds the shared file, or the one chosen here
+    if (m_bReplace || (m_pMulti && !m_strPath.isEmpty())) {
         FillInfoList(m_pInfoList, m_pItem->audioInfo, false);
         FillStreamChooser(m_pAudioStream, m_pItem->audioInfo, false, m_pItem->GetAudioFileStream());
     }
     m_nEntry = m_pAudioStream->GetCurSel();
     m_pReplaceCheck->setChecked(m_bReplace);
     m_pPath->setText(QDir::toNativeSeparators(m_strPath));
+    if (m_pMulti) {
+        if (!m_bCheckShown) {
+            ShowSharedCheck(m_pReplaceCheck, m_pMulti->shown.replaceAudio);
+            m_bCheckShown = true;
+        }
+        m_pPath->setPlaceholderText(m_pMulti->shown.audioPath ? QString() : SeveralValuesText());
+    }
     UpdateEnables();
 }
 
 void CInputPage4::UpdateEnables()
 {
-    const bool on = m_pReplaceCheck->isChecked();
+    const bool on = m_pReplaceCheck->checkState() != Qt::Unchecked;
     m_pPath->setEnabled(on);
     m_pBrowse->setEnabled(on && m_pEngine);
     m_pInfoList->setEnabled(on);
@@ -145,6 +157,7 @@ bool CInputPage4::TakeAudioFile(const QString& path)
     const int previousStream = m_pItem->audioFileStream;
     if (m_pItem->SetAudioFile(path, *m_pEngine)) {
         m_pItem->audioFileStream = -1; // the streams of another file
+        m_bFileChosen = true;
         Load();
         return true;
     }
@@ -157,6 +170,21 @@ bool CInputPage4::OnApply()
 {
     if (!m_pItem || !m_pEngine)
         return true;
+    if (m_pMulti) {
+        CSharedSettings& changes = m_pMulti->changes;
+        changes.replaceAudio = ReadSharedCheck(m_pReplaceCheck, m_pMulti->shown.replaceAudio);
+        const int chosen = GetChosenStream(m_pAudioStream);
+        const bool streamChanged =
+            m_pMulti->shown.audioPath && chosen >= 0 && chosen != m_pItem->GetAudioFileStream();
+        changes.audioPath.reset();
+        if (m_bFileChosen || streamChanged) {
+            // the one file for every row, probed once
+            changes.audioPath = m_pItem->audioPath;
+            changes.audioInfo = m_pItem->audioInfo;
+            changes.audioFileStream = streamChanged ? chosen : m_pItem->audioFileStream;
+        }
+        return true;
+    }
     m_bReplace = m_pReplaceCheck->isChecked();
     m_nEntry = m_pAudioStream->GetCurSel();
     const int chosen = GetChosenStream(m_pAudioStream);

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class CConvertItem;
+struct CMultiEdit;
 class CEncoderEngine;
 class CIconComboBox;
 
@@ -17,7 +18,9 @@ class CInputPage4 : public CPropertyPage
 public:
     CInputPage4();
 
-    void SetItem(CConvertItem* item);
+    // multi (not owned) when the sheet edits several rows: the page shows what they share
+    // and writes what the user changed into multi->changes instead of the item.
+    void SetItem(CConvertItem* item, CMultiEdit* multi = nullptr);
     void SetEngine(CEncoderEngine* engine) { m_pEngine = engine; }
 
     CIconComboBox* GetAudioStreamChooser() const { return m_pAudioStream; }
@@ -48,6 +51,9 @@ private:
     int m_nEntry = -1;
 
     CConvertItem* m_pItem = nullptr;
+    CMultiEdit* m_pMulti = nullptr;
+    bool m_bFileChosen = false; // over several rows: a file was chosen for all of them
+    bool m_bCheckShown = false; // ... and the check box shows what they share
     CEncoderEngine* m_pEngine = nullptr;
     QCheckBox* m_pReplaceCheck = nullptr;
     QLineEdit* m_pPath = nullptr;

@@ -18,6 +18,7 @@
 #include "controls/range_slider_ctrl.h"
 #include "core/convert_item.h"
 #include "item_ui/mask_edit.h"
+#include "item_ui/shared_settings.h"
 
 namespace {
 constexpr int kSliderId = 1029;
@@ -30,9 +31,10 @@ CInputPage2::CInputPage2() : CPropertyPage(tr("&Clip"))
     SetTemplateSize(QSize(440, 330));
 }
 
-void CInputPage2::SetItem(CConvertItem* item)
+void CInputPage2::SetItem(CConvertItem* item, CMultiEdit* multi)
 {
     m_pItem = item;
+    m_pMulti = multi;
     if (IsCreated())
         Load();
 }
@@ -173,17 +175,51 @@ void CInputPage2::Load()
     ShowTime(m_pEnd, m_nEnd);
     ShowTime(m_pDuration, m_nEnd - m_nStart);
     m_pMaxSize->setText(QString::number(m_nMaxSize));
+    if (m_pMulti)
+        LoadShared();
     UpdateEnables();
+}
+
+void CInputPage2::LoadShared()
+{
+    const CSharedSettings& shown = m_pMulti->shown;
+    // the slider spans the longest file; a time the files do not share is none of them
+    m_nLength = 0;
+    m_bSameLength = true;
+    for (const CConvertItem* item : m_pMulti->items) {
+        const int length = item->inputInfo.GetDurationMs();
+        m_bSameLength = m_bSameLength && (item == m_pMulti->items.front() || length == m_nLength);
+        m_nLength = std::max(m_nLength, length);
+    }
+    m_nStart = shown.clipStart.value_or(0);
+    m_nEnd = shown.clipEnd.value_or(m_nLength);
+    m_nLoadedStart = m_nStart;
+    m_nLoadedEnd = m_nEnd;
+    m_bEndOfEachFile = false;
+    m_pSlider->SetRange(0, m_nLength);
+    m_pSlider->SetPageSize(std::max(100, m_nLength / 10));
+    m_pSlider->SetSelection(m_nStart, m_nEnd, true);
+    ShowSharedCheck(m_pClipCheck, shown.clipOn);
+    ShowSharedCheck(m_pLimitCheck, shown.limitOn);
+    ShowSeveral(m_pStart, !shown.clipStart);
+    ShowSeveral(m_pEnd, !shown.clipEnd);
+    ShowSeveral(m_pDuration, !shown.clipStart || !shown.clipEnd);
+    ShowSeveral(m_pMaxSize, !shown.sizeLimit);
+}
+
+bool CInputPage2::IsLeftEmpty(const CTimeEdit* box) const
+{
+    return m_pMulti && box->text().isEmpty();
 }
 
 void CInputPage2::UpdateEnables()
 {
-    const bool clip = m_pClipCheck->isChecked();
+    const bool clip = m_pClipCheck->checkState() != Qt::Unchecked;
     m_pStart->setEnabled(clip);
     m_pEnd->setEnabled(clip);
     m_pDuration->setEnabled(clip); // read-only, and greyed with the part it measures
     m_pSlider->setEnabled(clip);
-    m_pMaxSize->setEnabled(m_pLimitCheck->isChecked());
+    m_pMaxSize->setEnabled(m_pLimitCheck->checkState() != Qt::Unchecked);
 }
 
 void CInputPage2::OnTimeTyped()
@@ -205,6 +241,8 @@ void CInputPage2::PutBack(CTimeEdit* box, int milliseconds, const QString& reaso
 
 bool CInputPage2::TakeStart()
 {
+    if (IsLeftEmpty(m_pStart))
+        return true;
     const int typed = m_pStart->GetTime();
     if (typed != m_nStart && typed >= m_nEnd) {
         PutBack(m_pStart, m_nStart,
@@ -219,12 +257,15 @@ bool CInputPage2::TakeStart()
     ShowTime(m_pStart, m_nStart); // "7.5" reads 00:00:07.500
     if (m_pSlider->GetSelStart() != m_nStart)
         m_pSlider->SetSelStart(m_nStart, true);
-    ShowTime(m_pDuration, m_nEnd - m_nStart);
+    if (!IsLeftEmpty(m_pEnd))
+        ShowTime(m_pDuration, m_nEnd - m_nStart);
     return true;
 }
 
 bool CInputPage2::TakeEnd()
 {
+    if (IsLeftEmpty(m_pEnd))
+        return true;
     // past the file's end: its end
     const int typed = std::min(m_pEnd->GetTime(), m_pSlider->GetRangeMax());
     if (typed != m_nEnd && typed <= m_nStart) {
@@ -240,7 +281,9 @@ bool CInputPage2::TakeEnd()
     ShowTime(m_pEnd, m_nEnd);
     if (m_pSlider->GetSelEnd() != m_nEnd)
         m_pSlider->SetSelEnd(m_nEnd, true);
-    ShowTime(m_pDuration, m_nEnd - m_nStart);
+    m_bEndOfEachFile = false;
+    if (!IsLeftEmpty(m_pStart))
+        ShowTime(m_pDuration, m_nEnd - m_nStart);
     return true;
 }
 
@@ -272,10 +315,19 @@ void CInputPage2::OnReset()
     m_pSlider->SetSelection(0, m_nLength, true);
     m_pNote->hide();
     m_pPutBack = nullptr;
+    if (m_pMulti && !m_bSameLength) {
+        // files of different lengths: each to its own end
+        m_bEndOfEachFile = true;
+        m_pEnd->clear();
+        m_pEnd->setPlaceholderText(tr("the end of each file"));
+        m_pDuration->clear();
+    }
 }
 
 bool CInputPage2::ReadMaxSize()
 {
+    if (m_pMulti && m_pMaxSize->text().trimmed().isEmpty())
+        return true; // each file keeps its own limit
     bool number = false;
     const int kilobytes = m_pMaxSize->text().trimmed().toInt(&number);
     if (!number) {
@@ -308,6 +360,8 @@ bool CInputPage2::OnApply()
         box->selectAll();
         return false;
     }
+    if (m_pMulti)
+        return ApplyShared();
     m_bClip = m_pClipCheck->isChecked();
     m_bLimit = m_pLimitCheck->isChecked();
     if (m_bLimit && m_nMaxSize <= 0) {
@@ -329,6 +383,32 @@ bool CInputPage2::OnApply()
         m_pItem->sizeLimit = int64_t(m_nMaxSize) * 1024;
         m_pItem->flags |= ITEM_SIZELIMIT;
     }
+    return true;
+}
+
+bool CInputPage2::ApplyShared()
+{
+    CSharedSettings& changes = m_pMulti->changes;
+    const bool sizeTyped = m_pMaxSize->isModified() && !m_pMaxSize->text().trimmed().isEmpty();
+    if (sizeTyped && m_pLimitCheck->checkState() != Qt::Unchecked && m_nMaxSize <= 0) {
+        QMessageBox::warning(this, window()->windowTitle(),
+                             tr("Please enter a file size greater than 0 KB."));
+        m_pMaxSize->setFocus();
+        m_pMaxSize->selectAll();
+        return false;
+    }
+    changes.clipOn = ReadSharedCheck(m_pClipCheck, m_pMulti->shown.clipOn);
+    // a time counts as changed when it was typed, dragged or reset to something new
+    const bool startChanged =
+        !IsLeftEmpty(m_pStart) && (!m_pMulti->shown.clipStart || m_nStart != m_nLoadedStart);
+    const bool endChanged =
+        !IsLeftEmpty(m_pEnd) && (!m_pMulti->shown.clipEnd || m_nEnd != m_nLoadedEnd);
+    changes.clipStart = startChanged ? std::optional(m_nStart) : std::nullopt;
+    changes.clipEnd = m_bEndOfEachFile ? std::optional(0)
+                      : endChanged     ? std::optional(m_nEnd)
+                                       : std::nullopt;
+    changes.limitOn = ReadSharedCheck(m_pLimitCheck, m_pMulti->shown.limitOn);
+    changes.sizeLimit = sizeTyped ? std::optional(int64_t(m_nMaxSize) * 1024) : std::nullopt;
     return true;
 }
 

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class CConvertItem;
+struct CMultiEdit;
 class CRangeSliderCtrl;
 class CTimeEdit;
 
@@ -22,7 +23,9 @@ public:
 
     CInputPage2();
 
-    void SetItem(CConvertItem* item);
+    // multi (not owned) when the sheet edits several rows: the page shows what they share
+    // and writes what the user changed into multi->changes instead of the item.
+    void SetItem(CConvertItem* item, CMultiEdit* multi = nullptr);
 
     CTimeEdit* GetEndBox() const { return m_pEnd; }
     CRangeSliderCtrl* GetSlider() const { return m_pSlider; }
@@ -62,6 +65,11 @@ private:
     bool ReadMaxSize();
     // A box's text without running its change rule.
     static void ShowTime(CTimeEdit* box, int milliseconds);
+    // Over several rows: the shared values shown, the others left empty.
+    void LoadShared();
+    bool ApplyShared();
+    // An empty time box over several rows: each file keeps its own time.
+    bool IsLeftEmpty(const CTimeEdit* box) const;
 
     CTimeEdit* m_pEnd = nullptr;
     CRangeSliderCtrl* m_pSlider = nullptr;
@@ -74,6 +82,7 @@ private:
     int m_nEnd = 0;
 
     CConvertItem* m_pItem = nullptr;
+    CMultiEdit* m_pMulti = nullptr;
     int m_nLength = 0; // the input's duration, ms
     QCheckBox* m_pClipCheck = nullptr;
     QCheckBox* m_pLimitCheck = nullptr;
@@ -83,4 +92,9 @@ private:
     // A value put back that the user has not yet had the chance to read about: set when the
     // box was left towards OK (or with Enter), so that OK keeps the page open once.
     CTimeEdit* m_pPutBack = nullptr;
+    // over several rows: the times as loaded, and "Reset" asking for each file's end
+    int m_nLoadedStart = 0;
+    int m_nLoadedEnd = 0;
+    bool m_bEndOfEachFile = false;
+    bool m_bSameLength = true;
 };

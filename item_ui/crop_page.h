@@ -3,6 +3,10 @@
 // a frame of the video in the crop dialog ("Preview..."), with the picture's size before
 // and after, and whether the video is deinterlaced. Margins that leave less than 16 x 16
 // pixels are refused.
+#include <optional>
+#include <vector>
+
+#include "core/crop_rect.h"
 #include "frame/property_page.h"
 
 class QCheckBox;
@@ -11,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class CConvertItem;
+struct CMultiEdit;
 class CEncoderEngine;
 
 class CInputPage3 : public CPropertyPage
@@ -22,7 +27,9 @@ public:
 
     CInputPage3();
 
-    void SetItem(CConvertItem* item);
+    // multi (not owned) when the sheet edits several rows: the page shows what they share
+    // and writes what the user changed into multi->changes instead of the item.
+    void SetItem(CConvertItem* item, CMultiEdit* multi = nullptr);
     void SetEngine(CEncoderEngine* engine) { m_pEngine = engine; }
 
     QCheckBox* GetCropCheck() const { return m_pCropCheck; }
@@ -31,6 +38,8 @@ public:
     QLineEdit* GetSourceSizeBox() const { return m_pSourceSize; }
     QPushButton* GetPreviewButton() const { return m_pPreview; }
     QPushButton* GetResetButton() const { return m_pReset; }
+    // Over several rows only: finds each file's black bars.
+    QPushButton* GetDetectButton() const { return m_pDetect; }
     // Entries in the order of DEINTERLACE_AUTO, _ON and _OFF.
     QComboBox* GetDeinterlaceChooser() const { return m_pDeinterlace; }
 
@@ -42,6 +51,9 @@ public:
 
     void OnReset();
     void OnPreview();
+    // Over several rows: each file's own black bars, kept for OK; the boxes show the
+    // margins where all files have the same.
+    void OnDetect();
 
 private:
     void Load();
@@ -50,6 +62,12 @@ private:
     void ReadMargins();
     // False (with a message) when crop is on and the margins do not leave a picture.
     bool CheckMargins();
+    bool CheckSharedMargins();
+    // Over several rows: the shared values shown, the others left at "several values".
+    void LoadShared();
+    static void ShowMargin(QSpinBox* box, std::optional<int> value);
+    // A margin box's value, nothing while it shows "several values".
+    static std::optional<int> ReadMargin(const QSpinBox* box);
 
     int m_nBottom = 0;
     int m_nLeft = 0;
@@ -58,6 +76,7 @@ private:
     bool m_bCrop = false;
 
     CConvertItem* m_pItem = nullptr;
+    CMultiEdit* m_pMulti = nullptr;
     CEncoderEngine* m_pEngine = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
@@ -71,5 +90,7 @@ private:
     QLineEdit* m_pSourceSize = nullptr;
     QPushButton* m_pPreview = nullptr;
     QPushButton* m_pReset = nullptr;
+    QPushButton* m_pDetect = nullptr;
     QComboBox* m_pDeinterlace = nullptr;
+    std::vector<std::optional<CROPRECT>> m_detected; // per row, over several rows
 };

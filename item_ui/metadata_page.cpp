@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTextDocument>
 
 #include "core/convert_item.h"
+#include "item_ui/shared_settings.h"
 
 CInputPage5::CInputPage5() : CPropertyPage(tr("&Metadata"))
 {
@@ -18,9 +20,10 @@ CInputPage5::CInputPage5() : CPropertyPage(tr("&Metadata"))
     SetTemplateSize(QSize(440, 330));
 }
 
-void CInputPage5::SetItem(CConvertItem* item)
+void CInputPage5::SetItem(CConvertItem* item, CMultiEdit* multi)
 {
     m_pItem = item;
+    m_pMulti = multi;
     if (IsCreated())
         Load();
 }
@@ -129,12 +132,27 @@ void CInputPage5::Load()
     // no year (0) and no track (-1) show as empty boxes
     m_pYear->setText(m_nYear > 0 ? QString::number(m_nYear) : QString());
     m_pTrack->setText(m_nTrack >= 0 ? QString::number(m_nTrack) : QString());
+    m_pComment->document()->setModified(false);
+    if (m_pMulti) {
+        const CSharedSettings& shown = m_pMulti->shown;
+        ShowSharedCheck(m_pWriteCheck, shown.metadataOn);
+        ShowSeveral(m_pTitle, !shown.title);
+        ShowSeveral(m_pAuthor, !shown.author);
+        ShowSeveral(m_pCopyright, !shown.copyright);
+        ShowSeveral(m_pAlbum, !shown.album);
+        ShowSeveral(m_pYear, !shown.year);
+        ShowSeveral(m_pTrack, !shown.track);
+        if (!shown.comment)
+            m_pComment->clear();
+        m_pComment->setPlaceholderText(!shown.comment ? SeveralValuesText() : QString());
+        m_pComment->document()->setModified(false);
+    }
     UpdateEnables();
 }
 
 void CInputPage5::UpdateEnables()
 {
-    const bool on = m_pWriteCheck->isChecked();
+    const bool on = m_pWriteCheck->checkState() != Qt::Unchecked;
     for (QWidget* box : std::initializer_list<QWidget*>{
              m_pTitle, m_pAuthor, m_pCopyright, m_pComment, m_pAlbum, m_pYear, m_pTrack, m_pReset})
         box->setEnabled(on);
@@ -145,6 +163,10 @@ void CInputPage5::OnReset()
     for (QLineEdit* box : {m_pTitle, m_pAuthor, m_pCopyright, m_pAlbum, m_pYear, m_pTrack})
         box->clear();
     m_pComment->clear();
+    // emptied for every file, not left as each file has it
+    for (QLineEdit* box : {m_pTitle, m_pAuthor, m_pCopyright, m_pAlbum, m_pYear, m_pTrack})
+        box->setModified(true);
+    m_pComment->document()->setModified(true);
 }
 
 bool CInputPage5::ReadBoxes()
@@ -166,7 +188,7 @@ bool CInputPage5::ReadBoxes()
     const int trackValue = track.isEmpty() ? -1 : track.toInt(&number);
     if (!number)
         return refuse(m_pTrack, tr("Please enter an integer."));
-    m_bWrite = m_pWriteCheck->isChecked();
+    m_bWrite = m_pWriteCheck->checkState() == Qt::Checked;
     m_strTitle = m_pTitle->text();
     m_strAuthor = m_pAuthor->text();
     m_strCopyright = m_pCopyright->text();
@@ -188,6 +210,24 @@ bool CInputPage5::OnApply()
         return true;
     if (!ReadBoxes())
         return false;
+    if (m_pMulti) {
+        // only what the user touched; a box still showing "several values" keeps each
+        // file's own text
+        CSharedSettings& changes = m_pMulti->changes;
+        const auto typed = [](const QLineEdit* box, const auto& value) {
+            return box->isModified() ? std::optional(value) : std::nullopt;
+        };
+        changes.metadataOn = ReadSharedCheck(m_pWriteCheck, m_pMulti->shown.metadataOn);
+        changes.title = typed(m_pTitle, m_strTitle);
+        changes.author = typed(m_pAuthor, m_strAuthor);
+        changes.copyright = typed(m_pCopyright, m_strCopyright);
+        changes.album = typed(m_pAlbum, m_strAlbum);
+        changes.year = typed(m_pYear, m_nYear);
+        changes.track = typed(m_pTrack, m_nTrack);
+        changes.comment =
+            m_pComment->document()->isModified() ? std::optional(m_strComment) : std::nullopt;
+        return true;
+    }
     m_pItem->flags &= ~ITEM_METADATA;
     if (m_bWrite) {
         m_pItem->title = m_strTitle;

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class CConvertItem;
+struct CMultiEdit;
 
 class CInputPage5 : public CPropertyPage
 {
@@ -18,7 +19,9 @@ public:
 
     CInputPage5();
 
-    void SetItem(CConvertItem* item);
+    // multi (not owned) when the sheet edits several rows: the page shows what they share
+    // and writes what the user changed into multi->changes instead of the item.
+    void SetItem(CConvertItem* item, CMultiEdit* multi = nullptr);
 
     QCheckBox* GetWriteCheck() const { return m_pWriteCheck; }
     QLineEdit* GetTitleBox() const { return m_pTitle; }
@@ -55,6 +58,7 @@ private:
     int m_nYear = 0;
 
     CConvertItem* m_pItem = nullptr;
+    CMultiEdit* m_pMulti = nullptr;
     QCheckBox* m_pWriteCheck = nullptr;
     QLineEdit* m_pTitle = nullptr;
     QLineEdit* m_pAuthor = nullptr;

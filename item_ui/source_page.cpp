@@ -9,6 +9,7 @@
 #include "controls/icon_combo_box.h"
 #include "core/convert_item.h"
 #include "item_ui/info_list.h"
+#include "item_ui/shared_settings.h"
 
 CInputPage1::CInputPage1() : CPropertyPage(tr("&Source"))
 {
@@ -16,9 +17,10 @@ CInputPage1::CInputPage1() : CPropertyPage(tr("&Source"))
     SetTemplateSize(QSize(440, 330));
 }
 
-void CInputPage1::SetItem(CConvertItem* item)
+void CInputPage1::SetItem(CConvertItem* item, CMultiEdit* multi)
 {
     m_pItem = item;
+    m_pMulti = multi;
     if (IsCreated())
         Load();
 }
@@ -87,12 +89,44 @@ void CInputPage1::Load()
     m_nAudioEntry = m_pAudioStream->GetCurSel();
     m_pVideoStream->setEnabled(m_pVideoStream->GetCount() > 1);
     m_pAudioStream->setEnabled(m_pAudioStream->GetCount() > 1);
+    if (m_pMulti) {
+        // the first file's streams stand for the same streams of the others
+        QStringList names;
+        for (const CConvertItem* item : m_pMulti->items)
+            names << QDir::toNativeSeparators(item->inputPath);
+        m_pSource->setText(names.join(QStringLiteral("; ")));
+        m_pSource->setCursorPosition(0);
+        m_pVideoStream->setPlaceholderText(SeveralValuesText());
+        m_pAudioStream->setPlaceholderText(SeveralValuesText());
+        if (!m_pMulti->shown.videoStream) {
+            m_pVideoStream->setCurrentIndex(-1);
+            m_pVideoStream->setEnabled(m_pVideoStream->GetCount() > 0);
+        }
+        if (!m_pMulti->shown.audioStream) {
+            m_pAudioStream->setCurrentIndex(-1);
+            m_pAudioStream->setEnabled(m_pAudioStream->GetCount() > 0);
+        }
+    }
 }
 
 bool CInputPage1::OnApply()
 {
     if (!m_pItem)
         return true;
+    if (m_pMulti) {
+        // by what the stream is, so files with their streams in another order get theirs
+        const auto changed = [this](CIconComboBox* chooser,
+                                    const std::optional<CStreamKey>& before) {
+            const int index = GetChosenStream(chooser);
+            if (index < 0)
+                return std::optional<CStreamKey>();
+            const CStreamKey key = StreamKeyOf(m_pItem->inputInfo, index);
+            return std::optional(key) != before ? std::optional(key) : std::nullopt;
+        };
+        m_pMulti->changes.videoStream = changed(m_pVideoStream, m_pMulti->shown.videoStream);
+        m_pMulti->changes.audioStream = changed(m_pAudioStream, m_pMulti->shown.audioStream);
+        return true;
+    }
     m_nVideoEntry = m_pVideoStream->GetCurSel();
     m_nAudioEntry = m_pAudioStream->GetCurSel();
     // a stream the user did not change stays "the first one"

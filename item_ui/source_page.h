@@ -6,6 +6,7 @@
 class QLineEdit;
 class QTreeWidget;
 class CConvertItem;
+struct CMultiEdit;
 class CIconComboBox;
 
 class CInputPage1 : public CPropertyPage
@@ -15,7 +16,9 @@ public:
     CInputPage1();
 
     // The sheet's working copy (not owned); the page reloads when its controls exist.
-    void SetItem(CConvertItem* item);
+    // multi (not owned) when the sheet edits several rows: the page shows what they share
+    // and writes what the user changed into multi->changes instead of the item.
+    void SetItem(CConvertItem* item, CMultiEdit* multi = nullptr);
 
     CIconComboBox* GetVideoStreamChooser() const { return m_pVideoStream; }
     CIconComboBox* GetAudioStreamChooser() const { return m_pAudioStream; }
@@ -37,5 +40,6 @@ private:
     int m_nAudioEntry = -1;
     int m_nVideoEntry = -1;
     CConvertItem* m_pItem = nullptr;
+    CMultiEdit* m_pMulti = nullptr;
     QLineEdit* m_pSource = nullptr;
 };

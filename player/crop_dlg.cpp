@@ -257,20 +257,25 @@ void CCropDlg::UpdateCroppedSize()
                                             m_nLeft, m_nTop, m_nRight, m_nBottom));
 }
 
+CROPRECT FindVideoBlackBars(CEncoderEngine& engine, const QString& path, const QImage& shown)
+{
+    QList<QImage> frames;
+    frames.append(shown.isNull() ? GrabImage(engine, path, CCropDlg::kFrameTimeMs) : shown);
+    CMediaInfo info;
+    const int length = engine.Probe(path, info) > 0 ? info.GetDurationMs() : 0;
+    for (const double point : kDetectPoints) {
+        if (length > 0)
+            frames.append(GrabImage(engine, path, int(length * point)));
+    }
+    return CombineBlackBars(frames);
+}
+
 bool CCropDlg::DetectBlackBars()
 {
     if (!m_pEngine)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<QImage> frames;
-    frames.append(m_pView->GetImage());
-    CMediaInfo info;
-    const int length = m_pEngine->Probe(m_strPath, info) > 0 ? info.GetDurationMs() : 0;
-    for (const double point : kDetectPoints) {
-        if (length > 0)
-            frames.append(GrabImage(*m_pEngine, m_strPath, int(length * point)));
-    }
-    const CROPRECT bars = CombineBlackBars(frames);
+    const CROPRECT bars = FindVideoBlackBars(*m_pEngine, m_strPath, m_pView->GetImage());
     QApplication::restoreOverrideCursor();
     if (!bars.HasMargin()) {
         QMessageBox::information(this, windowTitle(),

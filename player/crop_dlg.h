@@ -22,6 +22,11 @@ class CEncoderEngine;
 // a null image when there is none. It may run on any thread (the engine serialises).
 QImage GrabImage(CEncoderEngine& engine, const QString& path, int ms);
 
+// The black bars around the picture of the video at path, found on frames from all over
+// it (and on shown, a frame the caller has already); no margins when there are none.
+CROPRECT FindVideoBlackBars(CEncoderEngine& engine, const QString& path,
+                            const QImage& shown = QImage());
+
 class CCropDlg : public QDialog
 {
     Q_OBJECT

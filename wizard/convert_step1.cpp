@@ -39,6 +39,7 @@
 #include "frame/property_sheet_ex2.h"
 #include "frame/ui_resources.h"
 #include "item_ui/input_sheet.h"
+#include "item_ui/shared_settings.h"
 #include "options/folder_dialog.h"
 #include "player/crop_dlg.h"
 #include "player/player_wnd.h"
@@ -678,9 +679,41 @@ void CConvertStep1::OnSettings()
         return;
     CInputSheet sheet(
         row, [this](int sheetRow) { return GetRowItem(sheetRow); }, m_pEncoder, QString(), this, 0);
-    if (sheet.DoModal() == IDOK && !sheet.GetItem().IsEqual(*item)) {
+    const QList<int> rows = m_pList->GetSelectedRows();
+    if (rows.size() > 1)
+        sheet.SetRows(rows);
+    if (sheet.DoModal() != IDOK)
+        return;
+    if (sheet.IsMulti()) {
+        ApplyToRows(rows, sheet.GetChanges());
+        return;
+    }
+    if (!sheet.GetItem().IsEqual(*item)) {
         item->CopyFrom(sheet.GetItem());
         UpdateRow(row);
+    }
+}
+
+void CConvertStep1::ApplyToRows(const QList<int>& rows, const CSharedSettings& changes)
+{
+    std::vector<CConvertItem*> items;
+    std::vector<CConvertItem> before;
+    for (const int row : rows) {
+        if (CConvertItem* item = GetRowItem(row)) {
+            items.push_back(item);
+            before.push_back(*item);
+        }
+    }
+    const QStringList tooShort = changes.Apply(items);
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (!items[index]->IsEqual(before[index]))
+            UpdateRow(FindRow(items[index]));
+    }
+    if (!tooShort.isEmpty()) {
+        QMessageBox::information(
+            this, QString::fromUtf8(kProductName),
+            tr("The selected part does not fit into these files, which keep their own:\n%1")
+                .arg(tooShort.join(QStringLiteral("\n"))));
     }
 }
 

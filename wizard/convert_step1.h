@@ -21,6 +21,7 @@
 
 class QToolBar;
 class CAppSettings;
+struct CSharedSettings;
 class CConvertItem;
 class CPlayerEngine;
 class CPlayerWnd;
@@ -111,6 +112,9 @@ private:
     void OnDelete();
     void OnClear();
     void OnSettings();
+    // The fields changed over several rows, into each of them; names the files the clip
+    // does not fit.
+    void ApplyToRows(const QList<int>& rows, const CSharedSettings& changes);
     void OnCrop();
     void OnSelectionChanged();
     void OnRowDoubleClicked(int row);

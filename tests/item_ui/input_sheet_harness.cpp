@@ -1,10 +1,14 @@
 // The input settings sheet and the crop dialog on a real clip, for screenshots under
 // Xvfb (scripts/screenshot-input-sheet.sh): each of the five pages, then the crop dialog
 // on the clip's frame with the margins "Detect" finds, and the player pane with the
-// clip's first frame, each saved as a PNG.
-//   input_sheet_harness --clip PATH --audio PATH --out FOLDER
+// clip's first frame, each saved as a PNG. With --more (scripts/screenshot-input-sheet-
+// several.sh), the sheet over the clip and the further files at once instead.
+//   input_sheet_harness --clip PATH --audio PATH --out FOLDER [--more PATH]...
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,6 +17,7 @@
 #include <QTimer>
 
 #include <QSpinBox>
+#include <QStringList>
 
 #include "controls/icon_combo_box.h"
 #include "core/convert_item.h"
@@ -40,6 +45,55 @@ bool Save(QWidget* window, const QString& path)
     return saved;
 }
 
+// The sheet over the clip and the further files, which share its album and crop but not
+// its title: the Metadata, Clip and Video pages.
+bool SaveSeveral(CEncoderEngine& engine, const CConvertItem& first, const QStringList& paths,
+                 const QDir& out)
+{
+    std::vector<CConvertItem> items = {first};
+    const char* titles[] = {"Harbour at noon", "Harbour at dusk", "Harbour at night"};
+    for (const QString& path : paths) {
+        CConvertItem item;
+        if (!item.Load(path, engine)) {
+            std::fprintf(stderr, "cannot probe %s\n", qPrintable(path));
+            return false;
+        }
+        item.flags = first.flags;
+        item.clipStart = first.clipStart;
+        item.clipEnd = std::min(first.clipEnd, item.inputInfo.GetDurationMs());
+        item.sizeLimit = first.sizeLimit;
+        item.cropRect = first.cropRect;
+        item.author = first.author;
+        item.comment = first.comment;
+        item.album = first.album;
+        item.year = first.year;
+        item.track = first.track;
+        item.title = QString::fromUtf8(titles[(items.size() - 1) % 3]);
+        items.push_back(item);
+    }
+    CInputSheet sheet(
+        0,
+        [&items](int row) {
+            return row >= 0 && row < int(items.size()) ? &items[size_t(row)] : nullptr;
+        },
+        &engine);
+    QList<int> rows;
+    for (int row = 0; row < int(items.size()); ++row)
+        rows << row;
+    sheet.SetRows(rows);
+    sheet.show();
+    bool saved = true;
+    const std::pair<int, const char*> pages[] = {{4, "metadata"}, {1, "clip"}, {2, "video"}};
+    for (const auto& [page, name] : pages) {
+        sheet.SetActivePage(page);
+        saved &= Save(
+            &sheet,
+            out.filePath(QStringLiteral("input-sheet-several-%1.png").arg(QLatin1String(name))));
+    }
+    sheet.reject();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -53,6 +107,9 @@ int main(int argc, char* argv[])
                       QStringLiteral("path")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
                       QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("more"),
+                      QStringLiteral("A further video for the sheet over several files."),
+                      QStringLiteral("path")});
     parser.process(application);
     const QString clip = parser.value(QStringLiteral("clip"));
     const QDir out(parser.value(QStringLiteral("out")));
@@ -86,6 +143,10 @@ int main(int argc, char* argv[])
     const QString audio = parser.value(QStringLiteral("audio"));
     if (!audio.isEmpty())
         item.SetAudioFile(audio, engine);
+
+    const QStringList more = parser.values(QStringLiteral("more"));
+    if (!more.isEmpty())
+        return SaveSeveral(engine, item, more, out) ? 0 : 1;
 
     CInputSheet sheet(
         0, [&item](int row) { return row == 0 ? &item : nullptr; }, &engine);

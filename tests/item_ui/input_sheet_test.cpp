@@ -28,6 +28,7 @@
 #include "gui_test_util.h"
 #include "item_ui/input_sheet.h"
 #include "item_ui/mask_edit.h"
+#include "item_ui/shared_settings.h"
 #include "process.h"
 #include "test_env.h"
 
@@ -65,6 +66,24 @@ void AnswerMessage(QString* text)
     });
 }
 
+// Three rows of 60, 60 and 30 seconds with the same album, crop and clip start; the
+// titles, the clip ends and the top margin differ.
+std::vector<CConvertItem> MakeThreeItems()
+{
+    std::vector<CConvertItem> items = {MakeItem("/v/a.flv"), MakeItem("/v/b.flv"),
+                                       MakeItem("/v/c.flv")};
+    items[2].inputInfo.record.duration = 30'000'000;
+    items[2].clipEnd = 30000;
+    const char* titles[] = {"Dawn", "Noon", "Dusk"};
+    for (size_t row = 0; row < items.size(); ++row) {
+        items[row].flags = ITEM_METADATA | ITEM_CROP;
+        items[row].title = titles[row];
+        items[row].album = "Coast";
+        items[row].cropRect = {8, int(row) * 2, 8, 0};
+    }
+    return items;
+}
+
 } // namespace
 
 class InputSheetTest : public QObject
@@ -87,10 +106,15 @@ private slots:
     void timeBoxTyping_data();
     void timeBoxTyping();
     void timeBoxPaste();
+    void severalRowsShowWhatTheyShare();
+    void severalRowsWriteOnlyWhatChanged();
+    void severalRowsDetectEachFilesBars();
 
 private:
     // A sheet over the item, shown, with the page active.
     std::unique_ptr<CInputSheet> OpenSheet(CConvertItem& item, int page);
+    // A sheet over all the items at once, shown, each page created.
+    std::unique_ptr<CInputSheet> OpenRowsSheet(std::vector<CConvertItem>& items);
 
     CEncoderEngine m_engine;
     QDir m_media;
@@ -628,6 +652,166 @@ void InputSheetTest::timeBoxPaste()
     QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(box.text(), QString("00:00:00.000"));
     QCOMPARE(QApplication::clipboard()->text(), QString("5x"));
+}
+
+std::unique_ptr<CInputSheet> InputSheetTest::OpenRowsSheet(std::vector<CConvertItem>& items)
+{
+    auto sheet = std::make_unique<CInputSheet>(
+        0,
+        [&items](int row) {
+            return row >= 0 && row < int(items.size()) ? &items[size_t(row)] : nullptr;
+        },
+        &m_engine);
+    QList<int> rows;
+    for (int row = 0; row < int(items.size()); ++row)
+        rows << row;
+    sheet->SetRows(rows);
+    sheet->show();
+    if (!QTest::qWaitForWindowExposed(sheet.get()))
+        return nullptr;
+    // every page created, as a user who looked at each
+    for (int page = 4; page >= 0; --page)
+        sheet->SetActivePage(page);
+    return sheet;
+}
+
+void InputSheetTest::severalRowsShowWhatTheyShare()
+{
+    std::vector<CConvertItem> items = MakeThreeItems();
+    auto sheet = OpenRowsSheet(items);
+    QVERIFY(sheet);
+    QVERIFY(sheet->IsMulti());
+    QCOMPARE(sheet->windowTitle(), QString("Settings - 3 files"));
+
+    CInputPage5& metadata = sheet->GetMetadataPage();
+    QCOMPARE(metadata.GetWriteCheck()->checkState(), Qt::Checked);
+    QCOMPARE(metadata.GetAlbumBox()->text(), QString("Coast"));
+    QVERIFY(metadata.GetAlbumBox()->placeholderText().isEmpty());
+    QVERIFY(metadata.GetTitleBox()->text().isEmpty());
+    QCOMPARE(metadata.GetTitleBox()->placeholderText(), SeveralValuesText());
+
+    CInputPage2& clip = sheet->GetClipPage();
+    QCOMPARE(clip.GetClipCheck()->checkState(), Qt::Unchecked);
+    QCOMPARE(clip.GetStartBox()->text(), QString("00:00:00.000"));
+    QVERIFY(clip.GetEndBox()->text().isEmpty()); // 60, 60 and 30 s
+    QCOMPARE(clip.GetEndBox()->placeholderText(), SeveralValuesText());
+    QVERIFY(clip.GetDurationBox()->text().isEmpty());
+
+    CInputPage3& video = sheet->GetVideoPage();
+    QCOMPARE(video.GetCropCheck()->checkState(), Qt::Checked);
+    QCOMPARE(video.GetMarginBox(0)->value(), 8);
+    QCOMPARE(video.GetMarginBox(1)->text(), SeveralValuesText());
+    QCOMPARE(video.GetCroppedSizeBox()->text(), SeveralValuesText());
+    QVERIFY(video.GetDetectButton()->isVisibleTo(&video));
+    QVERIFY(!video.GetPreviewButton()->isVisibleTo(&video));
+
+    // rows that differ in a flag show a partly checked box
+    items[1].flags &= ~ITEM_METADATA;
+    sheet = OpenRowsSheet(items);
+    QCOMPARE(sheet->GetMetadataPage().GetWriteCheck()->checkState(), Qt::PartiallyChecked);
+    QVERIFY(sheet->GetMetadataPage().GetTitleBox()->isEnabled());
+
+    // OK with nothing touched changes nothing
+    sheet->accept();
+    QCOMPARE(sheet->result(), int(IDOK));
+    QVERIFY(sheet->GetChanges().IsEmpty());
+    // a click on the partly checked box sets the flag for all of them
+    sheet = OpenRowsSheet(items);
+    sheet->GetMetadataPage().GetWriteCheck()->click();
+    QCOMPARE(sheet->GetMetadataPage().GetWriteCheck()->checkState(), Qt::Checked);
+    sheet->accept();
+    QCOMPARE(sheet->GetChanges().metadataOn, std::optional(true));
+}
+
+void InputSheetTest::severalRowsWriteOnlyWhatChanged()
+{
+    std::vector<CConvertItem> items = MakeThreeItems();
+    const std::vector<CConvertItem> before = items;
+    auto sheet = OpenRowsSheet(items);
+    QVERIFY(sheet);
+    // the album typed, the title left at "several values"; a clip end the 30 s row cannot
+    // have; the right margin changed, the top one left alone
+    CInputPage5& metadata = sheet->GetMetadataPage();
+    sheet->SetActivePage(4);
+    metadata.GetAlbumBox()->selectAll();
+    QTest::keyClicks(metadata.GetAlbumBox(), "Shore");
+    CInputPage2& clip = sheet->GetClipPage();
+    sheet->SetActivePage(1);
+    clip.GetClipCheck()->click();
+    clip.GetEndBox()->setFocus();
+    QTest::keyClicks(clip.GetEndBox(), "00:00:45.000");
+    clip.GetStartBox()->setFocus(); // the end is taken as its box is left
+    QCOMPARE(clip.GetEndBox()->text(), QString("00:00:45.000"));
+    QCOMPARE(clip.GetDurationBox()->text(), QString("00:00:45.000"));
+    sheet->SetActivePage(2);
+    sheet->GetVideoPage().GetMarginBox(2)->setValue(16);
+    sheet->accept();
+    QCOMPARE(sheet->result(), int(IDOK));
+
+    const CSharedSettings& changes = sheet->GetChanges();
+    QCOMPARE(changes.album, std::optional<QString>("Shore"));
+    QVERIFY(!changes.title && !changes.comment && !changes.year && !changes.metadataOn);
+    QCOMPARE(changes.cropRight, std::optional(16));
+    QVERIFY(!changes.cropTop && !changes.cropLeft && !changes.cropOn);
+    QCOMPARE(changes.clipOn, std::optional(true));
+    QVERIFY(!changes.clipStart);
+    QCOMPARE(changes.clipEnd, std::optional(45000));
+    QVERIFY(!changes.sizeLimit && !changes.limitOn && !changes.audioPath);
+
+    std::vector<CConvertItem*> rows;
+    for (CConvertItem& item : items)
+        rows.push_back(&item);
+    QCOMPARE(changes.Apply(rows), QStringList({"c.flv"}));
+    for (size_t row = 0; row < items.size(); ++row) {
+        QCOMPARE(items[row].album, QString("Shore"));
+        QCOMPARE(items[row].title, before[row].title);
+        QCOMPARE(items[row].cropRect, (CROPRECT{8, before[row].cropRect.top, 16, 0}));
+    }
+    QCOMPARE(items[0].clipEnd, 45000);
+    QVERIFY(items[1].flags & ITEM_CLIP);
+    // too short: its own clip, off
+    QCOMPARE(items[2].clipEnd, 30000);
+    QVERIFY(!(items[2].flags & ITEM_CLIP));
+}
+
+void InputSheetTest::severalRowsDetectEachFilesBars()
+{
+    // bars at the sides and at the top and bottom; the third file has none
+    const struct
+    {
+        const char* name;
+        const char* filter;
+    } clips[] = {{"wide.mkv", "testsrc2=size=544x368:rate=25:duration=2,pad=640:368:48:0:black"},
+                 {"tall.mkv", "testsrc2=size=640x288:rate=25:duration=2,pad=640:368:0:40:black"},
+                 {"full.mkv", "testsrc2=size=640x368:rate=25:duration=2"}};
+    std::vector<CConvertItem> items(3);
+    for (size_t row = 0; row < items.size(); ++row) {
+        const QString path = m_media.filePath(clips[row].name);
+        QVERIFY(morvane::test::GenerateMedia(
+            path.toStdString(), {"-f", "lavfi", "-i", clips[row].filter, "-c:v", "mpeg4"}));
+        QVERIFY(items[row].Load(path, m_engine));
+    }
+    items[2].cropRect = {2, 2, 2, 2};
+    auto sheet = OpenRowsSheet(items);
+    QVERIFY(sheet);
+    sheet->SetActivePage(2);
+    CInputPage3& video = sheet->GetVideoPage();
+    QString message;
+    AnswerMessage(&message);
+    QTest::mouseClick(video.GetDetectButton(), Qt::LeftButton);
+    QVERIFY(message.contains("full.mkv"));
+    QVERIFY(!message.contains("wide.mkv") && !message.contains("tall.mkv"));
+    // the files differ, so every box says so and OK keeps what each file got
+    for (int edge = 0; edge < 4; ++edge)
+        QCOMPARE(video.GetMarginBox(edge)->text(), SeveralValuesText());
+    sheet->accept();
+    QCOMPARE(sheet->result(), int(IDOK));
+    const CSharedSettings& changes = sheet->GetChanges();
+    QCOMPARE(changes.detectedCrop.size(), size_t(3));
+    QCOMPARE(changes.detectedCrop[0], std::optional(CROPRECT{48, 0, 48, 0}));
+    QCOMPARE(changes.detectedCrop[1], std::optional(CROPRECT{0, 40, 0, 40}));
+    QVERIFY(!changes.detectedCrop[2]);
+    QVERIFY(!changes.cropLeft && !changes.cropTop);
 }
 
 QTEST_MAIN(InputSheetTest)

@@ -136,6 +136,7 @@ private slots:
     void commandsFollowTheListsState();
     void contextMenuOfTheList();
     void settingsSheetEditsReachTheConvertedOutput();
+    void settingsOverSeveralRows();
     void cropCommandAndThePlayersCropButton();
     void splitterLimitsAndHidingThePlayer();
     void playerFollowsSelectionAndLetsGoOfDeletedRows();
@@ -888,6 +889,57 @@ void ConvertStep1Test::settingsSheetEditsReachTheConvertedOutput()
                                              .match(QString::fromStdString(volume.errors));
     QVERIFY2(mean.hasMatch(), volume.errors.c_str());
     QVERIFY2(mean.captured(1).toDouble() > -40, qPrintable(mean.captured(0)));
+}
+
+void ConvertStep1Test::settingsOverSeveralRows()
+{
+    // 1, 2 and 1.5 seconds long
+    QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv", "c_silent.flv"}), 3);
+    for (int row = 0; row < 3; ++row) {
+        m_step->GetList()->SelectItem(row, true, false);
+        m_step->GetRowItem(row)->title = QStringLiteral("Take %1").arg(row);
+    }
+    QCOMPARE(m_step->GetList()->GetSelectedCount(), 3);
+    bool edited = false;
+    QString message;
+    WhenModalOpens([&edited, &message](QWidget* modal) {
+        auto* sheet = qobject_cast<CInputSheet*>(modal);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), QString("Settings - 3 files"));
+        QVERIFY(sheet->SetActivePage(1));
+        CInputPage2& clip = sheet->GetClipPage();
+        clip.GetClipCheck()->click();
+        clip.GetEndBox()->SetTime(1200);
+        QVERIFY(sheet->SetActivePage(4));
+        CInputPage5& tags = sheet->GetMetadataPage();
+        tags.GetWriteCheck()->click();
+        tags.GetAlbumBox()->setFocus();
+        QTest::keyClicks(tags.GetAlbumBox(), "Tests");
+        WhenModalOpens([&message](QWidget* box) {
+            if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
+                message = messageBox->text();
+                messageBox->accept();
+            }
+        });
+        QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+        edited = true;
+    });
+    QVERIFY(m_step->ExecuteCommand(ID_ITEM_SETTINGS));
+    QVERIFY(edited);
+    // the one-second file is too short for an end at 1.2 s, and is named
+    QVERIFY2(message.contains("a_clip.flv") && !message.contains("B_clip.flv") &&
+                 !message.contains("c_silent.flv"),
+             qPrintable(message));
+    for (int row = 0; row < 3; ++row) {
+        const CConvertItem* item = m_step->GetRowItem(row);
+        QCOMPARE(item->album, QString("Tests"));
+        QCOMPARE(item->title, QStringLiteral("Take %1").arg(row));
+        QVERIFY(item->flags & ITEM_METADATA);
+        const bool fits = !item->inputPath.endsWith("a_clip.flv");
+        QCOMPARE(bool(item->flags & ITEM_CLIP), fits);
+        if (fits)
+            QCOMPARE(item->clipEnd, 1200);
+    }
 }
 
 void ConvertStep1Test::cropCommandAndThePlayersCropButton()
