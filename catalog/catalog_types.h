@@ -13,6 +13,10 @@ constexpr uint32_t PIF_NOVIDEO = 0x20; // the output gets no video
 // "Keep HDR" off: an HDR source is tone-mapped to SDR even where the output could keep it.
 // Set rather than cleared by the choice, so that presets of older stores keep HDR.
 constexpr uint32_t PIF_TONEMAP = 0x40;
+// Encoder effort: neither bit is Balanced, so presets of older stores are Balanced.
+constexpr uint32_t PIF_EFFORT_FASTER = 0x80;
+constexpr uint32_t PIF_EFFORT_SMALLER = 0x100;
+constexpr uint32_t PIF_EFFORT_MASK = PIF_EFFORT_FASTER | PIF_EFFORT_SMALLER;
 constexpr uint32_t PIF_FAVORITE = 0x10000000;
 // Bits 28 to 31 are marks that do not count when two presets are compared.
 constexpr uint32_t PIF_SETTINGS_MASK = 0x0FFFFFFF;

@@ -98,6 +98,7 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
             ApplyDeviceLimits(output, preset.m_pVideoCodec->m_strId);
         }
         output.toneMapHdr = (resolved.dwFlags & PIF_TONEMAP) != 0;
+        output.effort = resolved.dwFlags & PIF_EFFORT_MASK;
     } else {
         output.noVideo = true;
     }

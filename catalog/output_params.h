@@ -28,6 +28,9 @@ public:
     bool padToSize = false;
     // An HDR source is tone-mapped to SDR even where the output could keep it.
     bool toneMapHdr = false;
+    // The video encoder's speed against file size (PIF_EFFORT_FASTER, PIF_EFFORT_SMALLER or
+    // 0 for Balanced).
+    uint32_t effort = 0;
     int frameRateNum = 0; // 0 = unchanged
     int frameRateDen = 0;
     int videoBitRate = 0; // bit/s, 0 = engine default

@@ -107,6 +107,12 @@ bool ReadPresetInfo(const XMLElement* element, const CFileFormat& format, PRESET
         if (video->IntAttribute("KeepHdr", 1) == 0) {
             info.dwFlags |= PIF_TONEMAP;
         }
+        // Likewise Balanced without the attribute, and for a value this version does not know.
+        const char* effort = video->Attribute("Effort");
+        if (effort && std::strcmp(effort, "faster") == 0)
+            info.dwFlags |= PIF_EFFORT_FASTER;
+        else if (effort && std::strcmp(effort, "smaller") == 0)
+            info.dwFlags |= PIF_EFFORT_SMALLER;
     }
     return true;
 }
@@ -246,6 +252,10 @@ void WritePreset(const CFileFormat& format, const CPreset& preset, XMLElement* f
         // Only when off, so stores stay as they were for older versions.
         if (info.dwFlags & PIF_TONEMAP)
             video->SetAttribute("KeepHdr", 0);
+        if (info.dwFlags & PIF_EFFORT_FASTER)
+            video->SetAttribute("Effort", "faster");
+        else if (info.dwFlags & PIF_EFFORT_SMALLER)
+            video->SetAttribute("Effort", "smaller");
     }
 }
 

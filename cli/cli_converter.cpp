@@ -222,6 +222,8 @@ int CCliConverter::Convert()
     if (m_options.m_keepHdr)
         preset->m_info.dwFlags = *m_options.m_keepHdr ? preset->m_info.dwFlags & ~PIF_TONEMAP
                                                       : preset->m_info.dwFlags | PIF_TONEMAP;
+    if (m_options.m_effort)
+        preset->m_info.dwFlags = (preset->m_info.dwFlags & ~PIF_EFFORT_MASK) | *m_options.m_effort;
 
     // The replacement audio is checked once, before any file is probed.
     if (!m_options.m_strAudioPath.isEmpty()) {

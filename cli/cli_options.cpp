@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include "catalog/catalog_types.h"
 #include "core/convert_job.h"
 #include "core/name_template.h"
 
@@ -51,7 +52,8 @@ bool TakesValue(const QString& longName)
         QStringLiteral("--video-stream"),   QStringLiteral("--audio-stream"),
         QStringLiteral("--burn-subtitles"), QStringLiteral("--jobs"),
         QStringLiteral("--deinterlace"),    QStringLiteral("--keep-hdr"),
-        QStringLiteral("--name"),           QStringLiteral("--import-presets")};
+        QStringLiteral("--effort"),         QStringLiteral("--name"),
+        QStringLiteral("--import-presets")};
     return names.contains(longName);
 }
 
@@ -221,6 +223,16 @@ bool CCliOptions::ParseValueOption(const QString& name, const QString& value)
         if (value != QLatin1String("on") && value != QLatin1String("off"))
             return Fail(QCoreApplication::translate("CCliOptions", "--keep-hdr needs on or off"));
         m_keepHdr = value == QLatin1String("on");
+    } else if (name == QLatin1String("--effort")) {
+        if (value == QLatin1String("faster"))
+            m_effort = PIF_EFFORT_FASTER;
+        else if (value == QLatin1String("balanced"))
+            m_effort = 0;
+        else if (value == QLatin1String("smaller"))
+            m_effort = PIF_EFFORT_SMALLER;
+        else
+            return Fail(QCoreApplication::translate("CCliOptions",
+                                                    "--effort needs faster, balanced or smaller"));
     } else if (name == QLatin1String("--size-limit")) {
         int64_t kilobytes = 0;
         if (!ParseNonNegative(value, INT64_MAX / 1024, kilobytes) || kilobytes == 0)
@@ -409,6 +421,10 @@ QString CCliOptions::HelpText()
         "      --keep-hdr on|off   HDR video stays HDR where the output can hold it\n"
         "                          (on), or is converted to standard dynamic range\n"
         "                          (off); default: as the preset says\n"
+        "      --effort faster|balanced|smaller\n"
+        "                          the H.264, H.265, AV1 and VP9 encoders' speed against\n"
+        "                          file size: faster encoding, or smaller files at the\n"
+        "                          same quality; default: as the preset says\n"
         "      --hw                use a hardware (VAAPI) video encoder where the\n"
         "                          machine has one, else the software encoder; the\n"
         "                          result line names the encoder used\n"

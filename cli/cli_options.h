@@ -59,6 +59,9 @@ public:
     int m_nBurnSubtitles = -1; // --burn-subtitles N
     int m_nDeinterlace = 0;    // --deinterlace auto|on|off: DEINTERLACE_AUTO, _ON, _OFF
     std::optional<bool> m_keepHdr; // --keep-hdr on|off; none: as the preset says
+    // --effort faster|balanced|smaller as the catalog's effort flags (PIF_EFFORT_*, 0 for
+    // Balanced); none: as the preset says.
+    std::optional<uint32_t> m_effort;
 
     bool HasMetadata() const
     {

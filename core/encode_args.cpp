@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "catalog/catalog_types.h"
 #include "catalog/value_text.h"
 #include "core/convert_item.h"
 
@@ -180,6 +181,10 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
         Append(text, QStringLiteral("-hw"));
     if (!args.noVideo && args.toneMapHdr)
         Append(text, QStringLiteral("-tonemap"));
+    if (!args.noVideo && (args.effort & PIF_EFFORT_MASK))
+        AppendOption(text, "-effort",
+                     (args.effort & PIF_EFFORT_FASTER) ? QStringLiteral("faster")
+                                                       : QStringLiteral("smaller"));
     if (!args.noVideo &&
         (args.deinterlace == DEINTERLACE_ON || args.deinterlace == DEINTERLACE_OFF))
         AppendOption(text, "-deinterlace",

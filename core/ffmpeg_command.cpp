@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "catalog/catalog_types.h"
 #include "container_keeps.h"
 #include "core/convert_item.h"
 #include "core/convert_job.h"
@@ -57,10 +58,16 @@ bool IsListed(const QString& name, const char* list)
            QLatin1String(list).contains(QLatin1Char(' ') + name + QLatin1Char(' '));
 }
 
-// The engine's encoder options, as ffmpeg options for the stream kind ("v", "a").
-void AppendEncoderOptions(QStringList& a, const QString& encoder, const char* kind)
+// The engine's encoder options at the preset's effort (catalog flags), as ffmpeg options for
+// the stream kind ("v", "a").
+void AppendEncoderOptions(QStringList& a, const QString& encoder, const char* kind,
+                          uint32_t effort = 0)
 {
-    for (const auto& [key, value] : vexocommon::EncoderOptionsFor(encoder.toStdString()))
+    const vexocommon::EncoderEffort level =
+        (effort & PIF_EFFORT_FASTER)    ? vexocommon::EncoderEffort::Faster
+        : (effort & PIF_EFFORT_SMALLER) ? vexocommon::EncoderEffort::Smaller
+                                        : vexocommon::EncoderEffort::Balanced;
+    for (const auto& [key, value] : vexocommon::EncoderOptionsFor(encoder.toStdString(), level))
         a << QStringLiteral("-%1:%2").arg(QString::fromStdString(key), QLatin1String(kind))
           << QString::fromStdString(value);
 }
@@ -317,7 +324,7 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
     } else {
         if (!videoEncoder.isEmpty())
             a << QStringLiteral("-c:v") << videoEncoder;
-        AppendEncoderOptions(a, videoEncoder, "v");
+        AppendEncoderOptions(a, videoEncoder, "v", args.effort);
         // Players of the MP4 family take H.265 tagged "hvc1" only.
         if (videoEncoder == QLatin1String("libx265") && mp4Family)
             a << QStringLiteral("-tag:v") << QStringLiteral("hvc1");

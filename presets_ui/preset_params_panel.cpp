@@ -107,6 +107,10 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     m_pSizes = MakeList(m_pVideoGroup, "sizeList");
     m_pSizeCombo = new CSizeComboBox(m_pVideoGroup);
     m_pSizeCombo->setObjectName(QStringLiteral("sizeCombo"));
+    m_pEffort = MakeList(m_pVideoGroup, "effort");
+    m_pEffort->addItem(tr("Faster"), PIF_EFFORT_FASTER);
+    m_pEffort->addItem(tr("Balanced"), 0U);
+    m_pEffort->addItem(tr("Smaller files"), PIF_EFFORT_SMALLER);
     m_pDisableVideo = new QCheckBox(tr("Disable Video"), m_pVideoGroup);
     m_pDisableVideo->setObjectName(QStringLiteral("disableVideo"));
     m_pKeepHdr = new QCheckBox(tr("Keep HDR"), m_pVideoGroup);
@@ -144,6 +148,8 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     addRow(videoGrid, m_videoLabels, tr("Frame Rate:"), m_pFrameRates, m_pFrameRateEdit);
     addRow(videoGrid, m_videoLabels, tr("Bit Rate(kbps):"), m_pVideoBitRates, m_pVideoBitRateEdit);
     addRow(videoGrid, m_videoLabels, tr("Size(WxH):"), m_pSizes, m_pSizeCombo);
+    addRow(videoGrid, m_videoLabels, tr("Effort:"), m_pEffort);
+    m_pEffortLabel = m_videoLabels.last();
     videoGrid->addWidget(m_pDisableVideo, videoGrid->rowCount(), 0, 1, 2);
     videoGrid->addWidget(m_pKeepHdr, videoGrid->rowCount(), 0, 1, 2);
 
@@ -199,6 +205,10 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
         m_bKeepHdr = checked;
         emit ValueChanged();
     });
+    connect(m_pEffort, &QComboBox::activated, this, [this] {
+        m_nEffort = m_pEffort->currentData().toUInt();
+        emit ValueChanged();
+    });
     connect(m_pDisableAudio, &QCheckBox::clicked, this, [this] { OnDisableBox(); });
 }
 
@@ -217,6 +227,9 @@ void CPresetParamsPanel::RegisterToolTips(CToolTipCtrlEx& toolTip)
     toolTip.AddTool(m_pDisableVideo, tr("When checked, the output file will not contain video"));
     toolTip.AddTool(m_pKeepHdr, tr("When checked, HDR video stays HDR; when not, it is converted "
                                    "to standard dynamic range for any screen"));
+    toolTip.AddTool(m_pEffort, tr("Faster: shorter conversions, larger files at the same quality\n"
+                                  "Smaller files: smaller files at the same quality, conversions "
+                                  "take several times longer"));
     toolTip.AddTool(m_pAudioCodecs, tr("Select Audio Format or Codec"));
     toolTip.AddTool(m_pSampleRates, tr("Set Audio Sample Rate (Hz)"));
     toolTip.AddTool(m_pAudioBitRates,
@@ -260,6 +273,8 @@ void CPresetParamsPanel::Load(CFileFormat* format, const CPreset& preset)
     m_pDisableAudio->setChecked(m_bDisableAudio);
     m_bKeepHdr = (preset.m_info.dwFlags & PIF_TONEMAP) == 0;
     m_pKeepHdr->setChecked(m_bKeepHdr);
+    m_nEffort = preset.m_info.dwFlags & PIF_EFFORT_MASK;
+    m_pEffort->setCurrentIndex(m_pEffort->findData(m_nEffort));
     UpdateStates();
 }
 
@@ -302,6 +317,8 @@ void CPresetParamsPanel::FillVideoLists()
     m_pSizes->setVisible(!m_bFreeSize);
     m_pSizeCombo->setVisible(m_bFreeSize);
     m_pKeepHdr->setVisible(CanKeepHdr());
+    m_pEffort->setVisible(CanChooseEffort());
+    m_pEffortLabel->setVisible(CanChooseEffort());
 
     QComboBox* frameRates = m_bFreeFrameRate ? m_pFrameRateEdit : m_pFrameRates;
     QComboBox* bitRates = m_bFreeBitRate ? m_pVideoBitRateEdit : m_pVideoBitRates;
@@ -473,7 +490,7 @@ void CPresetParamsPanel::UpdateStates()
     };
     apply(m_pVideoGroup, m_videoLabels,
           {m_pVideoCodecs, m_pFrameRates, m_pFrameRateEdit, m_pVideoBitRates, m_pVideoBitRateEdit,
-           m_pSizes, m_pSizeCombo, m_pKeepHdr},
+           m_pSizes, m_pSizeCombo, m_pKeepHdr, m_pEffort},
           GetVideoState());
     apply(m_pAudioGroup, m_audioLabels,
           {m_pAudioCodecs, m_pSampleRates, m_pAudioBitRates, m_pChannels}, GetAudioState());
@@ -516,6 +533,8 @@ void CPresetParamsPanel::Collect(PRESETINFO& info, CVideoCodec*& videoCodec,
             info.nHeight = size.height;
             if (CanKeepHdr() && !m_bKeepHdr)
                 info.dwFlags |= PIF_TONEMAP;
+            if (CanChooseEffort())
+                info.dwFlags |= m_nEffort;
         }
     }
     if (m_pFormat && m_pFormat->HasAudio() && GetAudioState() != GROUP_UNAVAILABLE) {
@@ -537,6 +556,14 @@ bool CPresetParamsPanel::CanKeepHdr() const
     static const QStringList encoders = {QStringLiteral("libx265"), QStringLiteral("libsvtav1"),
                                          QStringLiteral("libaom-av1"),
                                          QStringLiteral("libvpx-vp9")};
+    return m_pVideoCodec && encoders.contains(m_pVideoCodec->m_strEngineCodec);
+}
+
+bool CPresetParamsPanel::CanChooseEffort() const
+{
+    // The encoders with effort levels (engines/common/encoder_options.cpp).
+    static const QStringList encoders = {QStringLiteral("libx264"), QStringLiteral("libx265"),
+                                         QStringLiteral("libsvtav1"), QStringLiteral("libvpx-vp9")};
     return m_pVideoCodec && encoders.contains(m_pVideoCodec->m_strEngineCodec);
 }
 

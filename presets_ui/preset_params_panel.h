@@ -52,6 +52,8 @@ public:
     bool IsAudioDisabled() const { return m_bDisableAudio; }
     // The video codec can hold an HDR picture: "Keep HDR" is shown.
     bool CanKeepHdr() const;
+    // The video encoder has effort levels: "Effort" is shown.
+    bool CanChooseEffort() const;
     GroupState GetVideoState() const;
     GroupState GetAudioState() const;
     CVideoCodec* GetVideoCodec() const { return m_pVideoCodec; }
@@ -69,6 +71,7 @@ public:
     CSizeComboBox* GetSizeCombo() const { return m_pSizeCombo; }
     QCheckBox* GetDisableVideoBox() const { return m_pDisableVideo; }
     QCheckBox* GetKeepHdrBox() const { return m_pKeepHdr; }
+    QComboBox* GetEffortList() const { return m_pEffort; }
     QComboBox* GetAudioCodecList() const { return m_pAudioCodecs; }
     QComboBox* GetSampleRateList() const { return m_pSampleRates; }
     QComboBox* GetAudioBitRateList() const { return m_pAudioBitRates; }
@@ -108,6 +111,7 @@ private:
     bool m_bDisableVideo = false;
     bool m_bDisableAudio = false;
     bool m_bKeepHdr = true;
+    uint32_t m_nEffort = 0; // PIF_EFFORT_FASTER, PIF_EFFORT_SMALLER or 0 (Balanced)
     int m_nVideoCodecIndex = -1;
     int m_nAudioCodecIndex = -1;
 
@@ -124,6 +128,8 @@ private:
     CSizeComboBox* m_pSizeCombo;
     QCheckBox* m_pDisableVideo;
     QCheckBox* m_pKeepHdr;
+    QComboBox* m_pEffort;
+    QLabel* m_pEffortLabel;
     QComboBox* m_pAudioCodecs;
     QComboBox* m_pSampleRates;
     QComboBox* m_pAudioBitRates;

@@ -14,8 +14,14 @@ namespace vexocommon {
 // Encoder options (name, value) as the FFmpeg encoder spells them.
 using EncoderOptionList = std::vector<std::pair<std::string, std::string>>;
 
-// The options of the encoder with this FFmpeg name; empty for encoders that run with
-// their own defaults (libx264 and the codecs of the original formats among them).
-const EncoderOptionList& EncoderOptionsFor(const std::string& encoderName);
+// The preset's choice between speed and size. Balanced is what the factory presets use;
+// the other two are measured by bench/effort against H.264 at Balanced.
+enum class EncoderEffort { Faster, Balanced, Smaller };
+
+// The options of the encoder with this FFmpeg name at this effort; empty for encoders that
+// run with their own defaults (libx264 at Balanced and the codecs of the original formats
+// among them). Encoders without levels of their own get their Balanced options.
+const EncoderOptionList& EncoderOptionsFor(const std::string& encoderName,
+                                           EncoderEffort effort = EncoderEffort::Balanced);
 
 } // namespace vexocommon

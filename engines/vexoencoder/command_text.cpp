@@ -205,6 +205,15 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
                 options.deinterlace = Deinterlace::Off;
             else
                 return bad("auto, on or off");
+        } else if (name == "-effort") {
+            if (value == "faster")
+                options.effort = vexocommon::EncoderEffort::Faster;
+            else if (value == "balanced")
+                options.effort = vexocommon::EncoderEffort::Balanced;
+            else if (value == "smaller")
+                options.effort = vexocommon::EncoderEffort::Smaller;
+            else
+                return bad("faster, balanced or smaller");
         } else if (name == "-ss") {
             if (!ParseTimeText(value, options.startUs))
                 return bad("a time");

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "encoder_options.h"
+
 namespace vexo {
 
 // Splits by the rule written in vexoencoder.h (blanks separate, double quotes group, `\"`
@@ -74,6 +76,8 @@ struct EncodeOptions
     Deinterlace deinterlace = Deinterlace::Auto;
     // "-tonemap": an HDR source is brought to SDR also where the output could keep it.
     bool toneMap = false;
+    // "-effort faster|balanced|smaller": the video encoder's speed against file size.
+    vexocommon::EncoderEffort effort = vexocommon::EncoderEffort::Balanced;
 };
 
 // Reads the tokens (the first is the program name) into options. Every value is checked

@@ -3,9 +3,9 @@
 namespace vexo {
 
 int ApplyEncoderSettings(const std::string& encoderName, const std::string& containerName,
-                         AVCodecContext* context, AVDictionary** options)
+                         AVCodecContext* context, AVDictionary** options, EncoderEffort effort)
 {
-    for (const auto& [key, value] : EncoderOptionsFor(encoderName)) {
+    for (const auto& [key, value] : EncoderOptionsFor(encoderName, effort)) {
         const int result = av_dict_set(options, key.c_str(), value.c_str(), 0);
         if (result < 0)
             return result;

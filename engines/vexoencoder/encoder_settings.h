@@ -9,12 +9,14 @@
 
 namespace vexo {
 
+using vexocommon::EncoderEffort;
 using vexocommon::EncoderOptionList;
 using vexocommon::EncoderOptionsFor;
 
-// The options of encoderName as a dictionary for avcodec_open2 (the caller frees it).
-// containerName: the muxer, for the tags some players need (H.265 in MP4 as "hvc1").
+// The options of encoderName at effort as a dictionary for avcodec_open2 (the caller frees
+// it). containerName: the muxer, for the tags some players need (H.265 in MP4 as "hvc1").
 int ApplyEncoderSettings(const std::string& encoderName, const std::string& containerName,
-                         AVCodecContext* context, AVDictionary** options);
+                         AVCodecContext* context, AVDictionary** options,
+                         EncoderEffort effort = EncoderEffort::Balanced);
 
 } // namespace vexo

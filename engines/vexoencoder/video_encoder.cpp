@@ -50,7 +50,8 @@ int VideoEncoder::Open(const OutputPlan& plan, const VideoEncoderSettings& setti
     AVDictionary* options = nullptr;
     if (m_passes)
         m_passes->Configure(encoder, &options);
-    int result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &options);
+    int result = ApplyEncoderSettings(codec->name, plan.Format()->name, encoder, &options,
+                                      plan.Options().effort);
     // a device's limits (profile, level, rate buffer) come last: they must hold
     if (result >= 0 && settings.hdr)
         result = AddHdrEncoderOptions(codec->name, *settings.hdr, &options);

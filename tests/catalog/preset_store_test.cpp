@@ -592,39 +592,71 @@ TEST(PresetStore, WriteFailureIsReportedAndHarmless)
     EXPECT_FALSE(CPresetStore::Write(*catalog, QString()));
 }
 
-// "Keep HDR" is on unless the store says it is off: stores written before the choice keep
-// HDR, and a preset switched off stays off.
-TEST(PresetStore, KeepHdrIsOnUnlessStoredOff)
+// The video choices stored as attributes that only a non-default value writes: "Keep HDR"
+// is on and the effort Balanced unless the store says otherwise, so stores written before
+// the choices read as they did; what a preset has survives a save and a reload.
+TEST(PresetStore, VideoChoicesDefaultForOldStoresAndSurviveReload)
 {
+    struct Case
+    {
+        const char* name;
+        const char* attributes; // added to the preset's Video element
+        uint32_t flags;         // PIF_TONEMAP and PIF_EFFORT_* read
+    };
+    const std::vector<Case> cases = {
+        {"Old", "", 0},
+        {"HdrOff", R"( KeepHdr="0")", PIF_TONEMAP},
+        {"Fast", R"( Effort="faster")", PIF_EFFORT_FASTER},
+        {"Small", R"( Effort="smaller")", PIF_EFFORT_SMALLER},
+        {"Said", R"( Effort="balanced")", 0},
+        // a value of a later version is Balanced, and the preset is kept
+        {"Later", R"( Effort="fastest")", 0},
+        {"Both", R"( KeepHdr="0" Effort="smaller")", PIF_TONEMAP | PIF_EFFORT_SMALLER},
+    };
     const std::string kAudioHd =
         R"(<Audio Format="hd.aac" Channels="2" SampleRate="48000" BitRate="160000" Disable="0"/>)";
-    const std::string old = Store(Group(
-        "Videos",
-        FormatElement(
-            "MP4 - H.265",
-            R"(<Preset Name="Old" Favorite="0">)" + kAudioHd +
-                R"(<Video Format="hevc" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0"/></Preset>)" +
-                R"(<Preset Name="Off" Favorite="0">)" + kAudioHd +
-                R"(<Video Format="hevc" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0" KeepHdr="0"/></Preset>)")));
-    auto catalog = CatalogWithStore(old, false);
-    CFileFormat& mp4 = Format(*catalog, "MP4 - H.265");
-    ASSERT_EQ(mp4.GetPresetCount(), 2);
-    EXPECT_FALSE(mp4.GetPreset(0)->m_info.dwFlags & PIF_TONEMAP);
-    EXPECT_TRUE(mp4.GetPreset(1)->m_info.dwFlags & PIF_TONEMAP);
-    COutputParams output;
-    ASSERT_TRUE(mp4.ApplyToOutput(output, *mp4.GetPreset(1), nullptr, nullptr));
-    EXPECT_TRUE(output.toneMapHdr);
+    std::string presets;
+    for (const Case& c : cases)
+        presets += std::string(R"(<Preset Name=")") + c.name + R"(" Favorite="0">)" + kAudioHd +
+                   R"(<Video Format="hevc" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0")" +
+                   c.attributes + "/></Preset>";
+    auto catalog =
+        CatalogWithStore(Store(Group("Videos", FormatElement("MP4 - H.265", presets))), false);
+    const auto expectFlags = [&](const CMediaCatalog& read, const char* when) {
+        CFileFormat& mp4 = Format(read, "MP4 - H.265");
+        ASSERT_EQ(mp4.GetPresetCount(), int(cases.size())) << when;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const CPreset& preset = *mp4.GetPreset(int(i));
+            EXPECT_EQ(preset.m_info.dwFlags & (PIF_TONEMAP | PIF_EFFORT_MASK), cases[i].flags)
+                << when << " " << cases[i].name;
+            COutputParams output;
+            ASSERT_TRUE(mp4.ApplyToOutput(output, preset, nullptr, nullptr));
+            EXPECT_EQ(output.toneMapHdr, (cases[i].flags & PIF_TONEMAP) != 0) << cases[i].name;
+            EXPECT_EQ(output.effort, cases[i].flags & PIF_EFFORT_MASK) << cases[i].name;
+        }
+    };
+    expectFlags(*catalog, "read");
 
-    // Written back: only the preset that has it off says so.
+    // Written back: only the presets with a choice off its default say so.
     const QString folder = QFileInfo(catalog->m_strStorePath).absolutePath();
     catalog->Close();
     const std::string rewritten = ReadBytes(StorePath(folder));
-    size_t count = 0;
-    for (size_t at = rewritten.find("KeepHdr"); at != std::string::npos;
-         at = rewritten.find("KeepHdr", at + 1))
-        ++count;
-    EXPECT_EQ(count, 1u);
-    EXPECT_NE(rewritten.find(R"(Disable="0" KeepHdr="0"/>)"), std::string::npos);
+    const auto count = [&](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = rewritten.find(text); at != std::string::npos;
+             at = rewritten.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("KeepHdr"), 2u);
+    EXPECT_EQ(count("Effort="), 3u);
+    EXPECT_EQ(count(R"(Effort="faster")"), 1u);
+    EXPECT_NE(rewritten.find(R"(Disable="0" KeepHdr="0" Effort="smaller"/>)"), std::string::npos);
+
+    CAppCatalog reloaded;
+    reloaded.SetReadOnly(true);
+    reloaded.Init(folder);
+    expectFlags(reloaded, "reloaded");
 }
 
 } // namespace

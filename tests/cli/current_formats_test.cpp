@@ -276,4 +276,35 @@ TEST(CurrentFormats, KeepHdrChoice)
     }
 }
 
+// --effort reaches the encoder options: the printed ffmpeg command carries the engine's
+// options of the level asked for, the preset's (Balanced) without it; a level it does not
+// know is a usage error.
+TEST(CurrentFormats, EffortChoice)
+{
+    const struct
+    {
+        std::vector<std::string> options;
+        const char* preset;
+    } cases[] = {
+        {{}, "-preset:v superfast"},
+        {{"--effort", "balanced"}, "-preset:v superfast"},
+        {{"--effort", "faster"}, "-preset:v ultrafast"},
+        {{"--effort", "smaller"}, "-preset:v slower"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {Cli(), "--print-ffmpeg",
+                                              "-f",  "MP4 - H.265",
+                                              "-o",  MakeTempFolder("current-effort").string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(Clip().string());
+        const auto result = RunProgram(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_NE(result.output.find(c.preset), std::string::npos) << c.preset << result.output;
+    }
+    const auto bad = RunProgram({Cli(), "--effort", "fastest", Clip().string()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("--effort needs faster, balanced or smaller"), std::string::npos)
+        << bad.errors;
+}
+
 } // namespace

@@ -410,6 +410,30 @@ TEST(CommandLine, ToneMapChoice)
     EXPECT_FALSE(text.contains("-tonemap")) << text.toStdString();
 }
 
+// Balanced is the engine's default and writes nothing; audio alone has no video encoder.
+TEST(CommandLine, EffortChoice)
+{
+    CEncodeArgs args;
+    args.inputPath = "/v/a.mkv";
+    args.outputPath = "/o/a.mkv";
+    const std::pair<uint32_t, const char*> cases[] = {{0, nullptr},
+                                                      {PIF_EFFORT_FASTER, " -effort faster "},
+                                                      {PIF_EFFORT_SMALLER, " -effort smaller "}};
+    for (const auto& [effort, option] : cases) {
+        args.effort = effort;
+        QString text;
+        BuildCommandLine(args, text);
+        if (option)
+            EXPECT_TRUE(text.contains(option)) << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains("-effort")) << text.toStdString();
+    }
+    args.noVideo = true;
+    QString text;
+    BuildCommandLine(args, text);
+    EXPECT_FALSE(text.contains("-effort")) << text.toStdString();
+}
+
 TEST(CommandLine, FrameGrab)
 {
     EXPECT_EQ(SplitCommandText([] {

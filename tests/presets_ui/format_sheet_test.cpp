@@ -32,6 +32,7 @@ private slots:
     void valuesNoCodecTakesAreRefused();
     void disableBoxesAreExclusiveAndBothGroupsFollow();
     void keepHdrIsOfferedWhereTheCodecHoldsHdr();
+    void effortIsOfferedWhereTheEncoderHasLevels();
     void okOnFavoritesStoresNothingIntoCustom();
     void favoritesAddedAndRemovedAtOnce();
 
@@ -237,6 +238,34 @@ void FormatSheetTest::keepHdrIsOfferedWhereTheCodecHoldsHdr()
     QVERIFY(!keep->isVisible());
     params->Collect(info, video, audio, true);
     QVERIFY(!(info.dwFlags & PIF_TONEMAP));
+}
+
+void FormatSheetTest::effortIsOfferedWhereTheEncoderHasLevels()
+{
+    auto catalog = MakeFactoryCatalog();
+    CFileFormat* format = FindFormat(*catalog, "MKV");
+    CFormatSheet sheet(catalog.get());
+    CFormatPage* page = OpenOn(sheet, *catalog, "MKV", 2); // "H.265 - 1080p"
+    QVERIFY(page);
+    CPresetParamsPanel* params = page->GetParams();
+    QComboBox* effort = params->GetEffortList();
+    QVERIFY(effort->isVisible() && effort->isEnabled());
+    QCOMPARE(effort->currentText(), QString("Balanced"));
+
+    // another level: a value of its own, so "Custom", and the collected values say so
+    ChooseEntry(effort, effort->findText("Smaller files"));
+    QCOMPARE(page->GetPresetCombo()->GetCurSel(), format->m_nCustomIndex);
+    PRESETINFO info{};
+    CVideoCodec* video = nullptr;
+    CAudioCodec* audio = nullptr;
+    params->Collect(info, video, audio, true);
+    QCOMPARE(info.dwFlags & PIF_EFFORT_MASK, PIF_EFFORT_SMALLER);
+
+    // MPEG-4 has no levels: no list, and no level is collected for it
+    ChooseEntry(params->GetVideoCodecList(), params->GetVideoCodecList()->findText("MPEG4"));
+    QVERIFY(!effort->isVisible());
+    params->Collect(info, video, audio, true);
+    QCOMPARE(info.dwFlags & PIF_EFFORT_MASK, 0U);
 }
 
 void FormatSheetTest::okOnFavoritesStoresNothingIntoCustom()

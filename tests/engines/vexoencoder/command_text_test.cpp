@@ -130,6 +130,23 @@ TEST(CommandText, ReadsTheToneMapChoice)
     }
 }
 
+TEST(CommandText, ReadsTheEffortChoice)
+{
+    using vexocommon::EncoderEffort;
+    const std::pair<const char*, EncoderEffort> cases[] = {
+        {" encoder -i /a.mkv /b.mp4", EncoderEffort::Balanced},
+        {" encoder -i /a.mkv -effort faster /b.mp4", EncoderEffort::Faster},
+        {" encoder -i /a.mkv -effort balanced /b.mp4", EncoderEffort::Balanced},
+        {" encoder -i /a.mkv -effort smaller /b.mp4", EncoderEffort::Smaller},
+    };
+    for (const auto& [text, effort] : cases) {
+        EncodeOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseEncodeOptions(Split(text), options, error)) << error;
+        EXPECT_EQ(options.effort, effort) << text;
+    }
+}
+
 TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
 {
     const char* cases[] = {
@@ -159,6 +176,7 @@ TEST(CommandText, RejectsWhatItDoesNotKnowOrCannotDo)
         " encoder -i /a.flv -maxrate 0 /b.mp4",
         " encoder -i /a.flv -bufsize x /b.mp4",
         " encoder -i /a.flv -deinterlace yes /b.mp4",
+        " encoder -i /a.flv -effort fastest /b.mp4",
     };
     for (const char* text : cases) {
         EncodeOptions options;

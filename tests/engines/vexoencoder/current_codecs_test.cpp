@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -27,17 +28,58 @@ TEST(EncoderSettings, SpeedSettingsOfTheNewCodecsOnly)
     for (const char* tuned : {"libx265", "libsvtav1", "libvpx-vp9", "libaom-av1"})
         EXPECT_FALSE(vexo::EncoderOptionsFor(tuned).empty()) << tuned;
 
-    // Every option is one the encoder of this FFmpeg opens with.
-    for (const char* name : {"libx265", "libsvtav1", "libvpx-vp9", "libopus", "flac"}) {
+    // Every option, at every effort, is one the encoder of this FFmpeg opens with.
+    for (const char* name : {"libx264", "libx265", "libsvtav1", "libvpx-vp9", "libopus", "flac"}) {
         const AVCodec* codec = avcodec_find_encoder_by_name(name);
         ASSERT_TRUE(codec) << name;
         const vexo::CodecContextPtr context(avcodec_alloc_context3(codec));
         ASSERT_TRUE(context);
-        for (const auto& [key, value] : vexo::EncoderOptionsFor(name))
-            EXPECT_TRUE(av_opt_find(context.get(), key.c_str(), nullptr, 0,
-                                    AV_OPT_SEARCH_CHILDREN))
-                << name << " " << key;
+        for (const auto effort : {vexo::EncoderEffort::Faster, vexo::EncoderEffort::Balanced,
+                                  vexo::EncoderEffort::Smaller})
+            for (const auto& [key, value] : vexo::EncoderOptionsFor(name, effort))
+                EXPECT_TRUE(
+                    av_opt_find(context.get(), key.c_str(), nullptr, 0, AV_OPT_SEARCH_CHILDREN))
+                    << name << " " << key;
     }
+}
+
+// Each effort of the four video encoders that have levels reaches the encoder's options as
+// its own set; every other encoder runs the same at any effort.
+TEST(EncoderSettings, EffortChoosesTheEncoderOptions)
+{
+    using vexo::EncoderEffort;
+    const auto applied = [](const char* name, EncoderEffort effort) {
+        const AVCodec* codec = avcodec_find_encoder_by_name(name);
+        const vexo::CodecContextPtr context(avcodec_alloc_context3(codec));
+        AVDictionary* options = nullptr;
+        EXPECT_EQ(vexo::ApplyEncoderSettings(name, "matroska", context.get(), &options, effort), 0);
+        const vexo::DictionaryPtr owner(options);
+        std::map<std::string, std::string> values;
+        for (const AVDictionaryEntry* entry = nullptr;
+             (entry = av_dict_get(options, "", entry, AV_DICT_IGNORE_SUFFIX));)
+            values[entry->key] = entry->value;
+        return values;
+    };
+    for (const char* name : {"libx264", "libx265", "libsvtav1", "libvpx-vp9"}) {
+        const auto faster = applied(name, EncoderEffort::Faster);
+        const auto balanced = applied(name, EncoderEffort::Balanced);
+        const auto smaller = applied(name, EncoderEffort::Smaller);
+        EXPECT_NE(faster, balanced) << name;
+        EXPECT_NE(smaller, balanced) << name;
+        EXPECT_NE(faster, smaller) << name;
+        for (const EncoderEffort effort : {EncoderEffort::Faster, EncoderEffort::Smaller}) {
+            const auto& listed = vexo::EncoderOptionsFor(name, effort);
+            EXPECT_EQ(applied(name, effort),
+                      (std::map<std::string, std::string>(listed.begin(), listed.end())))
+                << name;
+        }
+    }
+    // Balanced is what the factory presets always had.
+    EXPECT_TRUE(applied("libx264", EncoderEffort::Balanced).empty());
+    EXPECT_EQ(applied("libx265", EncoderEffort::Balanced).at("preset"), "superfast");
+    for (const char* name : {"mpeg4", "libaom-av1", "libopus"})
+        EXPECT_EQ(applied(name, EncoderEffort::Smaller), applied(name, EncoderEffort::Balanced))
+            << name;
 }
 
 TEST(EncoderSettings, H265InMp4IsTaggedForPlayers)
