@@ -40,6 +40,16 @@ void CWizardSession::BeginRun(const CConvertJob& job)
     }
 }
 
+void CWizardSession::AddRunItems(const QList<CConvertItem*>& items)
+{
+    for (const CConvertItem* item : items) {
+        if (!item)
+            continue;
+        m_runItems.append(item);
+        m_converted.insert(item);
+    }
+}
+
 void CWizardSession::EndRun(const CConvertRun& run)
 {
     m_running = false;
