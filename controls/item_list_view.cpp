@@ -303,6 +303,12 @@ void CItemListView::SetHeaderImageList(const CImageList* list)
     m_header->viewport()->update();
 }
 
+void CItemListView::ClearSortMark()
+{
+    m_sortOrder = SORT_NONE;
+    m_header->viewport()->update();
+}
+
 void CItemListView::OnHeaderItemClick(int column)
 {
     if (!model() || column < 0 || column >= GetColumnCount())

@@ -75,6 +75,8 @@ public:
     void SetHeaderImageList(const CImageList* list);
     // A header click on the column (what the header's click runs).
     void OnHeaderItemClick(int column);
+    // The rows were put in an order of their own: no column shows an arrow.
+    void ClearSortMark();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

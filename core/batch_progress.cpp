@@ -29,6 +29,15 @@ void CBatchProgress::Start(const std::vector<int64_t>& rowDurationsMs, int64_t n
     m_settled = false;
 }
 
+void CBatchProgress::AddRows(const std::vector<int64_t>& rowDurationsMs)
+{
+    std::lock_guard lock(m_lock);
+    for (const int64_t duration : rowDurationsMs) {
+        m_rows.push_back(Row());
+        m_rows.back().total = std::max<int64_t>(duration, 0);
+    }
+}
+
 void CBatchProgress::SetRowTotal(int row, int64_t totalMs)
 {
     std::lock_guard lock(m_lock);

@@ -24,6 +24,8 @@ class CBatchProgress
 public:
     // A new batch whose rows last these many milliseconds (0 when unknown), started at now.
     void Start(const std::vector<int64_t>& rowDurationsMs, int64_t nowMs);
+    // Rows added to the batch under way, after its others; what is left grows by them.
+    void AddRows(const std::vector<int64_t>& rowDurationsMs);
     // The engine's own total for the row (the clip it converts), which replaces the guess.
     void SetRowTotal(int row, int64_t totalMs);
     void SetRowPosition(int row, int64_t positionMs, int64_t nowMs);

@@ -82,6 +82,16 @@ void CConvertController::RequestStop()
         m_run->RequestStop();
 }
 
+int CConvertController::AppendItems(const QList<CConvertItem*>& items)
+{
+    if (!m_pThread || !m_run)
+        return -1;
+    const int first = m_run->AppendRows(items);
+    if (first >= 0)
+        m_session.AddRunItems(items);
+    return first;
+}
+
 bool CConvertController::IsStopRequested() const
 {
     return m_run && m_run->IsStopRequested();

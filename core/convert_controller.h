@@ -52,6 +52,10 @@ public:
     bool IsPending() const { return m_bRunPending; }
     void RequestStop();
     bool IsStopRequested() const;
+    // Adds the items to the run under way, to convert with its output choices after the
+    // rows waiting; the session counts them as the run's. The first new row, -1 when no
+    // run takes them (none going on, stopping, or past its last file).
+    int AppendItems(const QList<CConvertItem*>& items);
     // Stops the run and waits for its worker, answering its questions meanwhile with the
     // view's callbacks; runEnded has been emitted when it returns.
     void StopAndWait();

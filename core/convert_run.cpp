@@ -171,11 +171,54 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
     m_batch.Start(durations, NowMs());
     m_stopRequested.store(0);
     m_currentRow.store(-1);
+    std::lock_guard lock(m_rowLock);
+    m_bClosed = false;
+}
+
+int CConvertRun::AppendRows(const QList<CConvertItem*>& items)
+{
+    std::vector<int64_t> durations;
+    std::lock_guard lock(m_rowLock);
+    if (m_bClosed || IsStopRequested())
+        return -1;
+    const int first = static_cast<int>(m_job.items.size());
+    for (const CConvertItem* item : items) {
+        if (!item)
+            continue;
+        m_rows.push_back(std::make_unique<CConvertItem>(*item));
+        m_rows.back()->SetOutput(m_job.outputFolder, m_job.sameAsInput, m_job.preset);
+        m_job.items.append(m_rows.back().get());
+        m_errors.append(QString());
+        m_replace.append(false);
+        durations.push_back(ExpectedDurationMs(*m_rows.back()));
+    }
+    if (durations.empty())
+        return -1;
+    // the rows there keep their outputs: the new ones are named clear of them
+    const QList<OUTPUTNAME> names = NameAddedOutputs(m_job, first);
+    for (qsizetype index = 0; index < names.size(); ++index)
+        m_job.items[first + index]->outputPath = names[index].path;
+    m_batch.AddRows(durations);
+    // ConvertAll may be waiting for rows while the last files convert
+    m_slotFreed.notify_all();
+    return first;
+}
+
+int CConvertRun::GetRowCount() const
+{
+    std::lock_guard lock(m_rowLock);
+    return static_cast<int>(m_job.items.size());
+}
+
+CConvertItem* CConvertRun::RowItem(int row) const
+{
+    std::lock_guard lock(m_rowLock);
+    return row >= 0 && row < m_job.items.size() ? m_job.items[row] : nullptr;
 }
 
 const CConvertItem* CConvertRun::GetItem(int row) const
 {
-    return row >= 0 && row < m_job.items.size() ? m_job.items[row] : nullptr;
+    return RowItem(row);
 }
 
 CRowOutcome CConvertRun::GetOutcome(int row) const
@@ -214,7 +257,7 @@ void CConvertRun::Report(int code, const QString& text)
 
 void CConvertRun::FinishRow(int row, int state, const QString& errorText)
 {
-    CConvertItem* item = m_job.items[row];
+    CConvertItem* item = RowItem(row);
     {
         std::lock_guard lock(m_rowLock);
         item->state = state;
@@ -248,16 +291,22 @@ bool CConvertRun::PrepareOutputFolder()
     if (error.isEmpty())
         return true;
 
-    // Shown once; every file of the run fails with it.
+    // Shown once; every file of the run fails with it, and the run takes no more.
     Report(STATUS_ERROR, error);
-    for (int row = 0; row < m_job.items.size(); ++row)
+    int rows = 0;
+    {
+        std::lock_guard lock(m_rowLock);
+        m_bClosed = true;
+        rows = static_cast<int>(m_job.items.size());
+    }
+    for (int row = 0; row < rows; ++row)
         FinishRow(row, ITEMSTATE_ERROR, error);
     return false;
 }
 
 bool CConvertRun::SettleOutput(int row, const QSet<QString>& inputFiles)
 {
-    CConvertItem* item = m_job.items[row];
+    CConvertItem* item = RowItem(row);
     if (!QFileInfo::exists(item->outputPath))
         return true;
     if (inputFiles.contains(CanonicalPath(item->outputPath))) {
@@ -317,22 +366,50 @@ void CConvertRun::WaitForSlots()
         worker.join();
 }
 
+void CConvertRun::CollectInputs(QSet<QString>& files, int& known) const
+{
+    QList<const CConvertItem*> added;
+    {
+        std::lock_guard lock(m_rowLock);
+        for (qsizetype row = known; row < m_job.items.size(); ++row)
+            added.append(m_job.items[row]);
+        known = static_cast<int>(m_job.items.size());
+    }
+    // a row's input never changes: it is read without the lock
+    for (const CConvertItem* item : std::as_const(added)) {
+        files.insert(CanonicalPath(item->inputPath));
+        if (item->flags & ITEM_AUDIO)
+            files.insert(CanonicalPath(item->audioPath));
+    }
+    files.remove(QString());
+}
+
+bool CConvertRun::WaitForRow(int row)
+{
+    std::unique_lock lock(m_rowLock);
+    // past the last row: rows added while files still convert join the run
+    m_slotFreed.wait(lock, [this, row] {
+        return row < m_job.items.size() || m_running.isEmpty() || IsStopRequested();
+    });
+    if (row < m_job.items.size() && !IsStopRequested())
+        return true;
+    m_bClosed = true;
+    return false;
+}
+
 int CConvertRun::ConvertAll()
 {
-    // Every file the run reads. An output that is one of them is never replaced: its own
-    // input would be destroyed while it is read, another row's input (a.flv and a.avi
-    // converted to AVI in their folder) before or after its own conversion.
+    // Every file the run reads, rows added later included. An output that is one of them
+    // is never replaced: its own input would be destroyed while it is read, another row's
+    // input (a.flv and a.avi converted to AVI in their folder) before or after its own
+    // conversion.
     QSet<QString> inputFiles;
-    for (const CConvertItem* item : std::as_const(m_job.items)) {
-        inputFiles.insert(CanonicalPath(item->inputPath));
-        if (item->flags & ITEM_AUDIO)
-            inputFiles.insert(CanonicalPath(item->audioPath));
-    }
-    inputFiles.remove(QString());
+    int inputsKnown = 0;
 
-    for (int row = 0; row < m_job.items.size(); ++row) {
-        if (IsStopRequested())
+    for (int row = 0;; ++row) {
+        if (IsStopRequested() || !WaitForRow(row))
             break;
+        CollectInputs(inputFiles, inputsKnown);
         if (row == 0 && !PrepareOutputFolder())
             break;
         if (m_job.items[row]->state == ITEMSTATE_DONE) {
@@ -350,6 +427,10 @@ int CConvertRun::ConvertAll()
         }
         ConvertOne(row);
     }
+    {
+        std::lock_guard lock(m_rowLock);
+        m_bClosed = true;
+    }
     WaitForSlots();
     if (m_inhibitor)
         m_inhibitor->Release();
@@ -358,9 +439,9 @@ int CConvertRun::ConvertAll()
 
 void CConvertRun::ConvertOne(int row)
 {
-    if (row < 0 || row >= m_job.items.size())
+    CConvertItem* item = RowItem(row);
+    if (!item)
         return;
-    CConvertItem* item = m_job.items[row];
     {
         std::lock_guard lock(m_rowLock);
         if (!m_running.contains(row))
@@ -474,5 +555,6 @@ QString CConvertRun::GetOpenFolder() const
 {
     if (!m_job.sameAsInput)
         return m_job.outputFolder;
+    std::lock_guard lock(m_rowLock);
     return m_job.items.isEmpty() ? QString() : GetFolderPart(m_job.items.first()->outputPath);
 }

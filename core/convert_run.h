@@ -6,7 +6,8 @@
 // before an existing output is replaced, and error texts. Rows are started in list order
 // and the question comes from ConvertAll's thread, in list order, while earlier files go
 // on converting on threads of their own; the outcome of every row is the same as one at a
-// time. RequestStop may be called from any thread (also from a signal handler).
+// time. RequestStop may be called from any thread (also from a signal handler). Rows may be
+// added while the run goes on (AppendRows, any thread): they convert after the rows waiting.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -79,7 +80,14 @@ public:
     // output (the output folder as typed, or each input's own folder), the preset and state
     // waiting; the overwrite policy starts as the job's. The job's items are only read.
     void PrepareRun(const CConvertJob& job);
+    // Not while the worker runs: rows may be added meanwhile.
     const CConvertJob& GetJob() const { return m_job; }
+    // Adds copies of items after the run's rows, prepared as PrepareRun prepares its rows
+    // (outputs named clear of every row's), to convert after the rows still waiting; the
+    // batch's progress takes them in. Any thread, before or while ConvertAll runs. The
+    // first new row; -1 when the run has ended or is stopping and takes no more rows (or
+    // items holds none).
+    int AppendRows(const QList<CConvertItem*>& items);
     // Worker thread: converts every row in order until the end or a stop, several at once
     // when the job says so, and returns when every file has ended. Returns 0.
     int ConvertAll();
@@ -101,7 +109,7 @@ public:
     const PARALLELPLAN& GetParallelPlan() const { return m_plan; }
     // The whole batch: percentage, speed and time left.
     BATCHPROGRESS GetBatchProgress() const { return m_batch.Get(); }
-    int GetRowCount() const { return static_cast<int>(m_job.items.size()); }
+    int GetRowCount() const;
     // The run's copy of the row's item, with its output, preset and outcome.
     const CConvertItem* GetItem(int row) const;
     // Why the row failed ("" when it did not fail or no reason is known); for a done row,
@@ -122,6 +130,13 @@ private:
     class EngineListener;
 
     bool PrepareOutputFolder();
+    // The run's item at row under the lock (rows may be added on another thread), or null.
+    CConvertItem* RowItem(int row) const;
+    // ConvertAll's thread: true when row is there to convert, waiting for rows added while
+    // files still convert; false (and no rows are taken from then on) when none will come.
+    bool WaitForRow(int row);
+    // Adds the files the rows from known on read to files; known becomes the row count.
+    void CollectInputs(QSet<QString>& files, int& known) const;
     // The question before an existing output; false when the row ended without converting.
     bool SettleOutput(int row, const QSet<QString>& inputFiles);
     // Converts row on a thread of its own once fewer than the plan's jobs are running.
@@ -144,8 +159,11 @@ private:
     PARALLELPLAN m_plan;
     CBatchProgress m_batch;
 
-    mutable std::mutex m_rowLock; // guards the rows' outcomes, m_running and m_workers
+    // guards the rows' outcomes, m_running and m_workers, and the row lists (m_job.items,
+    // m_rows, m_errors, m_replace) against rows added while the run goes on
+    mutable std::mutex m_rowLock;
     std::condition_variable m_slotFreed;
     QList<int> m_running;
     std::vector<std::thread> m_workers;
+    bool m_bClosed = false; // the run takes no more rows
 };

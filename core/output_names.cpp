@@ -131,6 +131,11 @@ QString GetOutputPath(const QString& inputPath, const QString& outputFolder, boo
 
 QList<OUTPUTNAME> NameOutputs(const CConvertJob& job)
 {
+    return NameAddedOutputs(job, 0);
+}
+
+QList<OUTPUTNAME> NameAddedOutputs(const CConvertJob& job, int firstAdded)
+{
     QSet<QString> inputs;
     for (const CConvertItem* item : job.items) {
         if (!item)
@@ -145,12 +150,18 @@ QList<OUTPUTNAME> NameOutputs(const CConvertJob& job)
     const int rows = RowCount(job);
     QSet<QString> outputs;
     QList<OUTPUTNAME> names;
+    int row = 0;
     for (const CConvertItem* item : job.items) {
         if (!item)
             continue;
+        if (row++ < firstAdded) {
+            // named already: the name it has stays taken
+            outputs.insert(PathKey(item->outputPath));
+            continue;
+        }
         OUTPUTNAME name;
         if (byTemplate)
-            name.path = TemplatePath(job, *item, static_cast<int>(names.size()) + 1, rows);
+            name.path = TemplatePath(job, *item, row, rows);
         if (name.path.isEmpty())
             name.path =
                 GetOutputPath(item->inputPath, job.outputFolder, job.sameAsInput, job.preset);

@@ -35,6 +35,9 @@ QString GetOutputPath(const QString& inputPath, const QString& outputFolder, boo
 // The output of every row of job (null items left out), in row order, named by the job's
 // name template (core/name_template.h); a row the template gives no name keeps its input's.
 QList<OUTPUTNAME> NameOutputs(const CConvertJob& job);
+// The same for the rows from firstAdded on (counting non-null items), added to a job whose
+// earlier rows are named already: their items' output paths stay theirs.
+QList<OUTPUTNAME> NameAddedOutputs(const CConvertJob& job, int firstAdded);
 
 // Why the job's name template cannot name its rows: an unknown field or unsafe character, a
 // row it gives no usable name, or two rows it gives one file (rows whose inputs share a

@@ -1,6 +1,7 @@
 #include "core/wizard_item_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QDir>
 
@@ -79,7 +80,15 @@ Qt::ItemFlags CWizardItemModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && m_editableColumns.contains(index.column()))
         flags |= Qt::ItemIsEditable;
+    // rows are dragged to go between rows, never onto one
+    if (m_bDraggable)
+        flags |= index.isValid() ? Qt::ItemIsDragEnabled : Qt::ItemIsDropEnabled;
     return flags;
+}
+
+Qt::DropActions CWizardItemModel::supportedDropActions() const
+{
+    return m_bDraggable ? Qt::MoveAction : QAbstractTableModel::supportedDropActions();
 }
 
 void CWizardItemModel::SetItems(const QList<CConvertItem*>& items)
@@ -117,6 +126,104 @@ void CWizardItemModel::Clear()
     beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
     m_rows.clear();
     endRemoveRows();
+}
+
+QList<int> CWizardItemModel::MovedOrder(int count, const QList<int>& rows, int delta)
+{
+    QList<int> order(count);
+    for (int row = 0; row < count; ++row)
+        order[row] = row;
+    const QSet<int> moving(rows.cbegin(), rows.cend());
+    // one place at a time, upwards; down is the same on the reversed list
+    const bool down = delta > 0;
+    for (int step = 0; step < std::abs(delta); ++step) {
+        if (down)
+            std::reverse(order.begin(), order.end());
+        int free = 0; // the first place a moving row may take
+        for (int place = 0; place < count; ++place) {
+            if (!moving.contains(order[place]))
+                continue;
+            if (place > free) {
+                std::swap(order[place], order[place - 1]);
+                free = place;
+            } else {
+                free = place + 1; // stuck at the edge or behind a stuck row
+            }
+        }
+        if (down)
+            std::reverse(order.begin(), order.end());
+    }
+    return order;
+}
+
+QList<int> CWizardItemModel::MoveRows(const QList<int>& rows, int delta)
+{
+    QList<int> valid;
+    for (const int row : rows) {
+        if (row >= 0 && row < rowCount())
+            valid.append(row);
+    }
+    const QList<int> order = MovedOrder(rowCount(), valid, delta);
+    Reorder(order);
+    QList<int> places;
+    for (int place = 0; place < order.size(); ++place) {
+        if (valid.contains(order[place]))
+            places.append(place);
+    }
+    return places;
+}
+
+QList<int> CWizardItemModel::MoveRowsTo(const QList<int>& rows, int target)
+{
+    const int count = rowCount();
+    QList<int> moving;
+    for (const int row : rows) {
+        if (row >= 0 && row < count && !moving.contains(row))
+            moving.append(row);
+    }
+    std::sort(moving.begin(), moving.end());
+    QList<int> order;
+    for (int row = 0; row <= count; ++row) {
+        if (row == std::clamp(target, 0, count))
+            order.append(moving);
+        if (row < count && !moving.contains(row))
+            order.append(row);
+    }
+    Reorder(order);
+    QList<int> places;
+    for (int place = 0; place < order.size(); ++place) {
+        if (moving.contains(order[place]))
+            places.append(place);
+    }
+    return places;
+}
+
+void CWizardItemModel::Reorder(const QList<int>& order)
+{
+    const int count = rowCount();
+    if (order.size() != count)
+        return;
+    QList<int> newPlace(count, -1);
+    for (int place = 0; place < count; ++place) {
+        const int old = order[place];
+        if (old < 0 || old >= count || newPlace[old] >= 0)
+            return; // not a permutation
+        newPlace[old] = place;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<ROW> rows;
+    rows.reserve(size_t(count));
+    for (const int old : order)
+        rows.push_back(std::move(m_rows[size_t(old)]));
+    m_rows = std::move(rows);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from)
+        to.append(index.isValid() ? this->index(newPlace[index.row()], index.column())
+                                  : QModelIndex());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 CConvertItem* CWizardItemModel::GetItem(int row) const

@@ -43,12 +43,27 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override;
 
     // Rows. The items are the caller's and must outlive their rows; null is no row.
     void SetItems(const QList<CConvertItem*>& items);
     void AppendItem(CConvertItem* item);
     void RemoveRow(int row);
     void Clear();
+    // Moves the rows (any order, repeats ignored) delta places up (negative) or down, as
+    // one block that keeps its gaps; a block at the top or bottom goes no further while
+    // the others close up to it. Selections and current rows of views follow their rows.
+    // Returns the rows' new places, ascending.
+    QList<int> MoveRows(const QList<int>& rows, int delta);
+    // The order MoveRows gives count rows: entry n is the old row now at row n.
+    static QList<int> MovedOrder(int count, const QList<int>& rows, int delta);
+    // Moves the rows, in their order, to stand together before row target (the row count:
+    // at the end), as a drop there puts them. Returns their new places.
+    QList<int> MoveRowsTo(const QList<int>& rows, int target);
+    // Puts the rows in order (entry n: the old row to show at row n; a permutation).
+    void Reorder(const QList<int>& order);
+    // Views may drag rows to move them (the model itself only allows it; the view moves).
+    void SetRowsDraggable(bool draggable) { m_bDraggable = draggable; }
     CConvertItem* GetItem(int row) const;
     QList<CConvertItem*> GetItems() const;
     int FindRow(const CConvertItem* item) const;
@@ -73,6 +88,7 @@ private:
     std::vector<ROW> m_rows;
     QSet<int> m_editableColumns;
     EditHandler m_editHandler;
+    bool m_bDraggable = false;
 };
 
 // A step's view of the model: the columns it shows, in the model's order, with its own

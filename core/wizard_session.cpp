@@ -66,6 +66,16 @@ bool CWizardSession::IsConverted(const CConvertItem* item) const
     return m_outputs.contains(item);
 }
 
+void CWizardSession::AddRunItems(const QList<CConvertItem*>& items)
+{
+    for (const CConvertItem* item : items) {
+        if (!item)
+            continue;
+        m_runItems.append(item);
+        m_converted.insert(item);
+    }
+}
+
 void CWizardSession::EndRun(const CConvertRun& run)
 {
     m_running = false;

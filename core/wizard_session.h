@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "core/convert_item.h"
 #include "core/convert_job.h"
@@ -39,6 +40,19 @@ public:
     // leaves none.
     void SetInputSource(InputSource source) { m_inputSource = std::move(source); }
     QList<CConvertItem*> GetInputItems() const;
+    // How files join the input list while a run goes on: through the first step's file
+    // dialog, its folder dialog, or as the paths given (dropped files and folders).
+    enum class Addition { FilesDialog, FolderDialog, Paths };
+    // Adds to the input list as the first step does (its dialogs, probing and messages)
+    // and gives the items it added, in order; set by the first step.
+    using InputAdder = std::function<QList<CConvertItem*>(Addition how, const QStringList& paths)>;
+    void SetInputAdder(InputAdder adder) { m_inputAdder = std::move(adder); }
+    // The items added; none without an adder.
+    QList<CConvertItem*> AddInputs(Addition how, const QStringList& paths = {}) const
+    {
+        return m_inputAdder ? m_inputAdder(how, paths) : QList<CConvertItem*>();
+    }
+
     // The item is being deleted: it no longer counts as converted (its address may be
     // reused for a new item).
     void ForgetItem(const CConvertItem* item)
@@ -82,6 +96,8 @@ public:
     // A run of job is under way: its items count as converted while it runs (the run asks
     // its own question before it is closed), the last results go.
     void BeginRun(const CConvertJob& job);
+    // Items the run under way took as rows after its others, in their order.
+    void AddRunItems(const QList<CConvertItem*>& items);
     // The run (of the job BeginRun was given) has ended: its rows, with their outputs and
     // outcomes, become the results, and only the items whose row was converted count as
     // converted.
@@ -96,6 +112,7 @@ public:
 
 private:
     InputSource m_inputSource;
+    InputAdder m_inputAdder;
     WIZARDOUTPUT m_output;
     bool m_running = false;
     QSet<const CConvertItem*> m_converted; // identities only, never dereferenced

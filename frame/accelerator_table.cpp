@@ -13,8 +13,8 @@ QList<CAcceleratorTable::Entry> CAcceleratorTable::Load(int tableId)
     QList<int> ids;
     switch (tableId) {
     case kInputTable:
-        ids = {ID_PLAYER_PREVIEW, ID_ITEM_SETTINGS,   ID_INPUT_DELETE,
-               ID_INPUT_CLEAR,    ID_INPUT_ADD_FILES, ID_INPUT_ADD_FOLDER};
+        ids = {ID_PLAYER_PREVIEW,  ID_ITEM_SETTINGS,    ID_INPUT_DELETE,  ID_INPUT_CLEAR,
+               ID_INPUT_ADD_FILES, ID_INPUT_ADD_FOLDER, ID_INPUT_MOVE_UP, ID_INPUT_MOVE_DOWN};
         break;
     case kOutputTable:
         ids = {ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO, ID_PLAYER_PLAY, ID_OUTPUT_DELETE,

@@ -11,6 +11,8 @@ enum CommandId : int {
     ID_ITEM_SETTINGS = 32784, // "Settings..." on Step 1, "Properties..." on Step 4
     ID_INPUT_DELETE = 32787,
     ID_INPUT_CROP = 32789,
+    ID_INPUT_MOVE_UP = 32840,
+    ID_INPUT_MOVE_DOWN = 32841,
 
     // the wizard's own commands
     ID_WIZARD_OPTIONS = 32788,

@@ -25,6 +25,10 @@ const CCommandTable::Entry kCommands[] = {
      QT_TRANSLATE_NOOP("CCommandTable", "Properties..."), false},
     {ID_INPUT_CROP, QT_TRANSLATE_NOOP("CCommandTable", "Crop Video"),
      QT_TRANSLATE_NOOP("CCommandTable", "Crop..."), QKeyCombination(), "crop"},
+    {ID_INPUT_MOVE_UP, QT_TRANSLATE_NOOP("CCommandTable", "Move Up"),
+     QT_TRANSLATE_NOOP("CCommandTable", "Move &Up"), Qt::CTRL | Qt::Key_Up, "move_up"},
+    {ID_INPUT_MOVE_DOWN, QT_TRANSLATE_NOOP("CCommandTable", "Move Down"),
+     QT_TRANSLATE_NOOP("CCommandTable", "Move Do&wn"), Qt::CTRL | Qt::Key_Down, "move_down"},
 
     // the wizard's own commands
     {ID_WIZARD_OPTIONS, QT_TRANSLATE_NOOP("CCommandTable", "Options"),

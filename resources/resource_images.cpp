@@ -47,7 +47,7 @@ QList<int> CResourceImages::ToolbarCommands(int toolbarId)
     case RES_TOOLBAR_MUTE:
         return {32805, 32814};
     case RES_TOOLBAR_STEP1:
-        return {32774, 32776, 32787, 32780, 0, 32784};
+        return {32774, 32776, 32787, 32780, 0, 32840, 32841, 0, 32784};
     default:
         return {};
     }

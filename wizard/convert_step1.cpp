@@ -107,11 +107,15 @@ CConvertStep1::CConvertStep1(CWizardSession& session, CAppSettings* settings,
     connect(m_pModel, &QAbstractItemModel::dataChanged, this, changed);
     connect(m_pModel, &QAbstractItemModel::layoutChanged, this, changed);
     connect(m_pModel, &QAbstractItemModel::modelReset, this, changed);
+    m_session.SetInputAdder([this](CWizardSession::Addition how, const QStringList& paths) {
+        return AddForSession(how, paths);
+    });
 }
 
 CConvertStep1::~CConvertStep1()
 {
     m_session.SetInputSource({});
+    m_session.SetInputAdder({});
     // the player goes first: it must never see an item after the items are gone
     delete m_pPlayer;
     m_pPlayer = nullptr;
@@ -202,6 +206,12 @@ void CConvertStep1::RegisterCommands()
         const CConvertItem* item = m_pList ? GetRowItem(m_pList->GetFirstSelected()) : nullptr;
         cmdUI.Enable(item && item->inputInfo.GetFirstVideoStream() != nullptr);
     });
+    OnCommand(ID_INPUT_MOVE_UP, [this] { MoveSelectedRows(-1); });
+    OnUpdateCommandUI(ID_INPUT_MOVE_UP,
+                      [this](CCmdUI& cmdUI) { cmdUI.Enable(CanMoveSelectedRows(-1)); });
+    OnCommand(ID_INPUT_MOVE_DOWN, [this] { MoveSelectedRows(1); });
+    OnUpdateCommandUI(ID_INPUT_MOVE_DOWN,
+                      [this](CCmdUI& cmdUI) { cmdUI.Enable(CanMoveSelectedRows(1)); });
     OnCommand(ID_PLAYER_SHOW_HIDE, [this] { OnShowHidePlayer(); });
     OnUpdateCommandUI(ID_PLAYER_SHOW_HIDE, [this](CCmdUI& cmdUI) {
         cmdUI.Enable(m_pPlayer != nullptr);
@@ -254,15 +264,21 @@ bool CConvertStep1::OnInitDialog()
         return QVariant();
     });
     CreateColumns(*m_pProxy);
+    // rows are dragged within the list to move them; the drop is the page's (eventFilter)
+    m_pModel->SetRowsDraggable(true);
+    m_pList->setDragDropMode(QAbstractItemView::InternalMove);
+    m_pList->setDefaultDropAction(Qt::MoveAction);
+    m_pList->setDropIndicatorShown(true);
     connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CConvertStep1::OnSelectionChanged);
     connect(m_pList, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
 
-    // files dropped anywhere on the page land here, the list's own area included
+    // files dropped anywhere on the page land here, the list's own area included: the list
+    // takes only its own rows (InternalMove ignores other drags, which go on to the page)
     setAcceptDrops(true);
-    m_pList->setAcceptDrops(false);
-    m_pList->viewport()->setAcceptDrops(false);
+    m_pList->setAcceptDrops(true);
+    m_pList->viewport()->setAcceptDrops(true);
     m_pList->installEventFilter(this);
     m_pList->viewport()->installEventFilter(this);
 
@@ -517,7 +533,9 @@ void CConvertStep1::OnItemAdded(int, CConvertItem& item)
     m_pModel->AppendItem(&item);
     const int row = m_pProxy->GetViewRow(m_pModel->rowCount() - 1);
     m_pList->EnsureVisible(row);
-    m_pList->setFocus();
+    // files joining a run are added from another step, which keeps the focus
+    if (!m_session.IsRunning())
+        m_pList->setFocus();
     // a list without a selection selects its first new row: the player shows that file,
     // and the row with the focus frame is the one the keys act on (Home or Space would
     // otherwise find no file to play)
@@ -736,6 +754,79 @@ void CConvertStep1::OnCrop()
     UpdateRow(row);
 }
 
+QList<CConvertItem*> CConvertStep1::AddForSession(CWizardSession::Addition how,
+                                                  const QStringList& paths)
+{
+    // new rows go to the model's end
+    const int before = m_pModel->rowCount();
+    switch (how) {
+    case CWizardSession::Addition::FilesDialog:
+        OnAddFiles();
+        break;
+    case CWizardSession::Addition::FolderDialog:
+        OnAddFolder();
+        break;
+    case CWizardSession::Addition::Paths:
+        AddPaths(paths, false);
+        break;
+    }
+    QList<CConvertItem*> added;
+    for (int row = before; row < m_pModel->rowCount(); ++row)
+        added.append(m_pModel->GetItem(row));
+    return added;
+}
+
+void CConvertStep1::KeepShownOrder()
+{
+    if (m_pProxy->sortColumn() < 0)
+        return;
+    QList<int> order;
+    for (int row = 0; row < m_pProxy->rowCount(); ++row)
+        order.append(m_pProxy->GetModelRow(row));
+    m_pModel->Reorder(order);
+    m_pProxy->sort(-1);
+    m_pList->ClearSortMark();
+}
+
+bool CConvertStep1::CanMoveSelectedRows(int delta) const
+{
+    if (!m_pList)
+        return false;
+    const QList<int> rows = m_pList->GetSelectedRows();
+    if (rows.isEmpty() || delta == 0)
+        return false;
+    // stuck only when the selection fills that end of the list
+    const int count = m_pList->GetItemCount();
+    const int edge = delta < 0 ? 0 : count - int(rows.size());
+    for (int index = 0; index < rows.size(); ++index) {
+        if (rows[index] != edge + index)
+            return true;
+    }
+    return false;
+}
+
+void CConvertStep1::MoveSelectedRows(int delta)
+{
+    if (!CanMoveSelectedRows(delta))
+        return;
+    KeepShownOrder();
+    // unsorted, the view's rows are the model's
+    const QList<int> places = m_pModel->MoveRows(m_pList->GetSelectedRows(), delta);
+    if (!places.isEmpty())
+        m_pList->EnsureVisible(delta < 0 ? places.first() : places.last());
+}
+
+void CConvertStep1::MoveSelectedRowsTo(int viewRow)
+{
+    const QList<int> rows = m_pList ? m_pList->GetSelectedRows() : QList<int>();
+    if (rows.isEmpty())
+        return;
+    KeepShownOrder();
+    const QList<int> places = m_pModel->MoveRowsTo(rows, viewRow);
+    if (!places.isEmpty())
+        m_pList->EnsureVisible(places.first());
+}
+
 void CConvertStep1::RepaintAfterDialog()
 {
     // the files are probed on this thread, which paints nothing until they all are: the
@@ -830,6 +921,25 @@ bool CConvertStep1::eventFilter(QObject* watched, QEvent* event)
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         OpenContextMenu(menuEvent->reason() == QContextMenuEvent::Keyboard, menuEvent->globalPos());
         return true;
+    }
+    if (event->type() == QEvent::Drop && m_pList && watched == m_pList->viewport()) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->source() == m_pList) {
+            // the rows go before the row under the pointer, or after it in its lower half
+            const QPoint point = drop->position().toPoint();
+            const QModelIndex index = m_pList->indexAt(point);
+            int target = m_pList->GetItemCount();
+            if (index.isValid())
+                target =
+                    index.row() + (point.y() > m_pList->visualRect(index).center().y() ? 1 : 0);
+            if (!index.isValid() || !m_pList->IsSelected(index.row()))
+                MoveSelectedRowsTo(target);
+            // moved here: the model removes no rows after a move (it has no removeRows)
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+            m_pList->viewport()->update();
+            return true;
+        }
     }
     return CListPlayerPage::eventFilter(watched, event);
 }

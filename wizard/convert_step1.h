@@ -2,9 +2,11 @@
 // CConvertStep1: the wizard's first step, the input list. Files come from "Add Files",
 // "Add Folder", playlists, drag and drop and the command line; each accepted file becomes
 // one CConvertItem and one row (file name with its icon, length, folder). The rows sort by
-// header clicks. The player pane on the right plays the selected row's item; the splitter
-// between list and player moves, and the player can be hidden. The page owns the items:
-// an item is deleted with its row. The wizard's session reads them through the page.
+// header clicks or are moved (Move Up/Down, Ctrl+Up/Down, dragging them in the list): the
+// order shown is the order of conversion. The player pane on the right plays the selected
+// row's item; the splitter between list and player moves, and the player can be hidden.
+// The page owns the items: an item is deleted with its row. The wizard's session reads
+// them through the page.
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "core/encoder_engine.h"
 #include "core/input_list.h"
 #include "core/wizard_item_model.h"
+#include "core/wizard_session.h"
 #include "player/player_observer.h"
 #include "wizard/list_player_page.h"
 
@@ -59,6 +62,13 @@ public:
     CConvertItem* GetRowItem(int row) const;
     // The row's state image: 1 while its item plays, 2 while paused, else 0.
     int GetRowStateImage(int row) const;
+    // Moves the selected rows delta places up (negative) or down, or all of them before
+    // the row shown at viewRow (the row count: to the end), as dragging them there does;
+    // the selection goes with them. A sorted list keeps the order it shows, unsorted.
+    void MoveSelectedRows(int delta);
+    void MoveSelectedRowsTo(int viewRow);
+    // The selected rows can go delta places (some are not at that end yet).
+    bool CanMoveSelectedRows(int delta) const;
 
     QToolBar* GetFileToolBar() const { return m_pFileBar; }
     QToolBar* GetPlayerToolBar() const { return m_pPlayerBar; }
@@ -116,6 +126,10 @@ private:
     // does not fit.
     void ApplyToRows(const QList<int>& rows, const CSharedSettings& changes);
     void OnCrop();
+    // The order the list shows becomes the model's own and the list is no longer sorted.
+    void KeepShownOrder();
+    // The first step's additions for the session (files joining a run): the items added.
+    QList<CConvertItem*> AddForSession(CWizardSession::Addition how, const QStringList& paths);
     void OnSelectionChanged();
     void OnRowDoubleClicked(int row);
     // Deletes a row and its item; the player lets go of the item first.

@@ -6,15 +6,21 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -45,6 +51,18 @@ namespace {
 constexpr int STATEIMAGE_CONVERTING = 1;
 constexpr int STATEIMAGE_DONE = 2;
 constexpr int STATEIMAGE_FAILED = 3;
+
+QStringList LocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
 
 } // namespace
 
@@ -162,6 +180,17 @@ int CConvertStep3::OnCreate()
     m_pCloseWizardBox->setObjectName(QStringLiteral("closeWizard"));
     m_pShutdownBox = new QCheckBox(tr("Shut&down the computer"), this);
     m_pShutdownBox->setObjectName(QStringLiteral("shutdown"));
+    m_pAddButton = new QPushButton(tr("&Add to this batch"), this);
+    m_pAddButton->setObjectName(QStringLiteral("addToBatch"));
+    m_pAddButton->setToolTip(tr("Add files that convert after the files waiting"));
+    auto* addMenu = new QMenu(m_pAddButton);
+    addMenu->addAction(tr("Files..."), this,
+                       [this] { AddToBatch(CWizardSession::Addition::FilesDialog); });
+    addMenu->addAction(tr("Folder..."), this,
+                       [this] { AddToBatch(CWizardSession::Addition::FolderDialog); });
+    m_pAddButton->setMenu(addMenu);
+    m_pAddButton->setEnabled(false);
+    setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,6 +212,7 @@ int CConvertStep3::OnCreate()
     whenDoneRow->addSpacing(16);
     whenDoneRow->addWidget(m_pShutdownBox);
     whenDoneRow->addStretch(1);
+    whenDoneRow->addWidget(m_pAddButton);
     layout->addSpacing(4);
     layout->addLayout(whenDoneRow);
 
@@ -273,12 +303,14 @@ bool CConvertStep3::OnSetActive()
         m_controller->Start();
         ShowNewRun();
     }
+    m_pAddButton->setEnabled(CanAddToBatch());
     return CPropertyPageEx2::OnSetActive();
 }
 
 int CConvertStep3::OnWizardNext()
 {
     RequestStop();
+    m_pAddButton->setEnabled(false);
     return -1;
 }
 
@@ -310,6 +342,46 @@ void CConvertStep3::ShowNewRun()
         rows.append(&item);
     }
     m_pModel->SetItems(rows);
+}
+
+bool CConvertStep3::CanAddToBatch() const
+{
+    return m_controller->IsRunning() && !m_controller->IsStopRequested();
+}
+
+int CConvertStep3::AddToBatch(CWizardSession::Addition how, const QStringList& paths)
+{
+    if (!CanAddToBatch())
+        return 0;
+    // the first step probes the files and says what it refused; the run may end meanwhile
+    const QList<CConvertItem*> items = m_session.AddInputs(how, paths);
+    if (items.isEmpty())
+        return 0;
+    const int first = m_controller->AppendItems(items);
+    if (first < 0) {
+        // the files stay in the input list for the next run
+        QMessageBox::information(this, GetApplicationTitle(),
+                                 tr("The batch has ended: the files added are in the list for "
+                                    "the next conversion."));
+        return 0;
+    }
+    ShowAddedRows(first);
+    return m_controller->GetRowCount() - first;
+}
+
+void CConvertStep3::ShowAddedRows(int first)
+{
+    const int count = m_controller->GetRowCount();
+    if (first != int(m_rowItems.size()))
+        return;
+    for (int row = first; row < count; ++row) {
+        CConvertItem& item = m_rowItems.emplace_back();
+        item.inputPath = m_controller->GetRowItem(row)->inputPath;
+        item.state = ITEMSTATE_WAITING;
+        m_rowStateImages.push_back(0);
+        m_pModel->AppendItem(&item);
+    }
+    ShowBatch();
 }
 
 int CConvertStep3::GetRowStateImage(int row) const
@@ -418,6 +490,7 @@ void CConvertStep3::ShowPosition()
 void CConvertStep3::OnRunEnded()
 {
     m_nCurrentRow = -1;
+    m_pAddButton->setEnabled(false);
     // rows a stop kept from starting say so
     const std::vector<CConvertItem>& results = m_session.GetResults();
     for (int row = 0; row < m_pModel->rowCount() && row < static_cast<int>(results.size()); ++row) {
@@ -503,6 +576,29 @@ void CConvertStep3::hideEvent(QHideEvent* event)
         m_controller->StopAndWait();
     }
     CPropertyPageEx2::hideEvent(event);
+}
+
+void CConvertStep3::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (CanAddToBatch() && !LocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CConvertStep3::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (CanAddToBatch() && !LocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CConvertStep3::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalPaths(event->mimeData());
+    if (paths.isEmpty() || !CanAddToBatch())
+        return;
+    event->acceptProposedAction();
+    // the drop is finished first: the dragging program must not wait for the probing
+    QTimer::singleShot(0, this,
+                       [this, paths] { AddToBatch(CWizardSession::Addition::Paths, paths); });
 }
 
 bool CConvertStep3::OnQueryCancel()

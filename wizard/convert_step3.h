@@ -8,7 +8,9 @@
 // (replace a file?) is asked here; a file that fails only marks its row, with the reason in
 // its tooltip. When the run ends the status line says how many files converted and failed,
 // the page stores its choices and does what "When done:" asks (open the folder, close the
-// wizard, power the computer off), or shows the last step.
+// wizard, power the computer off), or shows the last step. While files convert, "Add to this
+// batch" and files dropped on the page join the run after the rows waiting.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,10 +20,12 @@
 #include "controls/image_list.h"
 #include "core/convert_controller.h"
 #include "core/convert_item.h"
+#include "core/wizard_session.h"
 #include "frame/property_page_ex2.h"
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QProgressBar;
 class CAppSettings;
 class CBatchNotifier;
@@ -30,7 +34,6 @@ class CItemListView;
 class CSleepInhibitor;
 class CWizardItemModel;
 class CWizardItemProxy;
-class CWizardSession;
 
 class CConvertStep3 : public CPropertyPageEx2
 {
@@ -79,6 +82,11 @@ public:
     QCheckBox* GetOpenFolderBox() const { return m_pOpenFolderBox; }
     QCheckBox* GetCloseWizardBox() const { return m_pCloseWizardBox; }
     QCheckBox* GetShutdownBox() const { return m_pShutdownBox; }
+    QPushButton* GetAddButton() const { return m_pAddButton; }
+    // Adds files to the run under way through the session's first step, as that step adds
+    // them (its dialog for FilesDialog and FolderDialog; paths for Paths), and lists the
+    // rows the run takes. The number of rows added.
+    int AddToBatch(CWizardSession::Addition how, const QStringList& paths = {});
 
     int OnCreate() override;
     bool OnInitDialog() override;
@@ -88,6 +96,9 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
@@ -98,6 +109,10 @@ private:
     void ConnectController();
     // Lists the controller's rows for the run that starts.
     void ShowNewRun();
+    // Lists the controller's rows from first on, which the run took after the others.
+    void ShowAddedRows(int first);
+    // Files can join the run: it goes on and is not stopping.
+    bool CanAddToBatch() const;
     void OnRowStarted(int row);
     void OnRunEnded();
     void DoWhenDone();
@@ -123,8 +138,9 @@ private:
     std::unique_ptr<CBatchNotifier> m_ownNotifier;
 
     // The list shows the page's copies of the run's rows: the worker writes the run's own
-    // items while they convert, so a row takes the outcome the controller hands over.
-    std::vector<CConvertItem> m_rowItems;
+    // items while they convert, so a row takes the outcome the controller hands over. A
+    // deque: rows added to the run go at its end while the model points to the others.
+    std::deque<CConvertItem> m_rowItems;
     std::vector<int> m_rowStateImages;
     CWizardItemModel* m_pModel = nullptr;
     CWizardItemProxy* m_pProxy = nullptr;
@@ -136,5 +152,6 @@ private:
     QCheckBox* m_pOpenFolderBox = nullptr;
     QCheckBox* m_pCloseWizardBox = nullptr;
     QCheckBox* m_pShutdownBox = nullptr;
+    QPushButton* m_pAddButton = nullptr;
     CImageList m_stateImages;
 };

@@ -220,7 +220,8 @@ int CConvertWizard::GetUnconvertedListSize() const
 
 void CConvertWizard::reject()
 {
-    const int count = GetUnconvertedListSize();
+    // a kept list is offered back at the next start: nothing is lost by closing
+    const int count = m_strListPath.isEmpty() ? GetUnconvertedListSize() : 0;
     if (count > 0 && isVisible()) {
         const QString product = QString::fromUtf8(kProductName);
         const QString text =

@@ -262,6 +262,91 @@ TEST_F(ParallelRunTest, StopCancelsEveryRunningFile)
     EXPECT_EQ(summary.notConverted, 2);
 }
 
+// Rows added while the first file converts run after the rows waiting, one at a time and
+// several at once, with outputs named clear of the rows there; a run that has ended takes no
+// more rows.
+TEST_F(ParallelRunTest, RowsAddedWhileRunningConvertAfterTheWaitingOnes)
+{
+    AddInputs({"a.flv", "b.flv", "c.flv"});
+    QDir().mkpath(inputs + "/more");
+    AddInputs({"more/b.flv", "d.flv"});
+    const QList<CConvertItem*> all = Items();
+    const int userState = all[3]->state;
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        for (const QString& name : QDir(outputs).entryList(QDir::Files))
+            QFile::remove(outputs + "/" + name);
+        // a.flv converts until the rows are added
+        std::mutex lock;
+        std::condition_variable changed;
+        bool aStarted = false;
+        bool added = false;
+        QStringList converted;
+        CConvertRun* current = nullptr;
+        bool handedOutFirst = true; // every earlier row was before an added one started
+        engine.onConvert = [&](const CEncodeArgs& args, CConvertListener*) {
+            if (args.inputPath.contains("/more/") || args.inputPath.endsWith("/d.flv")) {
+                const QList<int> running = current->GetRunningRows();
+                for (int row = 0; row < 3; ++row) {
+                    if (current->GetOutcome(row).state == ITEMSTATE_WAITING &&
+                        !running.contains(row))
+                        handedOutFirst = false;
+                }
+            }
+            std::unique_lock guard(lock);
+            converted.append(QDir(inputs).relativeFilePath(args.inputPath));
+            if (args.inputPath.endsWith("/a.flv")) {
+                aStarted = true;
+                changed.notify_all();
+                changed.wait_for(guard, morvane::test::ScaledTimeout(std::chrono::minutes(1)),
+                                 [&] { return added; });
+            }
+            WriteFile(args.outputPath, "converted");
+            return 0;
+        };
+        ParallelListener listener;
+        CConvertRun run(engine);
+        current = &run;
+        run.SetListener(&listener);
+        run.PrepareRun(
+            {.items = all.mid(0, 3), .outputFolder = outputs, .preset = avi, .parallelJobs = jobs});
+        std::thread worker([&] { run.ConvertAll(); });
+        {
+            std::unique_lock guard(lock);
+            ASSERT_TRUE(changed.wait_for(guard,
+                                         morvane::test::ScaledTimeout(std::chrono::minutes(1)),
+                                         [&] { return aStarted; }));
+        }
+        EXPECT_EQ(run.AppendRows({nullptr, all[3], all[4]}), 3);
+        {
+            std::lock_guard guard(lock);
+            added = true;
+            changed.notify_all();
+        }
+        worker.join();
+
+        // side by side, the threads of the rows handed out reach the engine in any order
+        EXPECT_TRUE(handedOutFirst);
+        QStringList order{"a.flv", "b.flv", "c.flv", "more/b.flv", "d.flv"};
+        if (jobs > 1) {
+            converted.sort();
+            order.sort();
+        }
+        EXPECT_EQ(converted, order);
+        EXPECT_EQ(RunStates(run), std::vector<int>(5, ITEMSTATE_DONE));
+        EXPECT_EQ(run.GetOutcome(3).outputPath, outputs + "/b (2).avi");
+        EXPECT_EQ(run.GetOutcome(4).outputPath, outputs + "/d.avi");
+        EXPECT_TRUE(QFileInfo::exists(outputs + "/b (2).avi"));
+        EXPECT_EQ(run.GetSummary().done, 5);
+        EXPECT_EQ(run.GetBatchProgress().percent, 100);
+        // the run has ended: nothing more joins it, and the user's items are untouched
+        EXPECT_EQ(run.AppendRows({all[4]}), -1);
+        EXPECT_EQ(run.GetRowCount(), 5);
+        EXPECT_EQ(all[3]->state, userState);
+        EXPECT_TRUE(all[3]->outputPath.isEmpty());
+    }
+}
+
 TEST(BatchProgress, PercentSpeedAndTimeLeft)
 {
     CBatchProgress batch;

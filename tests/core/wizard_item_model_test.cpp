@@ -1,11 +1,13 @@
 // The wizard's item model and a step's proxy over it: the rows and cells the items give,
 // the columns a step picks with its titles, sorting by header clicks without losing the
-// row-to-item link, and the notices a view needs when an item or its outcome changes.
+// row-to-item link, the notices a view needs when an item or its outcome changes, and rows
+// moved up, down or to a drop place with the selection following them.
 #include <memory>
 #include <vector>
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,6 +56,9 @@ private slots:
     void sortingKeepsEachRowsItem();
     void changesReachTheView();
     void editsGoToTheHandler();
+    void movedOrder_data();
+    void movedOrder();
+    void movedRowsKeepTheirItemsAndSelection();
 
 private:
     std::vector<std::unique_ptr<CConvertItem>> m_items;
@@ -225,6 +230,94 @@ void WizardItemModelTest::editsGoToTheHandler()
     QVERIFY(!proxy.setData(proxy.index(2, 0), ""));
     QCOMPARE(proxy.index(2, 0).data().toString(), QString("renamed.mp4"));
     QCOMPARE(edits, (QList<QPair<int, QString>>{{2, "renamed.mp4"}, {2, ""}}));
+}
+
+void WizardItemModelTest::movedOrder_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<QList<int>>("order");
+    // five rows 0..4; the order after the move
+    QTest::newRow("up") << QList<int>{2} << -1 << QList<int>{0, 2, 1, 3, 4};
+    QTest::newRow("up at the top") << QList<int>{0} << -1 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("down") << QList<int>{2} << 1 << QList<int>{0, 1, 3, 2, 4};
+    QTest::newRow("down at the bottom") << QList<int>{4} << 1 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("block up") << QList<int>{2, 3} << -1 << QList<int>{0, 2, 3, 1, 4};
+    QTest::newRow("block down") << QList<int>{1, 2} << 1 << QList<int>{0, 3, 1, 2, 4};
+    QTest::newRow("gaps kept up") << QList<int>{1, 3} << -1 << QList<int>{1, 0, 3, 2, 4};
+    QTest::newRow("gaps kept down") << QList<int>{1, 3} << 1 << QList<int>{0, 2, 1, 4, 3};
+    QTest::newRow("top row stays, the other closes up")
+        << QList<int>{0, 2} << -1 << QList<int>{0, 2, 1, 3, 4};
+    QTest::newRow("bottom row stays, the other closes up")
+        << QList<int>{4, 1} << 1 << QList<int>{0, 2, 1, 3, 4};
+    QTest::newRow("two places") << QList<int>{3} << -2 << QList<int>{0, 3, 1, 2, 4};
+    QTest::newRow("further than the edge") << QList<int>{1} << -5 << QList<int>{1, 0, 2, 3, 4};
+    QTest::newRow("nothing selected") << QList<int>{} << 1 << QList<int>{0, 1, 2, 3, 4};
+}
+
+void WizardItemModelTest::movedOrder()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(int, delta);
+    QFETCH(QList<int>, order);
+    QCOMPARE(Model::MovedOrder(5, rows, delta), order);
+}
+
+void WizardItemModelTest::movedRowsKeepTheirItemsAndSelection()
+{
+    QAbstractItemModelTester modelTester(m_model.get(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_items.push_back(MakeItem("/media/d/delta.mkv", 10));
+    m_model->AppendItem(m_items.back().get());
+    CWizardItemProxy inputs(*m_model, {Model::COLUMN_INPUT_FILE});
+    QItemSelectionModel selection(&inputs);
+    const auto select = [&](const QList<int>& rows) {
+        selection.clearSelection();
+        for (const int row : rows)
+            selection.select(inputs.index(row, 0), QItemSelectionModel::Select);
+        selection.setCurrentIndex(inputs.index(rows.last(), 0), QItemSelectionModel::NoUpdate);
+    };
+    const auto selected = [&] {
+        QList<int> rows;
+        for (const QModelIndex& index : selection.selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QSignalSpy layouts(m_model.get(), &QAbstractItemModel::layoutChanged);
+
+    // Beta, alpha, gamma, delta: the non-contiguous alpha and delta go up together
+    select({1, 3});
+    QCOMPARE(m_model->MoveRows({1, 3}, -1), QList<int>({0, 2}));
+    QCOMPARE(Column(inputs, 0), QStringList({"alpha.avi", "Beta.flv", "delta.mkv", "gamma.mp4"}));
+    QCOMPARE(selected(), QList<int>({0, 2}));
+    QCOMPARE(selection.currentIndex().row(), 2);
+    QCOMPARE(m_model->GetItem(0), m_items[1].get());
+    QCOMPARE(layouts.count(), 1);
+
+    // dropped at the end, then before the first row
+    select({0, 1});
+    QCOMPARE(m_model->MoveRowsTo({0, 1}, 4), QList<int>({2, 3}));
+    QCOMPARE(Column(inputs, 0), QStringList({"delta.mkv", "gamma.mp4", "alpha.avi", "Beta.flv"}));
+    QCOMPARE(selected(), QList<int>({2, 3}));
+    QCOMPARE(m_model->MoveRowsTo({3}, 0), QList<int>({0}));
+    QCOMPARE(Column(inputs, 0), QStringList({"Beta.flv", "delta.mkv", "gamma.mp4", "alpha.avi"}));
+    // a drop in the middle of the rows it moves keeps them together there
+    QCOMPARE(m_model->MoveRowsTo({0, 2}, 1), QList<int>({0, 1}));
+    QCOMPARE(Column(inputs, 0), QStringList({"Beta.flv", "gamma.mp4", "delta.mkv", "alpha.avi"}));
+
+    // only a whole permutation reorders
+    m_model->Reorder({0, 0, 1, 2});
+    m_model->Reorder({0, 1});
+    QCOMPARE(Column(inputs, 0), QStringList({"Beta.flv", "gamma.mp4", "delta.mkv", "alpha.avi"}));
+
+    // a draggable model lets rows be dragged and dropped between them, never onto one
+    QVERIFY(!(m_model->flags(m_model->index(0, 0)) & Qt::ItemIsDragEnabled));
+    m_model->SetRowsDraggable(true);
+    QVERIFY(m_model->flags(m_model->index(0, 0)) & Qt::ItemIsDragEnabled);
+    QVERIFY(!(m_model->flags(m_model->index(0, 0)) & Qt::ItemIsDropEnabled));
+    QVERIFY(m_model->flags(QModelIndex()) & Qt::ItemIsDropEnabled);
+    QCOMPARE(m_model->supportedDropActions(), Qt::MoveAction);
 }
 
 QTEST_GUILESS_MAIN(WizardItemModelTest)

@@ -30,7 +30,7 @@ void CommandTableTest::everyCommandHasTextAndItsIcon()
         ID_OUTPUT_RENAME,    ID_OUTPUT_SAVE_PLAYLIST, ID_OUTPUT_COPY_TO, ID_OUTPUT_MOVE_TO,
         ID_PLAYER_SHOW_HIDE, ID_PLAYER_PLAY,          ID_PLAYER_PAUSE,   ID_PLAYER_STOP,
         ID_PLAYER_MUTE,      ID_PLAYER_SET_START,     ID_PLAYER_SET_END, ID_PLAYER_PLAY_INPUT,
-        ID_PLAYER_UNMUTE,    ID_PLAYER_PREVIEW,
+        ID_PLAYER_UNMUTE,    ID_PLAYER_PREVIEW,       ID_INPUT_MOVE_UP,  ID_INPUT_MOVE_DOWN,
     };
     QList<int> sorted = all;
     std::sort(sorted.begin(), sorted.end());

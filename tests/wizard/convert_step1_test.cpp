@@ -34,6 +34,7 @@
 #include "controls/system_image_list.h"
 #include "core/app_settings.h"
 #include "core/convert_item.h"
+#include "core/convert_listener.h"
 #include "core/convert_run.h"
 #include "core/dialog_folders.h"
 #include "core/engine_host.h"
@@ -133,6 +134,7 @@ private slots:
     void deleteAndClearFollowTheKeysAndTheCaption();
     void keysWorkAnywhereInTheWindowButLeaveTextBoxesTheirKeys();
     void headerClicksSortByNameAndLength();
+    void movedRowsAreTheOrderOfConversion();
     void commandsFollowTheListsState();
     void contextMenuOfTheList();
     void settingsSheetEditsReachTheConvertedOutput();
@@ -704,6 +706,72 @@ void ConvertStep1Test::headerClicksSortByNameAndLength()
                  list->GetItemText(row, 0));
 }
 
+// Rows moved by the keys, the buttons and a drop (also in a sorted list, whose shown order
+// they start from) are the order a run converts them in; the selection moves with them.
+void ConvertStep1Test::movedRowsAreTheOrderOfConversion()
+{
+    QCOMPARE(AddFiles({"a_clip.flv", "B_clip.flv", "c_silent.flv", "other.avi"}), 4);
+    CItemListView* list = m_step->GetList();
+    ClickHeader(0);
+    ClickHeader(0);
+    QCOMPARE(RowNames(m_step),
+             (QStringList{"other.avi", "c_silent.flv", "B_clip.flv", "a_clip.flv"}));
+    const auto select = [&](const QList<int>& rows) {
+        list->SelectItem(rows.first(), true, true);
+        for (const int row : rows)
+            list->SelectItem(row, true, false);
+    };
+
+    // the top row stays, the other selected one closes up to it; the list is unsorted now
+    select({0, 2});
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(RowNames(m_step),
+             (QStringList{"other.avi", "B_clip.flv", "c_silent.flv", "a_clip.flv"}));
+    QCOMPARE(list->GetSelectedRows(), (QList<int>{0, 1}));
+    QCOMPARE(list->GetHeaderImage(0), -1);
+    QVERIFY(RunIdleUpdate());
+    QVERIFY(!m_step->GetCommandAction(ID_INPUT_MOVE_UP)->isEnabled());
+    QVERIFY(m_step->GetCommandAction(ID_INPUT_MOVE_DOWN)->isEnabled());
+
+    m_step->GetCommandAction(ID_INPUT_MOVE_DOWN)->trigger();
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(RowNames(m_step),
+             (QStringList{"c_silent.flv", "a_clip.flv", "other.avi", "B_clip.flv"}));
+    QCOMPARE(list->GetSelectedRows(), (QList<int>{2, 3}));
+    QVERIFY(RunIdleUpdate());
+    QVERIFY(m_step->GetCommandAction(ID_INPUT_MOVE_UP)->isEnabled());
+    QVERIFY(!m_step->GetCommandAction(ID_INPUT_MOVE_DOWN)->isEnabled());
+
+    // what a drag does: the selection goes before the row it is dropped on
+    select({3});
+    m_step->MoveSelectedRowsTo(1);
+    const QStringList order{"c_silent.flv", "B_clip.flv", "a_clip.flv", "other.avi"};
+    QCOMPARE(RowNames(m_step), order);
+    QCOMPARE(list->GetSelectedRows(), QList<int>{1});
+    QVERIFY(list->dragEnabled());
+    QCOMPARE(list->dragDropMode(), QAbstractItemView::InternalMove);
+
+    // the run starts the rows in that order
+    struct CStartOrder : CConvertListener
+    {
+        QStringList names;
+        void OnItemStarted(int, const CConvertItem& item) override
+        {
+            names << QFileInfo(item.inputPath).fileName();
+        }
+    } started;
+    CConvertRun run(m_engines.GetEncoder());
+    run.SetListener(&started);
+    CConvertJob job = m_wizard->GetSession().MakeJob(nullptr);
+    job.outputFolder = QString::fromStdString(morvane::test::MakeTempFolder("moved").string());
+    job.preset = m_engines.GetCatalog()->FindFormat("AVI")->GetPreset(0);
+    run.PrepareRun(job);
+    run.ConvertAll();
+    QCOMPARE(started.names, order);
+    QCOMPARE(run.GetSummary().done, 4);
+}
+
 void ConvertStep1Test::commandsFollowTheListsState()
 {
     struct Expected
@@ -748,7 +816,8 @@ void ConvertStep1Test::commandsFollowTheListsState()
     QStringList texts;
     for (QAction* action : m_step->GetFileToolBar()->actions())
         texts << (action->isSeparator() ? QString("-") : action->text());
-    QCOMPARE(texts, (QStringList{"Add Files", "Add Folder", "Remove", "Clear", "-", "Settings"}));
+    QCOMPARE(texts, (QStringList{"Add Files", "Add Folder", "Remove", "Clear", "-", "Move Up",
+                                 "Move Down", "-", "Settings"}));
 }
 
 void ConvertStep1Test::contextMenuOfTheList()

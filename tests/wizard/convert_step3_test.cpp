@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -113,6 +114,7 @@ private slots:
     void shutdownCountsDownAndCanBeCancelled();
     void percentageAndColumns();
     void parallelRunShowsEveryFileAndStops();
+    void filesAddedDuringARunConvertAfterTheWaitingOnes();
 
 private:
     // Opens the wizard on step 2 with the output folder typed in.
@@ -662,6 +664,60 @@ void ConvertStep3Test::parallelRunShowsEveryFileAndStops()
         QCOMPARE(notifier.shown, QStringList({"1 file converted, 2 failed|" + output}));
     else
         QVERIFY(notifier.shown.isEmpty());
+}
+
+// Files dropped on the page while the run waits for its answer on the second file join
+// the run after that file: listed, counted, converted last with the run's format.
+void ConvertStep3Test::filesAddedDuringARunConvertAfterTheWaitingOnes()
+{
+    const QString delta = MakeClip(TempFolder("added-media"), "delta.flv");
+    QVERIFY(!delta.isEmpty());
+    const QString output = TempFolder("added");
+    WriteFile(output + "/beta.mp4", "an older file");
+    auto wizard = Open(output);
+    QVERIFY(wizard);
+    QVERIFY(AddInput(*m_input, m_clips[0], m_env.Encoder()));
+    QVERIFY(AddInput(*m_input, m_clips[1], m_env.Encoder()));
+    m_input->encoder = &m_env.Encoder();
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    QStringList started;
+    connect(&step3->GetController(), &CConvertController::rowStarted, step3, [&](int row) {
+        started << QFileInfo(step3->GetController().GetRowItem(row)->inputPath).fileName();
+    });
+
+    // the question on beta.mp4 holds the run with beta waiting: the drop comes then
+    bool dropped = false;
+    bool listed = false;
+    bool buttonOn = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<COverwriteDlg*>(modal);
+        QVERIFY(dialog);
+        buttonOn = step3->GetAddButton()->isEnabled();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_clips[2]), QUrl::fromLocalFile(delta)});
+        const QPointF point(step3->width() / 2, step3->height() / 2);
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(step3, &enter);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(step3, &drop);
+        dropped = enter.isAccepted() && drop.isAccepted();
+        listed = QTest::qWaitFor([&] { return step3->GetList()->GetItemCount() == 4; }, 30000);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("yesButton"), Qt::LeftButton);
+    });
+    QVERIFY(ConvertAndWait(*wizard, 120000));
+    QVERIFY(buttonOn);
+    QVERIFY(dropped);
+    QVERIFY(listed);
+    QCOMPARE(step3->GetList()->GetItemText(3, CConvertStep3::COLUMN_INPUT), QString("delta.flv"));
+    QCOMPARE(started, (QStringList{"alpha.flv", "beta.flv", "gamma.flv", "delta.flv"}));
+    QCOMPARE(step3->GetController().GetSummary().done, 4);
+    for (const char* name : {"alpha.mp4", "beta.mp4", "gamma.mp4", "delta.mp4"})
+        QVERIFY2(QFileInfo(QDir(output).filePath(name)).size() > 100, name);
+    QVERIFY(!step3->GetAddButton()->isEnabled());
+    // the run's results and the input list hold the added files too
+    QCOMPARE(m_input->items.size(), size_t(4));
+    QCOMPARE(wizard->GetSession().GetResults().size(), size_t(4));
+    QCOMPARE(wizard->GetSession().GetUnconvertedCount(), 0);
 }
 
 QTEST_MAIN(ConvertStep3Test)

@@ -35,8 +35,24 @@ public:
         : CPropertyPageEx2(QStringLiteral("Input Settings"), QString()), m_session(session)
     {
         m_session.SetInputSource([this] { return GetInputItems(); });
+        // paths only (no dialogs), with the encoder a test gives
+        m_session.SetInputAdder([this](CWizardSession::Addition, const QStringList& paths) {
+            QList<CConvertItem*> added;
+            for (const QString& path : paths) {
+                auto item = std::make_unique<CConvertItem>();
+                if (encoder && item->Load(path, *encoder)) {
+                    added << item.get();
+                    items.push_back(std::move(item));
+                }
+            }
+            return added;
+        });
     }
-    ~CTestInputStep() override { m_session.SetInputSource({}); }
+    ~CTestInputStep() override
+    {
+        m_session.SetInputSource({});
+        m_session.SetInputAdder({});
+    }
 
     QList<CConvertItem*> GetInputItems() const
     {
@@ -55,6 +71,7 @@ public:
     }
 
     std::vector<std::unique_ptr<CConvertItem>> items;
+    CEncoderEngine* encoder = nullptr; // probes the files added through the session
 
 private:
     CWizardSession& m_session;
