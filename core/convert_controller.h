@@ -52,6 +52,11 @@ public:
     bool IsPending() const { return m_bRunPending; }
     void RequestStop();
     bool IsStopRequested() const;
+    // Holds the converting files until Resume (CConvertRun::Pause); nothing without a
+    // worker. A stop ends a paused run too.
+    void Pause();
+    void Resume();
+    bool IsPaused() const;
     // Stops the run and waits for its worker, answering its questions meanwhile with the
     // view's callbacks; runEnded has been emitted when it returns.
     void StopAndWait();

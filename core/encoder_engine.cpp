@@ -28,6 +28,9 @@ int ProgressCallback(int code, uint16_t subCode, intptr_t value, void* context)
     }
     case VXE_PROGRESS_CANCEL:
         return listener->IsCancelled();
+    case VXE_PROGRESS_HOLD:
+        listener->WaitWhilePaused();
+        return 0;
     default:
         return 1;
     }
