@@ -451,7 +451,8 @@ QString CCliOptions::HelpText()
         "\n"
         "Fields are separated by tabs. The presets are read from the user's store, which\n"
         "morvane-cli changes only with --import-presets. Ctrl+C cancels the files being\n"
-        "converted (no partial output is left) and the files after them.\n"
+        "converted (no partial output is left) and the files after them. Ctrl+Z pauses\n"
+        "the run until it is continued (fg).\n"
         "\n"
         "Exit status: 0 when every file was converted, 1 when any failed or was skipped,\n"
         "2 when the command line is not understood, 130 when cancelled with Ctrl+C.\n");

@@ -112,6 +112,14 @@ void CCliProgress::OnItemStarted(int row, const CConvertItem& item)
     Draw(true);
 }
 
+void CCliProgress::OnRowHeld(int /*row*/, bool held)
+{
+    if (held)
+        return;
+    std::lock_guard lock(m_lock);
+    Draw(true);
+}
+
 void CCliProgress::OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*total*/)
 {
     std::lock_guard lock(m_lock);

@@ -23,6 +23,8 @@ public:
     CCliProgress(const CCliConsole& console, const CConvertRun& run);
 
     void OnRowProgress(int row, int64_t position, int64_t total) override;
+    // After a pause (Ctrl+Z) the bar is drawn again at once, below what the shell wrote.
+    void OnRowHeld(int row, bool held) override;
     OverwriteAnswer AskOverwrite(const CConvertItem& item) override;
     void OnItemStarted(int row, const CConvertItem& item) override;
     void OnItemFinished(int row, const CConvertItem& item, const QString& errorText) override;

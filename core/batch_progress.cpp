@@ -27,6 +27,25 @@ void CBatchProgress::Start(const std::vector<int64_t>& rowDurationsMs, int64_t n
     m_sampleConverted = 0;
     m_speed = 0;
     m_settled = false;
+    m_pausedMs = -1;
+}
+
+void CBatchProgress::Pause(int64_t nowMs)
+{
+    std::lock_guard lock(m_lock);
+    if (m_pausedMs < 0)
+        m_pausedMs = nowMs;
+}
+
+void CBatchProgress::Resume(int64_t nowMs)
+{
+    std::lock_guard lock(m_lock);
+    if (m_pausedMs < 0)
+        return;
+    const int64_t paused = std::max<int64_t>(nowMs - m_pausedMs, 0);
+    m_startMs += paused;
+    m_sampleMs += paused;
+    m_pausedMs = -1;
 }
 
 void CBatchProgress::AddRows(const std::vector<int64_t>& rowDurationsMs)
@@ -52,7 +71,7 @@ void CBatchProgress::SetRowPosition(int row, int64_t positionMs, int64_t nowMs)
         return;
     Row& entry = m_rows[row];
     entry.position = std::clamp<int64_t>(positionMs, 0, entry.total);
-    SampleLocked(nowMs);
+    SampleLocked(ClockLocked(nowMs));
 }
 
 void CBatchProgress::FinishRow(int row, bool converted, int64_t nowMs)
@@ -65,7 +84,7 @@ void CBatchProgress::FinishRow(int row, bool converted, int64_t nowMs)
     entry.converted = converted;
     if (converted)
         entry.position = entry.total;
-    SampleLocked(nowMs);
+    SampleLocked(ClockLocked(nowMs));
 }
 
 int64_t CBatchProgress::ConvertedLocked() const

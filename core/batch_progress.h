@@ -32,6 +32,10 @@ public:
     // The row ended: converted counts its whole duration as converted media; otherwise
     // (skipped, failed, stopped) it just leaves what is left to do.
     void FinishRow(int row, bool converted, int64_t nowMs);
+    // A paused batch's clock stands still: the time it spends paused counts neither for its
+    // speed nor for settling, so the time left goes on from where it stood.
+    void Pause(int64_t nowMs);
+    void Resume(int64_t nowMs);
 
     BATCHPROGRESS Get() const;
 
@@ -51,6 +55,8 @@ private:
     int64_t ConvertedLocked() const;
     int PercentLocked() const;
     void SampleLocked(int64_t nowMs);
+    // The batch's own clock: it stands at the moment of a pause.
+    int64_t ClockLocked(int64_t nowMs) const { return m_pausedMs >= 0 ? m_pausedMs : nowMs; }
 
     mutable std::mutex m_lock;
     std::vector<Row> m_rows;
@@ -59,4 +65,5 @@ private:
     int64_t m_sampleConverted = 0; // media converted then
     double m_speed = 0;            // smoothed; 0 until the first sample
     bool m_settled = false;        // the batch has run long and far enough for a time left
+    int64_t m_pausedMs = -1;       // when it was paused; -1 while it runs
 };

@@ -97,6 +97,23 @@ bool CConvertController::IsStopRequested() const
     return m_run && m_run->IsStopRequested();
 }
 
+void CConvertController::Pause()
+{
+    if (m_pThread && m_run)
+        m_run->Pause();
+}
+
+void CConvertController::Resume()
+{
+    if (m_run)
+        m_run->Resume();
+}
+
+bool CConvertController::IsPaused() const
+{
+    return m_pThread && m_run && m_run->IsPaused();
+}
+
 void CConvertController::StopAndWait()
 {
     RequestStop();

@@ -56,6 +56,11 @@ public:
     // rows waiting; the session counts them as the run's. The first new row, -1 when no
     // run takes them (none going on, stopping, or past its last file).
     int AppendItems(const QList<CConvertItem*>& items);
+    // Holds the converting files until Resume (CConvertRun::Pause); nothing without a
+    // worker. A stop ends a paused run too.
+    void Pause();
+    void Resume();
+    bool IsPaused() const;
     // Stops the run and waits for its worker, answering its questions meanwhile with the
     // view's callbacks; runEnded has been emitted when it returns.
     void StopAndWait();

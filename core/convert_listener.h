@@ -54,6 +54,9 @@ public:
     }
     // Nonzero stops the engine's current run.
     virtual int IsCancelled() { return 0; }
+    // The engine is between packets, just before IsCancelled: a paused run is held here
+    // until it goes on or is stopped.
+    virtual void WaitWhilePaused() {}
 
     // The output of item exists and the policy is to ask. Without an answer, keep it.
     virtual OverwriteAnswer AskOverwrite(const CConvertItem& /*item*/)
@@ -63,6 +66,9 @@ public:
     // The run starts converting the item at row (state image "converting"). The items
     // here are the run's copies (CConvertRun::GetItem), never the user's.
     virtual void OnItemStarted(int /*row*/, const CConvertItem& /*item*/) {}
+    // A pause holds the file at row (held), or it goes on again: from the first the file
+    // writes nothing until the second.
+    virtual void OnRowHeld(int /*row*/, bool /*held*/) {}
     // The engine's progress of the file at row, in ms of its total (0 while unknown).
     virtual void OnRowProgress(int /*row*/, int64_t /*position*/, int64_t /*total*/) {}
     // The item at row got its outcome (item.state); errorText says why it failed, when

@@ -33,6 +33,11 @@ int64_t ExpectedDurationMs(const CConvertItem& item)
     return std::max<int64_t>(end - item.clipStart, 0);
 }
 
+QString SleepLockReason()
+{
+    return QCoreApplication::translate("CConvertRun", "Morvane is converting video files");
+}
+
 } // namespace
 
 // Hands the engine's progress to the front end's listener, keeps the engine's error text
@@ -74,6 +79,7 @@ public:
         }
         return m_run.m_listener ? m_run.m_listener->OnRowStatus(m_row, code, text) : 0;
     }
+    void WaitWhilePaused() override { m_run.WaitWhilePaused(m_row); }
     int IsCancelled() override
     {
         if (m_run.IsStopRequested())
@@ -171,8 +177,12 @@ void CConvertRun::PrepareRun(const CConvertJob& job)
     m_batch.Start(durations, NowMs());
     m_stopRequested.store(0);
     m_currentRow.store(-1);
-    std::lock_guard lock(m_rowLock);
-    m_bClosed = false;
+    {
+        std::lock_guard lock(m_rowLock);
+        m_bClosed = false;
+    }
+    std::lock_guard lock(m_pauseLock);
+    m_paused = false;
 }
 
 int CConvertRun::AppendRows(const QList<CConvertItem*>& items)
@@ -214,6 +224,74 @@ CConvertItem* CConvertRun::RowItem(int row) const
 {
     std::lock_guard lock(m_rowLock);
     return row >= 0 && row < m_job.items.size() ? m_job.items[row] : nullptr;
+}
+
+void CConvertRun::RequestStop()
+{
+    m_stopRequested.store(1);
+    {
+        // taken so a file that is about to wait for the resume sees the stop
+        std::lock_guard lock(m_pauseLock);
+    }
+    m_resumed.notify_all();
+}
+
+void CConvertRun::Pause()
+{
+    std::lock_guard lock(m_pauseLock);
+    if (m_paused)
+        return;
+    m_paused = true;
+    m_batch.Pause(NowMs());
+    if (m_inhibitor && m_sleepLockWanted)
+        m_inhibitor->Release();
+}
+
+void CConvertRun::Resume()
+{
+    {
+        std::lock_guard lock(m_pauseLock);
+        if (!m_paused)
+            return;
+        m_paused = false;
+        m_batch.Resume(NowMs());
+        if (m_inhibitor && m_sleepLockWanted && !m_inhibitor->IsHeld())
+            m_inhibitor->Acquire(SleepLockReason());
+    }
+    m_resumed.notify_all();
+}
+
+bool CConvertRun::IsPaused() const
+{
+    std::lock_guard lock(m_pauseLock);
+    return m_paused;
+}
+
+void CConvertRun::WaitWhilePaused(int row)
+{
+    std::unique_lock lock(m_pauseLock);
+    if (!m_paused || IsStopRequested())
+        return;
+    lock.unlock();
+    if (m_listener && row >= 0)
+        m_listener->OnRowHeld(row, true);
+    lock.lock();
+    m_resumed.wait(lock, [this] { return !m_paused || IsStopRequested(); });
+    lock.unlock();
+    if (m_listener && row >= 0)
+        m_listener->OnRowHeld(row, false);
+}
+
+void CConvertRun::WantSleepLock(bool wanted)
+{
+    std::lock_guard lock(m_pauseLock);
+    m_sleepLockWanted = wanted;
+    if (!m_inhibitor)
+        return;
+    if (!wanted)
+        m_inhibitor->Release();
+    else if (!m_paused && !m_inhibitor->IsHeld())
+        m_inhibitor->Acquire(SleepLockReason());
 }
 
 const CConvertItem* CConvertRun::GetItem(int row) const
@@ -407,20 +485,19 @@ int CConvertRun::ConvertAll()
     int inputsKnown = 0;
 
     for (int row = 0;; ++row) {
+        WaitWhilePaused(-1);
         if (IsStopRequested() || !WaitForRow(row))
             break;
         CollectInputs(inputFiles, inputsKnown);
         if (row == 0 && !PrepareOutputFolder())
             break;
-        if (m_job.items[row]->state == ITEMSTATE_DONE) {
+        if (RowItem(row)->state == ITEMSTATE_DONE) {
             FinishRow(row, ITEMSTATE_DONE, QString()); // converted before: only told
             continue;
         }
         if (!SettleOutput(row, inputFiles))
             continue;
-        if (m_inhibitor && !m_inhibitor->IsHeld())
-            m_inhibitor->Acquire(
-                QCoreApplication::translate("CConvertRun", "Morvane is converting video files"));
+        WantSleepLock(true);
         if (m_plan.jobs > 1) {
             StartInSlot(row);
             continue;
@@ -432,8 +509,7 @@ int CConvertRun::ConvertAll()
         m_bClosed = true;
     }
     WaitForSlots();
-    if (m_inhibitor)
-        m_inhibitor->Release();
+    WantSleepLock(false);
     return 0;
 }
 

@@ -6,8 +6,9 @@
 // before an existing output is replaced, and error texts. Rows are started in list order
 // and the question comes from ConvertAll's thread, in list order, while earlier files go
 // on converting on threads of their own; the outcome of every row is the same as one at a
-// time. RequestStop may be called from any thread (also from a signal handler). Rows may be
-// added while the run goes on (AppendRows, any thread): they convert after the rows waiting.
+// time. RequestStop, Pause and Resume may be called from any thread (not from a signal
+// handler). Rows may be added while the run goes on (AppendRows, any thread): they convert
+// after the rows waiting.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -95,9 +96,15 @@ public:
     void ConvertOne(int row);
 
     // Asks the run to stop: the engine's current file is cancelled and no further row
-    // is started.
-    void RequestStop() { m_stopRequested.store(1); }
+    // is started. A paused run stops as well.
+    void RequestStop();
     bool IsStopRequested() const { return m_stopRequested.load() != 0; }
+    // Holds every converting file between packets (the listener hears OnRowHeld) and
+    // starts no further row until Resume. Meanwhile the sleep lock is given back and the
+    // batch's time left stands still.
+    void Pause();
+    void Resume();
+    bool IsPaused() const;
 
     // The policy now: the job's, until an answer to the question changes it for the rest.
     int GetOverwritePolicy() const { return m_overwritePolicy; }
@@ -144,6 +151,11 @@ private:
     void WaitForSlots();
     static int64_t NowMs();
     void FinishRow(int row, int state, const QString& errorText);
+    // Blocks while the run is paused and not stopped; a row (not -1) is told it is held.
+    void WaitWhilePaused(int row);
+    // The sleep lock is wanted from the first file to the end of the run, and held while
+    // it is wanted and the run is not paused.
+    void WantSleepLock(bool wanted);
     void Report(int code, const QString& text);
 
     CEncoderEngine& m_engine;
@@ -156,6 +168,10 @@ private:
     std::atomic<int> m_stopRequested{0};
     std::atomic<int> m_currentRow{-1};
     CSleepInhibitor* m_inhibitor = nullptr;
+    mutable std::mutex m_pauseLock; // guards m_paused, m_sleepLockWanted and the inhibitor
+    std::condition_variable m_resumed;
+    bool m_paused = false;
+    bool m_sleepLockWanted = false;
     PARALLELPLAN m_plan;
     CBatchProgress m_batch;
 

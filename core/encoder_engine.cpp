@@ -28,6 +28,9 @@ int ProgressCallback(int code, uint16_t subCode, intptr_t value, void* context)
     }
     case VXE_PROGRESS_CANCEL:
         return listener->IsCancelled();
+    case VXE_PROGRESS_HOLD:
+        listener->WaitWhilePaused();
+        return 0;
     default:
         return 1;
     }
@@ -95,6 +98,17 @@ int CEncoderEngine::Call(int code, intptr_t argument1, intptr_t argument2)
     return Send(code, argument1, argument2);
 }
 
+std::unique_lock<std::mutex> CEncoderEngine::LockForQuery()
+{
+    std::unique_lock lock(m_lock);
+    // Files added while a batch converts (or is paused) are probed at once: the library
+    // the conversions run in answers, where reloading it would have to wait for them all.
+    const bool loaded = m_activeConversions > 0 ? m_library.IsLoaded() : Reload();
+    if (!loaded)
+        lock.unlock();
+    return lock;
+}
+
 std::unique_lock<std::mutex> CEncoderEngine::LockIdle() const
 {
     std::unique_lock lock(m_lock);
@@ -143,9 +157,9 @@ int CEncoderEngine::GrabFrame(const QString& videoPath, const QString& imagePath
 
 int CEncoderEngine::QueryFile(const QString& path, int& caps)
 {
-    const auto lock = LockIdle();
+    const auto lock = LockForQuery();
     caps = 0;
-    if (!Reload())
+    if (!lock.owns_lock())
         return ENGINE_E_NOTLOADED;
     const QByteArray name = EncodeFileName(path); // the file's own bytes
     return Send(VXE_MSG_FILECAPS, reinterpret_cast<intptr_t>(name.constData()),
@@ -163,8 +177,8 @@ int CEncoderEngine::GetFileCaps(const QString& path)
 
 int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
 {
-    const auto lock = LockIdle();
-    if (!Reload())
+    const auto lock = LockForQuery();
+    if (!lock.owns_lock())
         return ENGINE_E_NOTLOADED;
     const QByteArray name = EncodeFileName(path); // the file's own bytes
     PROBEREQUEST request;
@@ -176,8 +190,8 @@ int CEncoderEngine::ProbeRaw(const QString& path, MEDIAPROBE& record)
 
 int CEncoderEngine::Probe(const QString& path, CMediaInfo& info)
 {
-    const auto lock = LockIdle();
-    if (!Reload())
+    const auto lock = LockForQuery();
+    if (!lock.owns_lock())
         return -1;
     info.Clear();
     if (GetFileKind(path) == EFileKind::Missing)

@@ -66,6 +66,9 @@ private:
     int Send(int code, intptr_t argument1, intptr_t argument2);
     // m_lock, taken once no conversion is running.
     std::unique_lock<std::mutex> LockIdle() const;
+    // Locked for a query with the library loaded (afresh when no file converts); not
+    // locked when it cannot be loaded.
+    std::unique_lock<std::mutex> LockForQuery();
 
     mutable std::mutex m_lock; // guards m_library and m_activeConversions
     mutable std::condition_variable m_idle;

@@ -123,10 +123,10 @@ void CConvertStep3::ConnectController()
     });
     connect(controller, &CConvertController::progressChanged, this, [this] { ShowPosition(); });
     connect(controller, &CConvertController::statusText, this, [this](const QString& text) {
-        m_pStatus->setText(tr("[%1 / %2] Converting: %3")
-                               .arg(m_nCurrentRow + 1)
-                               .arg(m_pModel->rowCount())
-                               .arg(text));
+        ShowStatus(tr("[%1 / %2] Converting: %3")
+                       .arg(m_nCurrentRow + 1)
+                       .arg(m_pModel->rowCount())
+                       .arg(text));
     });
     connect(controller, &CConvertController::rowStarted, this,
             [this](int row) { OnRowStarted(row); });
@@ -191,6 +191,9 @@ int CConvertStep3::OnCreate()
     m_pAddButton->setMenu(addMenu);
     m_pAddButton->setEnabled(false);
     setAcceptDrops(true);
+    m_pPauseButton = new QPushButton(tr("&Pause"), this);
+    m_pPauseButton->setObjectName(QStringLiteral("pauseButton"));
+    m_pPauseButton->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -213,6 +216,7 @@ int CConvertStep3::OnCreate()
     whenDoneRow->addWidget(m_pShutdownBox);
     whenDoneRow->addStretch(1);
     whenDoneRow->addWidget(m_pAddButton);
+    whenDoneRow->addWidget(m_pPauseButton);
     layout->addSpacing(4);
     layout->addLayout(whenDoneRow);
 
@@ -220,6 +224,7 @@ int CConvertStep3::OnCreate()
     connect(m_pOpenFolderBox, &QCheckBox::toggled, this, [this](bool on) { m_bOpenFolder = on; });
     connect(m_pCloseWizardBox, &QCheckBox::toggled, this, [this](bool on) { m_bCloseWizard = on; });
     connect(m_pShutdownBox, &QCheckBox::toggled, this, [this](bool on) { m_bShutdown = on; });
+    connect(m_pPauseButton, &QPushButton::clicked, this, [this] { TogglePause(); });
     return 0;
 }
 
@@ -307,6 +312,39 @@ bool CConvertStep3::OnSetActive()
     return CPropertyPageEx2::OnSetActive();
 }
 
+void CConvertStep3::TogglePause()
+{
+    if (!m_controller->IsRunning())
+        return;
+    if (m_controller->IsPaused())
+        m_controller->Resume();
+    else
+        m_controller->Pause();
+    ShowPaused(m_controller->IsPaused());
+}
+
+void CConvertStep3::ShowPaused(bool paused)
+{
+    m_pPauseButton->setText(paused ? tr("&Resume") : tr("&Pause"));
+    if (paused == m_bPausedShown)
+        return;
+    m_bPausedShown = paused;
+    if (paused) {
+        m_sStatusBeforePause = m_pStatus->text();
+        m_pStatus->setText(tr("Paused"));
+    } else {
+        m_pStatus->setText(m_sStatusBeforePause);
+    }
+}
+
+void CConvertStep3::ShowStatus(const QString& text)
+{
+    if (m_bPausedShown)
+        m_sStatusBeforePause = text;
+    else
+        m_pStatus->setText(text);
+}
+
 int CConvertStep3::OnWizardNext()
 {
     RequestStop();
@@ -330,6 +368,8 @@ void CConvertStep3::ShowNewRun()
     m_pPercent->clear();
     m_pStatus->clear();
     m_pTimeLeft->clear();
+    ShowPaused(false);
+    m_pPauseButton->setEnabled(m_controller->IsRunning());
     // only the input is read of the run's items: the worker is already writing the rest
     const int count = m_controller->GetRowCount();
     m_rowItems.resize(size_t(count));
@@ -449,10 +489,10 @@ void CConvertStep3::ShowBatch()
     if (running.isEmpty())
         return;
     const int last = running.last();
-    m_pStatus->setText(tr("[%1 / %2] Converting: %3")
-                           .arg(last + 1)
-                           .arg(m_pModel->rowCount())
-                           .arg(names.join(QStringLiteral(", "))));
+    ShowStatus(tr("[%1 / %2] Converting: %3")
+                   .arg(last + 1)
+                   .arg(m_pModel->rowCount())
+                   .arg(names.join(QStringLiteral(", "))));
     if (QWidget* window = GetSheet())
         window->setWindowTitle(QStringLiteral("%1% [%2/%3] - %4")
                                    .arg(batch.percent)
@@ -503,6 +543,8 @@ void CConvertStep3::OnRunEnded()
         m_pSettings->OpenFolder = m_bOpenFolder;
     }
     m_pTimeLeft->clear();
+    ShowPaused(false);
+    m_pPauseButton->setEnabled(false);
     // the caption loses the progress; the status line says how the batch ended
     if (QWidget* window = GetSheet())
         window->setWindowTitle(GetApplicationTitle());

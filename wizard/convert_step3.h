@@ -4,7 +4,8 @@
 // step), one file after another or several at once ("Convert up to N files at once"),
 // with the list of files and their outcome (each converting row with its own percentage),
 // the status line with the batch's time left and speed, the percentage and a progress bar
-// (of the file, or of the batch when several convert at once). The controller's question
+// (of the file, or of the batch when several convert at once). Pause holds the run until
+// Resume, and the status line says it is paused meanwhile. The controller's question
 // (replace a file?) is asked here; a file that fails only marks its row, with the reason in
 // its tooltip. When the run ends the status line says how many files converted and failed,
 // the page stores its choices and does what "When done:" asks (open the folder, close the
@@ -25,8 +26,8 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QProgressBar;
+class QPushButton;
 class CAppSettings;
 class CBatchNotifier;
 class CEncoderEngine;
@@ -52,6 +53,8 @@ public:
     // Asks the run to stop (the Stop button).
     void RequestStop() { m_controller->RequestStop(); }
     bool IsStopRequested() const { return m_controller->IsStopRequested(); }
+    // Pauses the run, or resumes a paused one (the Pause button, which then says Resume).
+    void TogglePause();
     // The row being converted, -1 when none (as the page shows it).
     int GetCurrentRow() const { return m_nCurrentRow; }
 
@@ -87,6 +90,7 @@ public:
     // them (its dialog for FilesDialog and FolderDialog; paths for Paths), and lists the
     // rows the run takes. The number of rows added.
     int AddToBatch(CWizardSession::Addition how, const QStringList& paths = {});
+    QPushButton* GetPauseButton() const { return m_pPauseButton; }
 
     int OnCreate() override;
     bool OnInitDialog() override;
@@ -122,6 +126,10 @@ private:
     void NotifyEnd();
     void SetRowFinished(int row, const CRowOutcome& outcome);
     void SizeColumns();
+    // The status line; while paused it says so and keeps the text for the resume.
+    void ShowStatus(const QString& text);
+    // The Pause button and the status line for a run that is (not) paused.
+    void ShowPaused(bool paused);
     QString GetApplicationTitle() const;
 
     CWizardSession& m_session;
@@ -153,5 +161,8 @@ private:
     QCheckBox* m_pCloseWizardBox = nullptr;
     QCheckBox* m_pShutdownBox = nullptr;
     QPushButton* m_pAddButton = nullptr;
+    QPushButton* m_pPauseButton = nullptr;
+    bool m_bPausedShown = false;
+    QString m_sStatusBeforePause;
     CImageList m_stateImages;
 };

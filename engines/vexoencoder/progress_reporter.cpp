@@ -36,8 +36,11 @@ void ProgressReporter::Renamed(const std::string& path)
 
 bool ProgressReporter::IsCancelled()
 {
-    if (!m_cancelled && m_request.progress &&
-        m_request.progress(VXE_PROGRESS_CANCEL, 0, 0, m_request.context) != 0)
+    if (m_cancelled || !m_request.progress)
+        return m_cancelled;
+    // A paused run is held here; its listener returns when it goes on or is stopped.
+    m_request.progress(VXE_PROGRESS_HOLD, 0, 0, m_request.context);
+    if (m_request.progress(VXE_PROGRESS_CANCEL, 0, 0, m_request.context) != 0)
         m_cancelled = true;
     return m_cancelled;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The progress callback of one 201 request: begin and end, status and error texts, the
-// position (at most every 100 ms of output time) and the cancel poll.
+// position (at most every 100 ms of output time), the hold of a paused run and the cancel
+// poll.
 #include "vexoencoder.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ public:
     void Renamed(const std::string& path);
 
     // Once the callback asked to stop, every later poll says so without asking again.
+    // A paused run is held in the poll until it goes on or is stopped.
     bool IsCancelled();
     // Whether a poll has already said so, without asking again.
     bool WasCancelled() const { return m_cancelled; }

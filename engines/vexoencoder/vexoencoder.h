@@ -156,6 +156,7 @@ extern "C" {
 #define VXE_PROGRESS_POSITION 103 /* sub-code 1: total, 2: position; value in ms */
 #define VXE_PROGRESS_STATUS 201   /* sub-code: a VXE_STATUS_* below; value const char* */
 #define VXE_PROGRESS_CANCEL 202   /* sub-code 0, value 0; a nonzero result stops the run */
+#define VXE_PROGRESS_HOLD 203     /* sub-code 0, value 0; the result is ignored (see below) */
 
 #define VXE_POSITION_TOTAL 1
 #define VXE_POSITION_CURRENT 2
@@ -232,6 +233,10 @@ typedef int (*STREAMTABLEPROC)(MEDIAPROBE* record, int count);
  * Progress callback of 201: (code, sub-code, value, context), codes VXE_PROGRESS_*. Text
  * values are const char* valid during the call only. `context` is the request's context.
  * Return 1 for codes the listener does not handle; for VXE_PROGRESS_CANCEL nonzero stops.
+ * VXE_PROGRESS_HOLD comes just before every VXE_PROGRESS_CANCEL, between packets, when
+ * nothing is being written: a listener that pauses the run blocks in this call until it
+ * goes on, and returns once it is resumed or stopped (the cancel poll follows at once).
+ * A listener that does not pause simply returns.
  */
 typedef int (*PROGRESSPROC)(int code, uint16_t subCode, intptr_t value, void* context);
 

@@ -3,6 +3,9 @@
 // inputs, an output folder that cannot be made, the per-file settings and --probe.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +13,18 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "process.h"
 #include "terminal_run.h"
 #include "test_env.h"
 
 #include "cli/cli_progress.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using morvane::test::BinDir;
@@ -345,6 +355,94 @@ TEST_F(CliConvertTest, CtrlCCancelsTheCurrentFileAndTheRest)
     EXPECT_EQ(asked.exitCode, 130) << asked.output;
     EXPECT_EQ(ReadText(out / "long.mp4"), "the user's file");
     EXPECT_EQ(Entries(out), (std::vector<std::string>{"first.mp4", "long.mp4"}));
+}
+
+// What a terminal showed a program that was stopped with Ctrl+Z once and then continued.
+struct StoppedRun
+{
+    morvane::test::TerminalResult run;
+    bool stopped = false; // the program stopped after Ctrl+Z
+};
+
+// Runs the program on a terminal, types Ctrl+Z once text appears and, once the program has
+// stopped, continues it as a shell's fg does (SIGCONT).
+StoppedRun RunStoppedOnceOnTerminal(const std::vector<std::string>& arguments,
+                                    const std::string& text)
+{
+    StoppedRun result;
+    std::vector<char*> argv = morvane::test::ArgumentVector(arguments);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return result;
+    if (pid == 0) {
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + morvane::test::ScaledTimeout(std::chrono::seconds(90));
+    std::string& output = result.run.output;
+    bool typed = false;
+    bool ended = false;
+    int status = 0;
+    char buffer[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!typed && output.find(text) != std::string::npos) {
+            typed = write(master, "\x1a", 1) == 1;
+        } else if (typed && !result.stopped) {
+            const pid_t changed = waitpid(pid, &status, WNOHANG | WUNTRACED);
+            if (changed == pid && WIFSTOPPED(status)) {
+                result.stopped = true;
+                kill(pid, SIGCONT);
+            } else if (changed == pid) {
+                ended = true;
+            }
+        }
+        pollfd fd{master, POLLIN, 0};
+        const int ready = poll(&fd, 1, 50);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count > 0)
+            output.append(buffer, size_t(count));
+        else if (count < 0 && errno == EINTR)
+            continue;
+        else
+            break; // EIO: the program closed the terminal
+    }
+    close(master);
+    if (!ended) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            kill(pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    result.run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_F(CliConvertTest, CtrlZPausesTheRunUntilItContinues)
+{
+    const fs::path in = m_folder / "in";
+    fs::create_directories(in);
+    ASSERT_TRUE(GenerateMedia((in / "long.flv").string(),
+                              {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=20",
+                               "-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:v",
+                               "flv1", "-c:a", "libmp3lame", "-ar", "44100"}));
+    const fs::path out = m_folder / "out";
+    const auto result = RunStoppedOnceOnTerminal(
+        {Cli(), "-f", "Sony PS3 - H.264", "-o", out.string(), (in / "long.flv").string()},
+        "[1/1] long.flv");
+    EXPECT_TRUE(result.stopped) << result.run.output;
+    EXPECT_EQ(result.run.exitCode, 0) << result.run.output;
+    EXPECT_NEAR(Duration(out / "long.mp4"), 20.0, 0.3);
+    const auto decoded =
+        RunProgram({"ffmpeg", "-v", "error", "-i", (out / "long.mp4").string(), "-f", "null", "-"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.errors, "");
+    EXPECT_EQ(Entries(out), (std::vector<std::string>{"long.mp4"}));
 }
 
 TEST_F(CliConvertTest, NamesWithBlanksQuotesAndNonAsciiLetters)

@@ -426,4 +426,37 @@ TEST(BatchProgress, TimeLeftOnlyOnceSettled)
     EXPECT_EQ(batch.Get().timeLeftMs, 0);
 }
 
+// A paused batch's clock stands still: a long pause neither slows the speed nor moves the
+// time left, while converting on afterwards counts as before.
+TEST(BatchProgress, PauseStopsTheClock)
+{
+    CBatchProgress batch;
+    batch.Start({100'000}, 0);
+    for (int64_t at = 1000; at <= 5000; at += 1000)
+        batch.SetRowPosition(0, at * 2, at); // twice real time
+    const BATCHPROGRESS before = batch.Get();
+    ASSERT_DOUBLE_EQ(before.speed, 2.0);
+    ASSERT_EQ(before.timeLeftMs, 45'000);
+
+    batch.Pause(5000);
+    // a position the engine still sends after the pause counts at the pause's time
+    batch.SetRowPosition(0, 10'000, 600'000);
+    EXPECT_EQ(batch.Get().timeLeftMs, 45'000);
+    batch.Resume(600'000);
+    batch.SetRowPosition(0, 12'000, 601'000);
+    batch.SetRowPosition(0, 14'000, 602'000);
+    EXPECT_DOUBLE_EQ(batch.Get().speed, 2.0);
+    EXPECT_EQ(batch.Get().timeLeftMs, 43'000);
+
+    // settling counts converting time only: a pause early in a batch does not settle it
+    batch.Start({100'000}, 0);
+    batch.SetRowPosition(0, 2500, 1000);
+    batch.Pause(1000);
+    batch.Resume(60'000);
+    batch.SetRowPosition(0, 5000, 61'000);
+    EXPECT_EQ(batch.Get().timeLeftMs, -1);
+    batch.SetRowPosition(0, 7500, 62'000);
+    EXPECT_GE(batch.Get().timeLeftMs, 0);
+}
+
 } // namespace

@@ -99,8 +99,9 @@ class DesktopBusTest : public QObject
     std::unique_ptr<CAppCatalog> m_catalog;
     FakeEncoderEngine m_engine;
 
-    // Runs a batch of two files with the lock; stop asks it to stop while it converts.
-    void RunBatch(CSleepInhibitor& inhibitor, bool stop, int lockIndex);
+    // Runs a batch of two files with the lock; stop asks it to stop while it converts,
+    // pause pauses and resumes it first.
+    void RunBatch(CSleepInhibitor& inhibitor, bool stop, int lockIndex, bool pause = false);
 
 private slots:
     void initTestCase()
@@ -177,6 +178,15 @@ private slots:
 
     // One notification per call with the batch's counts; its action opens the folder, and
     // an action of someone else's notification does nothing.
+    // Given back while the run is paused, taken again when it goes on.
+    void sleepLockGivenBackWhilePaused()
+    {
+        CSleepInhibitor inhibitor(m_address);
+        const int first = int(m_login.requests.size());
+        RunBatch(inhibitor, false, first, true);
+        QCOMPARE(m_login.requests.size(), first + 2);
+    }
+
     void notificationOpensTheFolder()
     {
         QStringList opened;
@@ -219,7 +229,7 @@ private slots:
     }
 };
 
-void DesktopBusTest::RunBatch(CSleepInhibitor& inhibitor, bool stop, int lockIndex)
+void DesktopBusTest::RunBatch(CSleepInhibitor& inhibitor, bool stop, int lockIndex, bool pause)
 {
     const QString folder = QString::fromStdString(
         morvane::test::MakeTempFolder(stop ? "bus-stop" : "bus-run").string());
@@ -257,6 +267,18 @@ void DesktopBusTest::RunBatch(CSleepInhibitor& inhibitor, bool stop, int lockInd
     MORVANE_TRY_VERIFY(converting.load() == 2);
     QVERIFY(inhibitor.IsHeld());
     QVERIFY(m_login.IsHeld(lockIndex));
+    if (pause) {
+        run.Pause();
+        QVERIFY(!inhibitor.IsHeld());
+        QVERIFY(!m_login.IsHeld(lockIndex));
+        // the stand-in answers on this thread
+        std::thread resumer([&] { run.Resume(); });
+        MORVANE_TRY_VERIFY(m_login.requests.size() == lockIndex + 2);
+        resumer.join();
+        QVERIFY(inhibitor.IsHeld());
+        ++lockIndex;
+        QVERIFY(m_login.IsHeld(lockIndex));
+    }
     if (stop)
         run.RequestStop();
     else

@@ -2,7 +2,12 @@
 // media generated for the test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +29,7 @@ namespace {
 
 using morvane::test::FfprobeValue;
 using morvane::test::GenerateMedia;
+using morvane::test::RunProgram;
 
 QString EnginePath()
 {
@@ -62,7 +68,11 @@ protected:
                            "-f",   "lavfi", "-i",   "sine=frequency=660:duration=1",
                            "-map", "0",     "-map", "1",
                            "-map", "2",     "-c:v", "mpeg4",
-                           "-c:a", "mp2"});
+                           "-c:a", "mp2"}) &&
+            GenerateMedia(m + "/long.flv",
+                          {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=12", "-f",
+                           "lavfi", "-i", "sine=frequency=440:duration=12", "-c:v", "flv1", "-c:a",
+                           "libmp3lame", "-ar", "44100"});
         QFile text(media + "/notes.txt");
         text.open(QIODevice::WriteOnly);
         text.write("not a video\n");
@@ -355,6 +365,118 @@ TEST_F(EncoderEngineTest, UnwritableOutputFolderFailsWithTheEnginesText)
     run.ConvertAll();
     EXPECT_EQ(run.GetOutcome(0).state, ITEMSTATE_ERROR);
     EXPECT_TRUE(run.GetErrorText(0).contains("/proc")) << S(run.GetErrorText(0));
+}
+
+// Pauses the run at its first position, from the converting thread itself, so the file is
+// held early whatever the machine's speed; tells the test when the engine holds it.
+class PauseAtFirstPosition : public CConvertListener
+{
+public:
+    explicit PauseAtFirstPosition(CConvertRun& run) : m_run(run) {}
+
+    int OnProgress(int code, int64_t) override
+    {
+        if (code == PROGRESS_POSITION && !m_paused) {
+            m_paused = true;
+            m_run.Pause();
+        }
+        return 0;
+    }
+    void OnRowHeld(int, bool held) override
+    {
+        std::lock_guard lock(m_lock);
+        (held ? m_holds : m_releases)++;
+        m_changed.notify_all();
+    }
+    // Waits until the engine holds the file (or the bound of a wait that failed).
+    bool WaitUntilHeld()
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, morvane::test::ScaledTimeout(std::chrono::seconds(20)),
+                                  [this] { return m_holds > 0; });
+    }
+    int Releases()
+    {
+        std::lock_guard lock(m_lock);
+        return m_releases;
+    }
+
+private:
+    CConvertRun& m_run;
+    bool m_paused = false;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_holds = 0;
+    int m_releases = 0;
+};
+
+// Every byte in the folder: the output is written to a temporary file there.
+qint64 FolderBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        bytes += file.size();
+    return bytes;
+}
+
+TEST_F(EncoderEngineTest, PauseHoldsTheFileAndResumeFinishesIt)
+{
+    CInputList list(engine);
+    ASSERT_EQ(list.AddFile(media + "/long.flv"), 0);
+    CConvertRun run(engine);
+    PauseAtFirstPosition listener(run);
+    run.SetListener(&listener);
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = work + "/out",
+                    .preset = catalog->FindFormat("AVI")->GetPreset(0)});
+    std::thread worker([&] { run.ConvertAll(); });
+    const bool held = listener.WaitUntilHeld();
+    if (!held) {
+        run.Resume();
+        worker.join();
+    }
+    ASSERT_TRUE(held) << "the engine never held the file";
+    EXPECT_TRUE(run.IsPaused());
+    EXPECT_EQ(run.GetRunningRows(), QList<int>{0});
+    // The one wait on the clock: a held file writes nothing, however long it is held.
+    const qint64 before = FolderBytes(work + "/out");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(FolderBytes(work + "/out"), before);
+    EXPECT_EQ(run.GetOutcome(0).state, ITEMSTATE_WAITING);
+
+    run.Resume();
+    worker.join();
+    EXPECT_EQ(listener.Releases(), 1);
+    ASSERT_EQ(run.GetOutcome(0).state, ITEMSTATE_DONE) << S(run.GetErrorText(0));
+    const std::string out = S(run.GetOutcome(0).outputPath);
+    EXPECT_NEAR(Seconds(FfprobeValue(out, "format=duration")), 12.0, 0.3);
+    const auto decoded = RunProgram({"ffmpeg", "-v", "error", "-i", out, "-f", "null", "-"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.errors, "");
+}
+
+TEST_F(EncoderEngineTest, StopWhilePausedEndsTheRunAndLeavesNothing)
+{
+    CInputList list(engine);
+    ASSERT_EQ(list.AddFile(media + "/long.flv"), 0);
+    ASSERT_EQ(list.AddFile(media + "/clip.flv"), 1);
+    CConvertRun run(engine);
+    PauseAtFirstPosition listener(run);
+    run.SetListener(&listener);
+    run.PrepareRun({.items = list.GetItems(),
+                    .outputFolder = work + "/out",
+                    .preset = catalog->FindFormat("AVI")->GetPreset(0)});
+    auto ended = std::async(std::launch::async, [&] { run.ConvertAll(); });
+    const bool held = listener.WaitUntilHeld();
+    run.RequestStop();
+    ASSERT_TRUE(held) << "the engine never held the file";
+    // no resume: the stop alone lets the held file go and end
+    ASSERT_EQ(ended.wait_for(morvane::test::ScaledTimeout(std::chrono::seconds(10))),
+              std::future_status::ready);
+    EXPECT_EQ(run.GetOutcome(0).state, ITEMSTATE_ERROR);
+    EXPECT_EQ(run.GetErrorText(0), "Cancelled");
+    EXPECT_EQ(run.GetOutcome(1).state, ITEMSTATE_WAITING);
+    EXPECT_EQ(QDir(work + "/out").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(EncoderEngineTest, FrameGrabWritesAnImage)

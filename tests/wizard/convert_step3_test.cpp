@@ -115,6 +115,7 @@ private slots:
     void percentageAndColumns();
     void parallelRunShowsEveryFileAndStops();
     void filesAddedDuringARunConvertAfterTheWaitingOnes();
+    void pauseButtonHoldsTheRunAndStopStillEndsIt();
 
 private:
     // Opens the wizard on step 2 with the output folder typed in.
@@ -718,6 +719,41 @@ void ConvertStep3Test::filesAddedDuringARunConvertAfterTheWaitingOnes()
     QCOMPARE(m_input->items.size(), size_t(4));
     QCOMPARE(wizard->GetSession().GetResults().size(), size_t(4));
     QCOMPARE(wizard->GetSession().GetUnconvertedCount(), 0);
+void ConvertStep3Test::pauseButtonHoldsTheRunAndStopStillEndsIt()
+{
+    QString output;
+    auto wizard = StartLongRun("paused", output);
+    QVERIFY(wizard);
+    auto* step3 = Step<CConvertStep3>(*wizard, 2);
+    QPushButton* pause = step3->GetPauseButton();
+    QVERIFY(pause->isEnabled());
+    QCOMPARE(pause->text(), QString("&Pause"));
+
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QVERIFY(step3->GetController().IsPaused());
+    QCOMPARE(pause->text(), QString("&Resume"));
+    QCOMPARE(step3->GetStatusLabel()->text(), QString("Paused"));
+    // the engine's texts that still come wait for the resume
+    emit step3->GetController().statusText("long.flv (video encoder: libx264)");
+    QCOMPARE(step3->GetStatusLabel()->text(), QString("Paused"));
+
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QVERIFY(!step3->GetController().IsPaused());
+    QCOMPARE(pause->text(), QString("&Pause"));
+    QCOMPARE(step3->GetStatusLabel()->text(),
+             QString("[1 / 1] Converting: long.flv (video encoder: libx264)"));
+
+    // Stop ends a paused run: the file is cancelled and leaves nothing
+    QTest::mouseClick(pause, Qt::LeftButton);
+    bool finished = false;
+    connect(step3, &CConvertStep3::runFinished, this, [&finished] { finished = true; });
+    QTest::mouseClick(wizard->GetButton(ID_WIZNEXT), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&finished] { return finished; }, 30000));
+    QCOMPARE(StateTexts(step3->GetList()), QStringList({"Cancelled"}));
+    QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!pause->isEnabled());
+    QCOMPARE(pause->text(), QString("&Pause"));
+    QVERIFY(!step3->GetController().IsPaused());
 }
 
 QTEST_MAIN(ConvertStep3Test)
