@@ -13,6 +13,11 @@ constexpr uint32_t PIF_NOVIDEO = 0x20; // the output gets no video
 // "Keep HDR" off: an HDR source is tone-mapped to SDR even where the output could keep it.
 // Set rather than cleared by the choice, so that presets of older stores keep HDR.
 constexpr uint32_t PIF_TONEMAP = 0x40;
+// "Always convert": no stream is copied, even where the output would equal the input.
+constexpr uint32_t PIF_ALWAYSCONVERT = 0x400;
+
+// The engine codec name of a stream copied as it is (the "Same as source" presets).
+constexpr const char* kCopyCodecName = "copy";
 constexpr uint32_t PIF_FAVORITE = 0x10000000;
 // Bits 28 to 31 are marks that do not count when two presets are compared.
 constexpr uint32_t PIF_SETTINGS_MASK = 0x0FFFFFFF;

@@ -28,6 +28,8 @@ public:
     bool padToSize = false;
     // An HDR source is tone-mapped to SDR even where the output could keep it.
     bool toneMapHdr = false;
+    // No stream is copied where the output would equal the input.
+    bool alwaysConvert = false;
     int frameRateNum = 0; // 0 = unchanged
     int frameRateDen = 0;
     int videoBitRate = 0; // bit/s, 0 = engine default

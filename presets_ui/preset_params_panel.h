@@ -74,6 +74,7 @@ public:
     QComboBox* GetAudioBitRateList() const { return m_pAudioBitRates; }
     QComboBox* GetChannelsList() const { return m_pChannels; }
     QCheckBox* GetDisableAudioBox() const { return m_pDisableAudio; }
+    QCheckBox* GetAlwaysConvertBox() const { return m_pAlwaysConvert; }
     QGroupBox* GetVideoGroup() const { return m_pVideoGroup; }
     QGroupBox* GetAudioGroup() const { return m_pAudioGroup; }
 
@@ -108,6 +109,7 @@ private:
     bool m_bDisableVideo = false;
     bool m_bDisableAudio = false;
     bool m_bKeepHdr = true;
+    bool m_bAlwaysConvert = false;
     int m_nVideoCodecIndex = -1;
     int m_nAudioCodecIndex = -1;
 
@@ -129,4 +131,5 @@ private:
     QComboBox* m_pAudioBitRates;
     QComboBox* m_pChannels;
     QCheckBox* m_pDisableAudio;
+    QCheckBox* m_pAlwaysConvert;
 };
