@@ -17,6 +17,11 @@ constexpr uint32_t PIF_TONEMAP = 0x40;
 constexpr uint32_t PIF_EFFORT_FASTER = 0x80;
 constexpr uint32_t PIF_EFFORT_SMALLER = 0x100;
 constexpr uint32_t PIF_EFFORT_MASK = PIF_EFFORT_FASTER | PIF_EFFORT_SMALLER;
+// "Always convert": no stream is copied, even where the output would equal the input.
+constexpr uint32_t PIF_ALWAYSCONVERT = 0x400;
+
+// The engine codec name of a stream copied as it is (the "Same as source" presets).
+constexpr const char* kCopyCodecName = "copy";
 constexpr uint32_t PIF_FAVORITE = 0x10000000;
 // Bits 28 to 31 are marks that do not count when two presets are compared.
 constexpr uint32_t PIF_SETTINGS_MASK = 0x0FFFFFFF;

@@ -67,6 +67,8 @@ const std::vector<AudioCodecData>& CurrentAudioCodecs()
          44100,
          {96000, 128000, 160000, 192000, 256000, 320000},
          192000},
+        // Not a codec: the stream is copied as it is.
+        {"copy", "Copy", "copy", {0}, 0, {0}, 0, {0}, 0},
         {"webm.vorbis",
          "Vorbis",
          "vorbis",
@@ -88,6 +90,8 @@ const std::vector<VideoCodecData>& CurrentVideoCodecs()
         {"av1", "AV1", "libsvtav1", kAnyValue, kSizesHd, {0, 0}, kRatesHd, {0, 0}, 2500000},
         {"vp9", "VP9", "libvpx-vp9", kAnyValue, kSizesHd, {0, 0}, kRatesHd, {0, 0}, 3000000},
         {"hd.mpeg4", "MPEG4", "mpeg4", kAnyValue, kSizesHd, {0, 0}, kRatesHd, {0, 0}, 5000000},
+        // Not a codec: the stream is copied as it is.
+        {"copy", "Copy", "copy", kAnyValue, {{0, 0}}, {0, 0}, {{0, 0}}, {0, 0}, 0},
         {"device.h264",
          "H.264",
          "libx264",
@@ -197,8 +201,8 @@ const std::vector<FormatData>& CurrentFormats()
          "Matroska",
          "matroska",
          kAV,
-         {"hd.aac", "opus", "flac", "hd.ac3", "hd.mp3"},
-         {"hd.h264", "hevc", "av1", "vp9", "hd.mpeg4"},
+         {"hd.aac", "opus", "flac", "hd.ac3", "hd.mp3", "copy"},
+         {"hd.h264", "hevc", "av1", "vp9", "hd.mpeg4", "copy"},
          1,
          {
              {"Small - H.265", 0, "opus", 48000, 96000, 2, "hevc", 0, 0, 1000000, 1280, 720},
@@ -208,6 +212,7 @@ const std::vector<FormatData>& CurrentFormats()
              {"VP9 - 1080p", 0, "opus", 48000, 128000, 2, "vp9", 0, 0, 3000000, 1920, 1080},
              {"High Quality - H.265 2160p", 0, "flac", 0, 0, 0, "hevc", 0, 0, 16000000, 3840,
               2160},
+             {"Same as source (no re-encoding)", 0, "copy", 0, 0, 0, "copy", 0, 0, 0, 0, 0},
          }},
         {"Videos",
          "WebM",
@@ -270,12 +275,13 @@ const std::vector<FormatData>& CurrentFormats()
          "FLAC",
          "flac",
          PIF_AUDIO,
-         {"flac"},
+         {"flac", "copy"},
          {},
          0,
          {
              {"Lossless - Same as source", 0, "flac", 0, 0, 0, "", 0, 0, 0, 0, 0},
              {"CD Quality", 0, "flac", 44100, 0, 2, "", 0, 0, 0, 0, 0},
+             {"Same as source (no re-encoding)", 0, "copy", 0, 0, 0, "", 0, 0, 0, 0, 0},
          }},
         {"Audios",
          "Opus",
@@ -284,13 +290,14 @@ const std::vector<FormatData>& CurrentFormats()
          "Opus",
          "opus",
          PIF_AUDIO,
-         {"opus"},
+         {"opus", "copy"},
          {},
          1,
          {
              {"Small", 0, "opus", 48000, 64000, 2, "", 0, 0, 0, 0, 0},
              {"Good Quality", 0, "opus", 48000, 128000, 2, "", 0, 0, 0, 0, 0},
              {"High Quality", 0, "opus", 48000, 192000, 2, "", 0, 0, 0, 0, 0},
+             {"Same as source (no re-encoding)", 0, "copy", 0, 0, 0, "", 0, 0, 0, 0, 0},
          }},
     };
     return table;

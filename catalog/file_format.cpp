@@ -61,13 +61,15 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
         if (!codec.isEmpty()) {
             output.audioCodec = codec;
         }
-        if (resolved.nChannels > 0) {
+        // A copied stream keeps all its values.
+        const bool copied = codec == QLatin1String(kCopyCodecName);
+        if (resolved.nChannels > 0 && !copied) {
             output.channels = resolved.nChannels;
         }
-        if (resolved.nSampleRate > 0) {
+        if (resolved.nSampleRate > 0 && !copied) {
             output.sampleRate = resolved.nSampleRate;
         }
-        if (resolved.nAudioBitRate > 0) {
+        if (resolved.nAudioBitRate > 0 && !copied) {
             output.audioBitRate = resolved.nAudioBitRate;
         }
     } else {
@@ -78,7 +80,8 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
         if (!codec.isEmpty()) {
             output.videoCodec = codec;
         }
-        if (resolved.nWidth > 0 && resolved.nHeight > 0) {
+        const bool copied = codec == QLatin1String(kCopyCodecName);
+        if (resolved.nWidth > 0 && resolved.nHeight > 0 && !copied) {
             output.width = resolved.nWidth;
             output.height = resolved.nHeight;
             // A device's player shows one of a few sizes and ignores a pixel shape: the
@@ -87,14 +90,14 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
             output.padToSize = m_bDeviceFormat && preset.m_pVideoCodec &&
                                !(preset.m_pVideoCodec->m_nFlags & VCF_ANYSIZE);
         }
-        if (resolved.nFrameRateNum > 0 && resolved.nFrameRateDen > 0) {
+        if (resolved.nFrameRateNum > 0 && resolved.nFrameRateDen > 0 && !copied) {
             output.frameRateNum = resolved.nFrameRateNum;
             output.frameRateDen = resolved.nFrameRateDen;
         }
-        if (resolved.nVideoBitRate > 0) {
+        if (resolved.nVideoBitRate > 0 && !copied) {
             output.videoBitRate = resolved.nVideoBitRate;
         }
-        if (preset.m_pVideoCodec) {
+        if (preset.m_pVideoCodec && !copied) {
             ApplyDeviceLimits(output, preset.m_pVideoCodec->m_strId);
         }
         output.toneMapHdr = (resolved.dwFlags & PIF_TONEMAP) != 0;
@@ -102,6 +105,7 @@ bool CFileFormat::ApplyToOutput(COutputParams& output, const CPreset& preset,
     } else {
         output.noVideo = true;
     }
+    output.alwaysConvert = (resolved.dwFlags & PIF_ALWAYSCONVERT) != 0;
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // The video encoder's speed against file size (PIF_EFFORT_FASTER, PIF_EFFORT_SMALLER or
     // 0 for Balanced).
     uint32_t effort = 0;
+    // No stream is copied where the output would equal the input.
+    bool alwaysConvert = false;
     int frameRateNum = 0; // 0 = unchanged
     int frameRateDen = 0;
     int videoBitRate = 0; // bit/s, 0 = engine default

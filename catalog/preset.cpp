@@ -88,7 +88,14 @@ void CPreset::GetDescription(QString& formatText, QString& videoText, QString& a
     formatText = m_pFormat ? m_pFormat->m_strDescription : QString();
     videoText.clear();
     audioText.clear();
-    if (m_pVideoCodec) {
+    // A copied stream keeps whatever values it has.
+    const QString copiedText = QCoreApplication::translate("CPreset", "copied (no re-encoding)");
+    const auto copies = [](const auto* codec) {
+        return codec->m_strEngineCodec == QLatin1String(kCopyCodecName);
+    };
+    if (m_pVideoCodec && copies(m_pVideoCodec)) {
+        videoText = copiedText;
+    } else if (m_pVideoCodec) {
         const PRESETINFO& i = m_info;
         const QString size = (i.nWidth == 0 || i.nHeight == 0)
                                  ? autoText
@@ -103,7 +110,9 @@ void CPreset::GetDescription(QString& formatText, QString& videoText, QString& a
             QCoreApplication::translate("CPreset", "%1, Size=%2, Frame Rate=%3, Bit Rate=%4")
                 .arg(m_pVideoCodec->m_strName, size, rate, bitRate);
     }
-    if (m_pAudioCodec) {
+    if (m_pAudioCodec && copies(m_pAudioCodec)) {
+        audioText = copiedText;
+    } else if (m_pAudioCodec) {
         const PRESETINFO& i = m_info;
         const QString channels = i.nChannels == 0 ? autoText : FormatChannels(i.nChannels, false);
         const QString sampleRate =

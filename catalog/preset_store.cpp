@@ -60,6 +60,9 @@ bool ReadPresetInfo(const XMLElement* element, const CFileFormat& format, PRESET
     if (favorite != 0) {
         info.dwFlags |= PIF_FAVORITE;
     }
+    if (element->IntAttribute("AlwaysConvert", 0) != 0) {
+        info.dwFlags |= PIF_ALWAYSCONVERT;
+    }
     if (format.HasAudio()) {
         const XMLElement* audio = element->FirstChildElement("Audio");
         int disable = 0;
@@ -231,6 +234,9 @@ void WritePreset(const CFileFormat& format, const CPreset& preset, XMLElement* f
     XMLElement* presetElement = formatElement->InsertNewChildElement("Preset");
     presetElement->SetAttribute("Name", info.szName);
     presetElement->SetAttribute("Favorite", preset.IsFavorite() ? 1 : 0);
+    // Only when on, so stores stay as they were for older versions.
+    if (info.dwFlags & PIF_ALWAYSCONVERT)
+        presetElement->SetAttribute("AlwaysConvert", 1);
     if (format.HasAudio() && preset.m_pAudioCodec) {
         XMLElement* audio = presetElement->InsertNewChildElement("Audio");
         audio->SetAttribute("Format", preset.m_pAudioCodec->m_strId.toUtf8().constData());

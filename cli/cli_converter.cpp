@@ -135,7 +135,25 @@ CPreset* CCliConverter::ChoosePreset(CEngineHost& host, int& exitCode)
 
     CPreset* preset = nullptr;
     const QString& name = m_options.m_strPreset;
-    if (name.isEmpty()) {
+    if (m_options.m_bCopy) {
+        // The preset that copies both kinds of stream.
+        for (int index = 0; !preset && index < format->GetPresetCount(); ++index) {
+            CPreset* candidate = format->GetPreset(index);
+            const auto copies = [](const auto* codec) {
+                return codec && codec->m_strEngineCodec == QLatin1String(kCopyCodecName);
+            };
+            if ((!format->HasVideo() || copies(candidate->m_pVideoCodec)) &&
+                (!format->HasAudio() || copies(candidate->m_pAudioCodec)))
+                preset = candidate;
+        }
+        if (!preset) {
+            exitCode = UsageError(QCoreApplication::translate(
+                                      "CCliConverter", "format '%1' has no preset that copies "
+                                                       "the streams (--copy)")
+                                      .arg(format->m_strName));
+            return nullptr;
+        }
+    } else if (name.isEmpty()) {
         preset = format->GetDefaultPreset();
     } else {
         // By name, exactly, then ignoring letter case; then by the index --list-presets
@@ -224,6 +242,8 @@ int CCliConverter::Convert()
                                                       : preset->m_info.dwFlags | PIF_TONEMAP;
     if (m_options.m_effort)
         preset->m_info.dwFlags = (preset->m_info.dwFlags & ~PIF_EFFORT_MASK) | *m_options.m_effort;
+    if (m_options.m_bAlwaysConvert)
+        preset->m_info.dwFlags |= PIF_ALWAYSCONVERT;
 
     // The replacement audio is checked once, before any file is probed.
     if (!m_options.m_strAudioPath.isEmpty()) {

@@ -294,7 +294,8 @@ bool CCliOptions::Parse(const QStringList& arguments)
             name == QLatin1String("--help") || name == QLatin1String("--list-formats") ||
             name == QLatin1String("--subfolders") || name == QLatin1String("--overwrite") ||
             name == QLatin1String("--skip-existing") || name == QLatin1String("--hw") ||
-            name == QLatin1String("--print-ffmpeg") || name == QLatin1String("--replace");
+            name == QLatin1String("--print-ffmpeg") || name == QLatin1String("--replace") ||
+            name == QLatin1String("--copy") || name == QLatin1String("--always-convert");
         if (isFlag && hasValue)
             return Fail(QCoreApplication::translate("CCliOptions", "%1 takes no value").arg(name));
 
@@ -323,6 +324,10 @@ bool CCliOptions::Parse(const QStringList& arguments)
             if (m_strFirstConvertOption.isEmpty())
                 m_strFirstConvertOption = name;
             m_bHardware = true;
+        } else if (name == QLatin1String("--copy") || name == QLatin1String("--always-convert")) {
+            if (m_strFirstConvertOption.isEmpty())
+                m_strFirstConvertOption = name;
+            (name == QLatin1String("--copy") ? m_bCopy : m_bAlwaysConvert) = true;
         } else if (name == QLatin1String("--print-ffmpeg")) {
             if (m_strFirstConvertOption.isEmpty())
                 m_strFirstConvertOption = name;
@@ -366,6 +371,12 @@ bool CCliOptions::Validate()
                           .arg(m_strFirstConvertOption));
         }
     }
+    if (m_bCopy && !m_strPreset.isEmpty())
+        return Fail(
+            QCoreApplication::translate("CCliOptions", "--copy and --preset exclude each other"));
+    if (m_bCopy && m_bAlwaysConvert)
+        return Fail(QCoreApplication::translate("CCliOptions",
+                                                "--copy and --always-convert exclude each other"));
     if (m_bReplace && m_command != Command::ImportPresets)
         return Fail(QCoreApplication::translate("CCliOptions",
                                                 "--replace only applies to --import-presets"));
@@ -425,6 +436,11 @@ QString CCliOptions::HelpText()
         "                          the H.264, H.265, AV1 and VP9 encoders' speed against\n"
         "                          file size: faster encoding, or smaller files at the\n"
         "                          same quality; default: as the preset says\n"
+        "      --copy              copy the streams as they are, without re-encoding\n"
+        "                          (the format's \"Same as source (no re-encoding)\"\n"
+        "                          preset)\n"
+        "      --always-convert    convert every stream, also those that would come\n"
+        "                          out the same and are otherwise copied\n"
         "      --hw                use a hardware (VAAPI) video encoder where the\n"
         "                          machine has one, else the software encoder; the\n"
         "                          result line names the encoder used\n"

@@ -56,6 +56,8 @@ public:
     std::optional<int> m_year;
     std::optional<int> m_track;
     bool m_bHardware = false;   // --hw
+    bool m_bCopy = false;       // --copy: the format's copying preset
+    bool m_bAlwaysConvert = false; // --always-convert
     int m_nBurnSubtitles = -1; // --burn-subtitles N
     int m_nDeinterlace = 0;    // --deinterlace auto|on|off: DEINTERLACE_AUTO, _ON, _OFF
     std::optional<bool> m_keepHdr; // --keep-hdr on|off; none: as the preset says

@@ -191,6 +191,8 @@ bool BuildCommandLine(const CEncodeArgs& args, QString& text)
                      args.deinterlace == DEINTERLACE_ON ? QStringLiteral("on")
                                                         : QStringLiteral("off"));
 
+    if (args.alwaysConvert)
+        Append(text, QStringLiteral("-alwaysconvert"));
     if (args.threads > 0)
         AppendOption(text, "-threads", QString::number(args.threads));
     if (args.overwrite)

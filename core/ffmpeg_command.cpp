@@ -319,8 +319,12 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
     if (args.duration > 0)
         a << QStringLiteral("-t") << SecondsText(args.duration);
 
+    // The copying presets: the packets go as they are, through no filter.
+    const bool copyVideo = videoEncoder == QLatin1String(kCopyCodecName);
     if (args.noVideo) {
         a << QStringLiteral("-vn");
+    } else if (copyVideo) {
+        a << QStringLiteral("-c:v") << videoEncoder;
     } else {
         if (!videoEncoder.isEmpty())
             a << QStringLiteral("-c:v") << videoEncoder;
@@ -469,9 +473,9 @@ FFMPEGCOMMAND BuildFfmpegCommand(const CEncodeArgs& args, int64_t inputDurationM
                                                "fits the limit; the second pass lands nearer "
                                                "to the limit.");
     }
-    if (!args.noVideo && videoBitRate > 0)
+    if (!args.noVideo && !copyVideo && videoBitRate > 0)
         a << QStringLiteral("-b:v") << QString::number(videoBitRate);
-    if (!args.noVideo && !gif)
+    if (!args.noVideo && !gif && !copyVideo)
         AppendDeviceLimits(a, args, videoEncoder, videoBitRate);
 
     if (args.noAudio) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include "catalog/catalog_types.h"
 #include "core/convert_item.h"
 #include "core/convert_job.h"
 #include "core/encode_args.h"
@@ -193,6 +194,20 @@ bool PredictItemSize(const CConvertItem& item, CPreset* preset, int64_t& bytes, 
     const int64_t durationMs = GetOutputDurationMs(args, copy.inputInfo.GetDurationMs());
     if (durationMs <= 0)
         return false;
+    // A copying preset writes the file's own packets: its size, less what is left out.
+    const bool copiesVideo = args.noVideo || args.videoCodec == QLatin1String(kCopyCodecName);
+    const bool copiesAudio = args.noAudio || args.audioCodec == QLatin1String(kCopyCodecName);
+    if (copiesVideo && copiesAudio && !(args.noVideo && args.noAudio) &&
+        args.input2Path.isEmpty() && copy.inputInfo.record.fileSize > 0) {
+        bytes = copy.inputInfo.record.fileSize;
+        const STREAMINFO* audio = copy.inputInfo.GetStream(copy.GetAudioStream());
+        const STREAMINFO* video = copy.inputInfo.GetStream(copy.GetVideoStream());
+        const int64_t leftOut = args.noAudio && audio   ? audio->audio.bitRate
+                                : args.noVideo && video ? video->video.bitRate
+                                                        : 0;
+        bytes = std::max<int64_t>(bytes - leftOut * durationMs / 8000, bytes / 100);
+        return true;
+    }
     vexocommon::SizeBudgetInput input = MakeSizeBudgetInput(args, durationMs);
     // Without a rate the encoders keep a quality, and the size follows the picture.
     const bool videoRated = args.noVideo || (input.hasVideo && args.videoBitRate > 0);

@@ -122,6 +122,8 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     m_pChannels = MakeList(m_pAudioGroup, "channels");
     m_pDisableAudio = new QCheckBox(tr("Disable Audio"), m_pAudioGroup);
     m_pDisableAudio->setObjectName(QStringLiteral("disableAudio"));
+    m_pAlwaysConvert = new QCheckBox(tr("Always convert"), m_pAudioGroup);
+    m_pAlwaysConvert->setObjectName(QStringLiteral("alwaysConvert"));
 
     CNumberLimitValidator::Install(m_pFrameRateEdit->lineEdit(), kMaxFrameRate,
                                    tr("The frame rate can be at most %1 fps.").arg(kMaxFrameRate));
@@ -161,6 +163,7 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
     addRow(audioGrid, m_audioLabels, tr("Bit Rate(kbps):"), m_pAudioBitRates);
     addRow(audioGrid, m_audioLabels, tr("Channels:"), m_pChannels);
     audioGrid->addWidget(m_pDisableAudio, audioGrid->rowCount(), 0, 1, 2);
+    audioGrid->addWidget(m_pAlwaysConvert, audioGrid->rowCount(), 0, 1, 2);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -210,6 +213,10 @@ CPresetParamsPanel::CPresetParamsPanel(bool dialogLabels, QWidget* parent) : QWi
         emit ValueChanged();
     });
     connect(m_pDisableAudio, &QCheckBox::clicked, this, [this] { OnDisableBox(); });
+    connect(m_pAlwaysConvert, &QCheckBox::clicked, this, [this](bool checked) {
+        m_bAlwaysConvert = checked;
+        emit ValueChanged();
+    });
 }
 
 void CPresetParamsPanel::RegisterToolTips(CToolTipCtrlEx& toolTip)
@@ -237,6 +244,10 @@ void CPresetParamsPanel::RegisterToolTips(CToolTipCtrlEx& toolTip)
                        "file\n- Lower bit rate = Lower quality && smaller file"));
     toolTip.AddTool(m_pChannels, tr("Set Audio Channels"));
     toolTip.AddTool(m_pDisableAudio, tr("When checked, the output file will not contain audio"));
+    toolTip.AddTool(m_pAlwaysConvert,
+                    tr("When checked, every stream is converted; when not, a video or audio "
+                       "stream that would come out the same is copied as it is, much faster "
+                       "and without loss"));
 }
 
 void CPresetParamsPanel::Load(CFileFormat* format, const CPreset& preset)
@@ -275,6 +286,8 @@ void CPresetParamsPanel::Load(CFileFormat* format, const CPreset& preset)
     m_pKeepHdr->setChecked(m_bKeepHdr);
     m_nEffort = preset.m_info.dwFlags & PIF_EFFORT_MASK;
     m_pEffort->setCurrentIndex(m_pEffort->findData(m_nEffort));
+    m_bAlwaysConvert = (preset.m_info.dwFlags & PIF_ALWAYSCONVERT) != 0;
+    m_pAlwaysConvert->setChecked(m_bAlwaysConvert);
     UpdateStates();
 }
 
@@ -548,6 +561,8 @@ void CPresetParamsPanel::Collect(PRESETINFO& info, CVideoCodec*& videoCodec,
             info.nChannels = ListValue(m_pChannels, codec->m_arrChannels);
         }
     }
+    if (m_bAlwaysConvert)
+        info.dwFlags |= PIF_ALWAYSCONVERT;
 }
 
 bool CPresetParamsPanel::CanKeepHdr() const

@@ -77,6 +77,7 @@ public:
     QComboBox* GetAudioBitRateList() const { return m_pAudioBitRates; }
     QComboBox* GetChannelsList() const { return m_pChannels; }
     QCheckBox* GetDisableAudioBox() const { return m_pDisableAudio; }
+    QCheckBox* GetAlwaysConvertBox() const { return m_pAlwaysConvert; }
     QGroupBox* GetVideoGroup() const { return m_pVideoGroup; }
     QGroupBox* GetAudioGroup() const { return m_pAudioGroup; }
 
@@ -112,6 +113,7 @@ private:
     bool m_bDisableAudio = false;
     bool m_bKeepHdr = true;
     uint32_t m_nEffort = 0; // PIF_EFFORT_FASTER, PIF_EFFORT_SMALLER or 0 (Balanced)
+    bool m_bAlwaysConvert = false;
     int m_nVideoCodecIndex = -1;
     int m_nAudioCodecIndex = -1;
 
@@ -135,4 +137,5 @@ private:
     QComboBox* m_pAudioBitRates;
     QComboBox* m_pChannels;
     QCheckBox* m_pDisableAudio;
+    QCheckBox* m_pAlwaysConvert;
 };

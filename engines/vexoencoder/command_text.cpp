@@ -146,6 +146,10 @@ bool ParseEncodeOptions(const std::vector<std::string>& tokens, EncodeOptions& o
             options.hardware = true;
             continue;
         }
+        if (name == "-alwaysconvert") {
+            options.alwaysConvert = true;
+            continue;
+        }
         if (name == "-pad") {
             options.pad = true;
             continue;

@@ -64,6 +64,8 @@ struct EncodeOptions
     int sampleRate = 0;
     int64_t audioBitRate = 0;
     bool overwrite = false;
+    // "-alwaysconvert": no stream is copied where the output would be the same.
+    bool alwaysConvert = false;
     int threads = 0; // codec threads of each stream; 0 = as many as the machine has
     std::string outputPath;
     // Subtitles and hardware encoding.

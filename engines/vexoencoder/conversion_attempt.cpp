@@ -7,9 +7,11 @@
 #include "palette_pass.h"
 #include "picture_colour.h"
 #include "progress_reporter.h"
+#include "video_orientation.h"
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace vexo {
 namespace {
@@ -91,6 +93,12 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
         if (result >= 0 && m_muxer.StreamCount() > stream)
             result = m_muxer.KeepStreamDetails(stream, m_pipelines[i]->InputStream(), error);
     }
+    for (size_t i = 0; result >= 0 && i < m_copies.size(); ++i) {
+        const unsigned stream = m_muxer.StreamCount();
+        result = m_copies[i]->Open(plan.Format(), error);
+        if (result >= 0)
+            result = m_muxer.KeepStreamDetails(stream, m_copies[i]->InputStream(), error);
+    }
     if (result >= 0)
         result = OpenSubtitleTracks(plan, error);
     if (result >= 0)
@@ -160,23 +168,85 @@ int ConversionAttempt::SelectStreams(const OutputPlan& plan, std::string& error)
                     "\"" + FileNameOf(m_options.inputs[0].path) +
                         "\" has no stream that can be converted to this format.");
     if (video) {
-        AddPipeline(plan, videoInput, video);
-        if (m_options.burnSubtitles >= 0) {
-            bool pictures = false;
-            const int result = CheckBurnTrack(pictures, error);
-            if (result < 0)
-                return result;
-            if (pictures)
-                m_pipelines.back()->DrawPictureSubtitles(m_options.inputs[0].path,
-                                                         m_options.burnSubtitles);
-            else
-                m_pipelines.back()->BurnSubtitlesFrom(m_options.inputs[0].path);
-        }
+        const int added = AddStream(plan, videoInput, video, error);
+        if (added < 0)
+            return added;
     }
-    if (audio)
-        AddPipeline(plan, audioInput, audio);
+    // Drawn-in subtitles are converted, never copied.
+    if (video && m_options.burnSubtitles >= 0) {
+        bool pictures = false;
+        const int result = CheckBurnTrack(pictures, error);
+        if (result < 0)
+            return result;
+        if (pictures)
+            m_pipelines.back()->DrawPictureSubtitles(m_options.inputs[0].path,
+                                                     m_options.burnSubtitles);
+        else
+            m_pipelines.back()->BurnSubtitlesFrom(m_options.inputs[0].path);
+    }
+    if (audio) {
+        const int added = AddStream(plan, audioInput, audio, error);
+        if (added < 0)
+            return added;
+    }
     AddSubtitleTracks(plan);
     return 0;
+}
+
+int ConversionAttempt::AddStream(const OutputPlan& plan, size_t input, AVStream* stream,
+                                 std::string& error)
+{
+    const AVCodecParameters* parameters = stream->codecpar;
+    StreamFacts facts;
+    facts.type = parameters->codec_type;
+    facts.codec = parameters->codec_id;
+    facts.profile = parameters->profile;
+    facts.level = parameters->level;
+    // Many containers state no rate per stream: the file's is an upper bound.
+    facts.bitRate = parameters->bit_rate > 0 ? parameters->bit_rate
+                                             : m_inputs[input].media->Context()->bit_rate;
+    facts.offsetUs = m_options.inputs[input].offsetUs;
+    const AVInputFormat* format = m_inputs[input].media->Context()->iformat;
+    facts.timestamped = !(format->flags & AVFMT_NOTIMESTAMPS) &&
+                        std::string_view(format->name).find("avi") == std::string_view::npos;
+    facts.fileName = FileNameOf(m_options.inputs[input].path);
+    facts.width = parameters->width;
+    facts.height = parameters->height;
+    facts.pixelFormat = AVPixelFormat(parameters->format);
+    facts.frameRate =
+        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    facts.sampleAspect = parameters->sample_aspect_ratio;
+    facts.reorderDepth = parameters->video_delay;
+    if (MediaInput::IsVideo(stream)) {
+        // A field order the stream does not state is kept as it is: copying changes nothing.
+        facts.deinterlaced =
+            DeinterlacesWithoutPictures(m_options.deinterlace, stream).value_or(false);
+        facts.turned = !StreamOrientation(stream).IsUpright();
+        facts.hdr = IsHdrTransfer(parameters->color_trc);
+    }
+    facts.sampleRate = parameters->sample_rate;
+    facts.channels = parameters->ch_layout.nb_channels;
+    CopyDecision decision;
+    const int result = plan.DecideCopy(facts, decision, error);
+    if (result < 0)
+        return result;
+    if (!decision.copy) {
+        AddPipeline(plan, input, stream);
+        return 0;
+    }
+    const int64_t offset =
+        av_rescale_q(m_inputs[input].offsetUs, AV_TIME_BASE_Q, stream->time_base);
+    m_copies.push_back(std::make_unique<CopiedStream>(stream, input, offset, m_muxer));
+    return 0;
+}
+
+CopiedStream* ConversionAttempt::CopyFor(size_t input, int streamIndex)
+{
+    for (auto& copy : m_copies) {
+        if (copy->InputIndex() == input && copy->InputStream()->index == streamIndex)
+            return copy.get();
+    }
+    return nullptr;
 }
 
 int ConversionAttempt::CheckBurnTrack(bool& pictures, std::string& error) const
@@ -303,6 +373,10 @@ void ConversionAttempt::SeekInputs()
             if (pipeline->InputIndex() == i)
                 streams.push_back(pipeline->InputStream()->index);
         }
+        for (const auto& copy : m_copies) {
+            if (copy->InputIndex() == i)
+                streams.push_back(copy->InputStream()->index);
+        }
         // To a key frame before the start; the frames up to it are decoded and dropped by
         // the trim filters. Without a seek the same happens from the start.
         SeekBefore(context, requested.path, start + into, streams);
@@ -413,7 +487,7 @@ int ConversionAttempt::ReadPacket(Input& input, AVPacket* packet)
 // read from an input of its own and forgotten as they go.
 int ConversionAttempt::MakePalette(const OutputPlan& plan, std::string& error)
 {
-    if (!plan.WantsVideo() || plan.VideoCodec()->id != AV_CODEC_ID_GIF)
+    if (!plan.WantsVideo() || !plan.VideoCodec() || plan.VideoCodec()->id != AV_CODEC_ID_GIF)
         return 0;
     StreamPipeline* main = nullptr;
     for (auto& pipeline : m_pipelines) {
@@ -473,6 +547,10 @@ bool ConversionAttempt::HasOpenPipelines(size_t input) const
 {
     for (const auto& pipeline : m_pipelines) {
         if (pipeline->InputIndex() == input && !pipeline->FilterDone())
+            return true;
+    }
+    for (const auto& copy : m_copies) {
+        if (copy->InputIndex() == input)
             return true;
     }
     return false;
@@ -536,6 +614,13 @@ int ConversionAttempt::Pump(std::string& error)
                     av_rescale_q(time, pipeline->InputStream()->time_base, AV_TIME_BASE_Q) +
                     input->offsetUs;
             decoded = pipeline->Decode(packet.get(), error);
+        } else if (CopiedStream* copy = CopyFor(index, packet->stream_index)) {
+            const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            if (time != AV_NOPTS_VALUE)
+                input->lastTimeUs =
+                    av_rescale_q(time, copy->InputStream()->time_base, AV_TIME_BASE_Q) +
+                    input->offsetUs;
+            decoded = copy->Write(packet.get(), error);
         } else if (SubtitleTrack* track = SubtitleTrackFor(index, packet->stream_index)) {
             decoded = track->Write(packet.get(), error);
         }
@@ -597,6 +682,13 @@ int ConversionAttempt::Finish(std::string& error)
                             "\" gave no " + (pipeline->IsVideo() ? "video" : "audio") +
                             " to convert: the file may be damaged, or the start lies past its "
                             "end.");
+    }
+    for (const auto& copy : m_copies) {
+        if (copy->PacketsWritten() == 0 && !sizeLimited)
+            return Fail(error, AVERROR_INVALIDDATA,
+                        "\"" + FileNameOf(m_options.inputs[copy->InputIndex()].path) +
+                            "\" gave no " + (copy->IsVideo() ? "video" : "audio") +
+                            " to copy: the file may be damaged.");
     }
     return m_muxer.WriteTrailer(error);
 }

@@ -4,6 +4,7 @@
 // tries again with a new attempt; destroying an attempt is the one cleanup path (the
 // temporary file goes too, unless it was committed).
 #include "command_text.h"
+#include "copied_stream.h"
 #include "media_input.h"
 #include "muxer.h"
 #include "output_target.h"
@@ -73,6 +74,9 @@ private:
     int SelectStreams(const OutputPlan& plan, std::string& error);
     AVStream* BestStream(size_t input, AVMediaType type) const;
     void AddPipeline(const OutputPlan& plan, size_t input, AVStream* stream);
+    // Copies the stream where the plan says its output would be the same, else converts.
+    int AddStream(const OutputPlan& plan, size_t input, AVStream* stream, std::string& error);
+    CopiedStream* CopyFor(size_t input, int streamIndex);
     void AddSubtitleTracks(const OutputPlan& plan);
     // Whether the first input has the subtitle track to draw in, and whether it holds
     // pictures (DVD, PGS) rather than text.
@@ -108,6 +112,7 @@ private:
     std::vector<Input> m_inputs;
     Muxer m_muxer;
     std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
+    std::vector<std::unique_ptr<CopiedStream>> m_copies;
     std::vector<std::unique_ptr<SubtitleTrack>> m_subtitles; // of the first input
     // The first pictures decoded to measure them, and the pipeline they go to.
     std::vector<FramePtr> m_heldPictures;

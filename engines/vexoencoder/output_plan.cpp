@@ -6,6 +6,7 @@
 #include "picture_subtitles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -64,6 +65,30 @@ bool ContainerCarriesPixelShape(const AVOutputFormat* format)
     return std::strcmp(format->name, "flv") != 0 && std::strcmp(format->name, "swf") != 0;
 }
 
+// The container's name in a message.
+std::string ContainerName(const AVOutputFormat* format)
+{
+    if (std::strcmp(format->name, "matroska") == 0)
+        return "MKV";
+    if (std::strcmp(format->name, "adts") == 0)
+        return "AAC";
+    std::string name = format->name;
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// A codec's name in a message: "PCM" for the plain sample formats.
+std::string CodecName(AVCodecID codec)
+{
+    std::string name = avcodec_get_name(codec);
+    if (name.rfind("pcm_", 0) == 0)
+        return "PCM";
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 } // namespace
 
 int OutputPlan::Choose(const EncodeOptions& options, std::string& error, const HardwareProbe& probe)
@@ -87,7 +112,10 @@ int OutputPlan::Choose(const EncodeOptions& options, std::string& error, const H
 
     m_videoCodec = nullptr;
     m_wantVideo = !m_options.noVideo;
-    if (m_wantVideo && m_options.videoCodecGiven && !m_options.videoCodec.empty()) {
+    m_copyVideo = m_wantVideo && !m_isImage && m_options.videoCodec == kCopyCodec;
+    if (m_copyVideo) {
+        // no encoder: the packets go as they are
+    } else if (m_wantVideo && m_options.videoCodecGiven && !m_options.videoCodec.empty()) {
         const std::string missing = MissingEncoderReason(m_options.videoCodec);
         if (!missing.empty())
             return Fail(error, AVERROR_ENCODER_NOT_FOUND, missing);
@@ -110,22 +138,35 @@ int OutputPlan::Choose(const EncodeOptions& options, std::string& error, const H
     m_wantAudio = !m_options.noAudio && !m_isImage &&
                   (!m_options.audioCodec.empty() || m_format->audio_codec != AV_CODEC_ID_NONE);
     m_audioCodecId = AV_CODEC_ID_NONE;
-    if (m_wantAudio) {
+    m_copyAudio = m_wantAudio && m_options.audioCodec == kCopyCodec;
+    if (m_wantAudio && !m_copyAudio) {
         const auto encoder = CreateAudioEncoder(error);
         if (!encoder)
             return AVERROR_ENCODER_NOT_FOUND;
         m_audioCodecId = encoder->Id();
     }
 
+    // Copied packets are the input's: what would change them needs converting.
+    if ((m_copyVideo || m_copyAudio) &&
+        (m_options.startUs > 0 || m_options.durationUs > 0 || m_options.maxSize > 0 ||
+         (m_copyVideo &&
+          (m_options.cropLeft > 0 || m_options.cropTop > 0 || m_options.cropRight > 0 ||
+           m_options.cropBottom > 0 || m_options.burnSubtitles >= 0))))
+        return Fail(error, AVERROR(EINVAL),
+                    "A clip, a crop, a size limit or drawn-in subtitles need converting: choose "
+                    "a preset that converts.");
+
     ChooseHardware(probe);
 
     // An MP4 whose codecs MP4 cannot carry (H.263, AMR) is written as 3GP, the member of
     // the same file family that can.
     if (IsMp4Family(m_format)) {
-        const bool videoFits = !m_wantVideo || avformat_query_codec(m_format, m_videoCodec->id,
-                                                                    FF_COMPLIANCE_NORMAL) == 1;
-        const bool audioFits = !m_wantAudio || avformat_query_codec(m_format, m_audioCodecId,
-                                                                    FF_COMPLIANCE_NORMAL) == 1;
+        const bool videoFits =
+            !m_wantVideo || m_copyVideo ||
+            avformat_query_codec(m_format, m_videoCodec->id, FF_COMPLIANCE_NORMAL) == 1;
+        const bool audioFits =
+            !m_wantAudio || m_copyAudio ||
+            avformat_query_codec(m_format, m_audioCodecId, FF_COMPLIANCE_NORMAL) == 1;
         if (!videoFits || !audioFits) {
             if (const AVOutputFormat* family = av_guess_format("3gp", nullptr, nullptr))
                 m_format = family;
@@ -531,6 +572,151 @@ int OutputPlan::PlanAudio(const AudioSource& source, const AudioEncoder& encoder
         plan.chain += "sample_fmts=" + formats + ":";
     plan.chain += "sample_rates=" + std::to_string(rate) + ":channel_layouts=" + layout.Text();
     return 0;
+}
+
+int OutputPlan::DecideCopy(const StreamFacts& stream, CopyDecision& decision,
+                           std::string& error) const
+{
+    const bool video = stream.type == AVMEDIA_TYPE_VIDEO;
+    const bool asked = video ? m_copyVideo : m_copyAudio;
+    // A container with no table of codecs holds its own codec only.
+    const int held = avformat_query_codec(m_format, stream.codec, FF_COMPLIANCE_NORMAL);
+    const AVCodecID own = video ? m_format->video_codec : m_format->audio_codec;
+    const bool holds = held == 1 || (held < 0 && stream.codec == own);
+    if (asked) {
+        if (!holds)
+            return Fail(error, AVERROR(EINVAL),
+                        ContainerName(m_format) + " cannot hold the " + CodecName(stream.codec) +
+                            (video ? " video" : " audio") + " of \"" + stream.fileName +
+                            "\": choose " +
+                            (std::strcmp(m_format->name, "matroska") == 0 ? "" : "MKV, or ") +
+                            "a preset that converts.");
+        decision = {true, CopyReason::Asked};
+        return 0;
+    }
+    decision.reason = ConvertReason(stream);
+    // Unasked, packets are copied only between containers known to keep their times and
+    // rates as they are (some derive the frame rate from the time base, or need times
+    // AVI does not give).
+    static const char* const kCopying[] = {"mp4",  "mov", "ipod", "matroska", "webm",
+                                           "adts", "mp3", "flac", "opus",     "ogg"};
+    const bool known =
+        std::any_of(std::begin(kCopying), std::end(kCopying),
+                    [this](const char* name) { return std::strcmp(m_format->name, name) == 0; });
+    if (decision.reason == CopyReason::Same && (!holds || !known || (video && !stream.timestamped)))
+        decision.reason = CopyReason::Container;
+    decision.copy = decision.reason == CopyReason::Same;
+    return 0;
+}
+
+CopyReason OutputPlan::ConvertReason(const StreamFacts& stream) const
+{
+    if (m_options.alwaysConvert)
+        return CopyReason::AlwaysConvert;
+    if (m_isImage)
+        return CopyReason::Codec;
+    if (m_options.startUs > 0 || m_options.durationUs > 0)
+        return CopyReason::Clip;
+    if (m_options.maxSize > 0)
+        return CopyReason::SizeLimit;
+    if (stream.offsetUs != 0)
+        return CopyReason::Offset;
+    if (stream.type == AVMEDIA_TYPE_VIDEO)
+        return VideoConvertReason(stream);
+    if (stream.type == AVMEDIA_TYPE_AUDIO)
+        return AudioConvertReason(stream);
+    return CopyReason::Codec;
+}
+
+CopyReason OutputPlan::VideoConvertReason(const StreamFacts& stream) const
+{
+    const AVCodec* codec = m_softwareCodec;
+    if (!codec || codec->id != stream.codec || codec->id == AV_CODEC_ID_GIF)
+        return CopyReason::Codec;
+    // What a device's decoder takes: the encoder would be held to it.
+    if (!m_options.videoProfile.empty()) {
+        const int profile = stream.profile & ~FF_PROFILE_H264_CONSTRAINED;
+        const int most = m_options.videoProfile == "baseline" ? FF_PROFILE_H264_BASELINE
+                         : m_options.videoProfile == "main"   ? FF_PROFILE_H264_MAIN
+                                                              : FF_PROFILE_H264_HIGH;
+        if (stream.codec != AV_CODEC_ID_H264 || stream.profile == FF_PROFILE_UNKNOWN ||
+            (profile != FF_PROFILE_H264_BASELINE && profile != FF_PROFILE_H264_MAIN &&
+             profile != FF_PROFILE_H264_HIGH) ||
+            profile > most)
+            return CopyReason::Profile;
+    }
+    if (m_options.videoLevel > 0 && (stream.level == FF_LEVEL_UNKNOWN || stream.level <= 0 ||
+                                     stream.level > m_options.videoLevel))
+        return CopyReason::Profile;
+    if (m_options.maxBFrames == 0 && stream.reorderDepth > 0)
+        return CopyReason::Profile;
+    if (m_options.cropLeft > 0 || m_options.cropTop > 0 || m_options.cropRight > 0 ||
+        m_options.cropBottom > 0)
+        return CopyReason::Crop;
+    if (stream.deinterlaced || stream.turned || m_options.burnSubtitles >= 0 ||
+        (stream.hdr && (m_options.toneMap || !ContainerHoldsHdr(m_format))))
+        return CopyReason::Filter;
+    const bool square = stream.sampleAspect.num <= 0 || av_cmp_q(stream.sampleAspect, {1, 1}) == 0;
+    if (!square && !CodecCarriesPixelShape(stream.codec) && !ContainerCarriesPixelShape(m_format))
+        return CopyReason::Filter;
+    if (m_options.width > 0 && m_options.height > 0 &&
+        (m_options.width != stream.width || m_options.height != stream.height))
+        return CopyReason::PictureSize;
+    if (m_options.frameRateNum > 0 &&
+        (stream.frameRate.num <= 0 || stream.frameRate.den <= 0 ||
+         av_cmp_q({m_options.frameRateNum, m_options.frameRateDen}, stream.frameRate) != 0))
+        return CopyReason::FrameRate;
+    if (codec->supported_framerates) {
+        bool listed = false;
+        for (const AVRational* rate = codec->supported_framerates; rate->num; ++rate)
+            listed = listed || av_cmp_q(*rate, stream.frameRate) == 0;
+        if (!listed)
+            return CopyReason::FrameRate;
+    }
+    // The pixel format the conversion would write: the asked one, 4:2:0 for a device's
+    // profile, no more than 8 bits for H.264, and one the encoder takes.
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(stream.pixelFormat);
+    if (!descriptor)
+        return CopyReason::PixelFormat;
+    if (!m_options.pixelFormat.empty() &&
+        av_get_pix_fmt(m_options.pixelFormat.c_str()) != stream.pixelFormat)
+        return CopyReason::PixelFormat;
+    if (!m_options.videoProfile.empty() && stream.pixelFormat != AV_PIX_FMT_YUV420P &&
+        stream.pixelFormat != AV_PIX_FMT_YUVJ420P)
+        return CopyReason::PixelFormat;
+    if (m_options.pixelFormat.empty() && stream.codec == AV_CODEC_ID_H264 &&
+        descriptor->comp[0].depth > 8)
+        return CopyReason::PixelFormat;
+    if (codec->pix_fmts) {
+        bool listed = false;
+        for (const AVPixelFormat* format = codec->pix_fmts; *format != AV_PIX_FMT_NONE; ++format)
+            listed = listed || *format == stream.pixelFormat;
+        if (!listed)
+            return CopyReason::PixelFormat;
+    }
+    const int64_t most = m_options.videoBitRate > 0 && m_options.maxRate > 0
+                             ? std::min(m_options.videoBitRate, m_options.maxRate)
+                             : std::max(m_options.videoBitRate, m_options.maxRate);
+    if (most > 0 && (stream.bitRate <= 0 || stream.bitRate > most))
+        return CopyReason::BitRate;
+    return CopyReason::Same;
+}
+
+CopyReason OutputPlan::AudioConvertReason(const StreamFacts& stream) const
+{
+    if (m_audioCodecId != stream.codec)
+        return CopyReason::Codec;
+    // The encoder writes plain (low complexity) AAC, the profile every player takes.
+    if (stream.codec == AV_CODEC_ID_AAC && stream.profile != FF_PROFILE_AAC_LOW)
+        return CopyReason::Profile;
+    if (m_options.sampleRate > 0 && m_options.sampleRate != stream.sampleRate)
+        return CopyReason::SampleRate;
+    if (m_options.channels > 0 && m_options.channels != stream.channels)
+        return CopyReason::Channels;
+    if (m_options.audioBitRate > 0 &&
+        (stream.bitRate <= 0 || stream.bitRate > m_options.audioBitRate))
+        return CopyReason::BitRate;
+    return CopyReason::Same;
 }
 
 void OutputPlan::FitToSize(int width, int height, int64_t audioBitRate)

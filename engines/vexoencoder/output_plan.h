@@ -42,6 +42,64 @@ struct VideoSource
     double peakNits = 0;
 };
 
+// What an input stream is before it is decoded: enough to tell whether the output would be
+// the same stream, so its packets can be copied.
+struct StreamFacts
+{
+    AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int profile = FF_PROFILE_UNKNOWN;
+    int level = FF_LEVEL_UNKNOWN;
+    int64_t bitRate = 0;  // the stream's, else the file's (an upper bound); 0: unknown
+    int64_t offsetUs = 0; // the input's -itsoffset
+    // The packets carry their presentation times (AVI's B-frames do not).
+    bool timestamped = true;
+    std::string fileName; // for messages
+    // Video.
+    int width = 0;
+    int height = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    AVRational frameRate = {0, 1};
+    AVRational sampleAspect = {0, 1};
+    int reorderDepth = 0; // 0: no B-frames
+    bool deinterlaced = false;
+    bool turned = false;
+    bool hdr = false;
+    // Audio.
+    int sampleRate = 0;
+    int channels = 0;
+};
+
+// Why a stream is copied or converted.
+enum class CopyReason {
+    Same,          // the output would be the same stream: copied
+    Asked,         // the preset copies
+    AlwaysConvert, // the user turned copying off
+    Clip,          // a clip is cut by converting
+    SizeLimit,
+    Codec,     // another codec, or a picture output
+    Container, // the container cannot hold the stream's codec
+    Profile,   // a profile or level the device does not take
+    PictureSize,
+    FrameRate,
+    PixelFormat,
+    Crop,
+    Filter,  // deinterlaced, turned, tone-mapped, subtitles drawn in, pixels squared
+    BitRate, // above (or not known to be within) the rate asked for
+    SampleRate,
+    Channels,
+    Offset, // a replacement track that starts late
+};
+
+struct CopyDecision
+{
+    bool copy = false;
+    CopyReason reason = CopyReason::Codec;
+};
+
+// The codec name of a stream that is copied ("-vcodec copy", "-acodec copy").
+inline constexpr const char* kCopyCodec = "copy";
+
 // The decoded sound of the input's audio stream.
 struct AudioSource
 {
@@ -122,6 +180,13 @@ public:
     int PlanAudio(const AudioSource& source, const AudioEncoder& encoder, FilterPlan& plan,
                   std::string& error) const;
 
+    // The preset copies the video or the audio whatever it is.
+    bool CopiesVideo() const { return m_copyVideo; }
+    bool CopiesAudio() const { return m_copyAudio; }
+    // Whether the stream is copied rather than converted, and why. A stream the preset
+    // copies that the container cannot hold is an error, before anything is written.
+    int DecideCopy(const StreamFacts& stream, CopyDecision& decision, std::string& error) const;
+
     // The rate to encode at: the asked one (which the encoder must take), else the input's
     // or the encoder's nearest. 0 with an error text when the asked one is not taken.
     static int ChooseSampleRate(const std::vector<int>& supported, int asked, int input,
@@ -141,6 +206,9 @@ private:
     bool ChooseHdrFormats(const VideoSource& source, bool gif, std::vector<AVPixelFormat>& formats,
                           FilterPlan& plan) const;
     void ChooseHardware(const HardwareProbe& probe);
+    CopyReason ConvertReason(const StreamFacts& stream) const;
+    CopyReason VideoConvertReason(const StreamFacts& stream) const;
+    CopyReason AudioConvertReason(const StreamFacts& stream) const;
 
     EncodeOptions m_options;
     const AVOutputFormat* m_format = nullptr;
@@ -151,6 +219,8 @@ private:
     AVCodecID m_audioCodecId = AV_CODEC_ID_NONE;
     const AVCodec* m_softwareCodec = nullptr;
     HardwareEncoder m_hardware; // codec set while the hardware encoder is in use
+    bool m_copyVideo = false;
+    bool m_copyAudio = false;
 };
 
 // Escapes a value for a filter option inside a filter graph description, so no character

@@ -50,7 +50,14 @@
  *     -vprofile baseline|main|high   -level N (H.264, 30 = 3.0)   -bf N (most B-frames)
  *     -maxrate BITS   -bufsize BITS (rate buffer)
  *     -an   -acodec NAME   -ac N   -ar HZ   -ab BITS   -threads N   -y
- *     -sn   -burnsubs N   -hw   -hwdevice PATH   OUTPUT-PATH (last, no option)
+ *     -sn   -burnsubs N   -hw   -hwdevice PATH   -alwaysconvert   OUTPUT-PATH (last)
+ *   Copying: a stream whose output would be the same as the input's (same codec, a
+ *   profile and level the settings allow, same size, frame rate, pixel format, sample rate
+ *   and channels, no clip, crop, size limit, filter or drawn-in subtitles, and no more
+ *   than the asked bit rate) is copied packet by packet instead of converted;
+ *   -alwaysconvert turns that off. -vcodec copy / -acodec copy copy the stream whatever it
+ *   is; a codec the container cannot hold is then an error before anything is written,
+ *   and so are a clip, a crop, a size limit and drawn-in subtitles.
  *   -pad (with -s): the picture keeps its shape, fitted inside WxH with black bars around
  *   it and square pixels; without it the picture is scaled to WxH and its pixel shape says
  *   how to show it.

@@ -25,9 +25,9 @@ TEST(CatalogData, GroupsFormatsAndFactoryPresets)
     // Preset count and factory default of the formats, in catalog order.
     const std::vector<std::pair<int, int>> presets = {
         {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {8, 0}, {8, 0}, {1, 0},
-        {1, 0}, {3, 0}, {3, 0}, {2, 0}, {3, 0}, {6, 2}, {6, 2}, {4, 0}, {2, 0}, {3, 0},
-        {3, 0}, {2, 0}, {1, 0}, {1, 0}, {1, 0}, {6, 1}, {5, 1}, {5, 2}, {5, 2}, {4, 0},
-        {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 1}};
+        {1, 0}, {3, 0}, {3, 0}, {2, 0}, {3, 0}, {6, 2}, {6, 2}, {5, 0}, {2, 0}, {3, 0},
+        {3, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}, {7, 1}, {5, 1}, {5, 2}, {5, 2}, {5, 0},
+        {1, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}, {3, 0}, {4, 1}};
     size_t formatIndex = 0;
     int total = 0;
     std::set<QString> audioIds;
@@ -66,9 +66,10 @@ TEST(CatalogData, GroupsFormatsAndFactoryPresets)
             EXPECT_EQ(format->m_nCustomIndex, -1);
         }
     }
-    EXPECT_EQ(total, 66 + 37);
-    EXPECT_EQ(audioIds.size(), 32u + 6u);
-    EXPECT_EQ(videoIds.size(), 29u + 9u);
+    // The current formats' count includes the copying presets.
+    EXPECT_EQ(total, 66 + 44);
+    EXPECT_EQ(audioIds.size(), 32u + 7u);
+    EXPECT_EQ(videoIds.size(), 29u + 10u);
     EXPECT_EQ(Format(*catalog, "FLV").GetDefaultPreset()->GetName(), "Medium Quality");
 }
 

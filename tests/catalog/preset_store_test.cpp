@@ -121,7 +121,7 @@ CPresetStore::ReadResult ReadStore(const QString& path, int* presetCount = nullp
 }
 
 // The factory presets of the whole catalog, and of one format.
-constexpr int kFactoryPresets = 103;
+constexpr int kFactoryPresets = 110;
 int FactoryPresets(const std::string& format)
 {
     return Format(*MakeFactoryCatalog(), format.c_str()).GetPresetCount();
@@ -590,6 +590,69 @@ TEST(PresetStore, WriteFailureIsReportedAndHarmless)
     auto catalog = MakeFactoryCatalog();
     EXPECT_FALSE(CPresetStore::Write(*catalog, QDir(folder).filePath("file/Presets.xml")));
     EXPECT_FALSE(CPresetStore::Write(*catalog, QString()));
+}
+
+// "Always convert" is off unless the store says it is on, and is written only when on.
+TEST(PresetStore, AlwaysConvertIsStoredOnlyWhenOn)
+{
+    const std::string kAudio =
+        R"(<Audio Format="hd.aac" Channels="2" SampleRate="48000" BitRate="160000" Disable="0"/>)";
+    const std::string kVideo =
+        R"(<Video Format="hevc" Size="0x0" FrameRate="0/0" BitRate="0" Disable="0"/>)";
+    const std::string stored = Store(
+        Group("Videos",
+              FormatElement("MP4 - H.265",
+                            R"(<Preset Name="Old" Favorite="0">)" + kAudio + kVideo +
+                                R"(</Preset><Preset Name="On" Favorite="0" AlwaysConvert="1">)" +
+                                kAudio + kVideo + "</Preset>")));
+    auto catalog = CatalogWithStore(stored, false);
+    CFileFormat& mp4 = Format(*catalog, "MP4 - H.265");
+    ASSERT_EQ(mp4.GetPresetCount(), 2);
+    EXPECT_FALSE(mp4.GetPreset(0)->m_info.dwFlags & PIF_ALWAYSCONVERT);
+    EXPECT_TRUE(mp4.GetPreset(1)->m_info.dwFlags & PIF_ALWAYSCONVERT);
+    COutputParams output;
+    ASSERT_TRUE(mp4.ApplyToOutput(output, *mp4.GetPreset(0), nullptr, nullptr));
+    EXPECT_FALSE(output.alwaysConvert);
+    ASSERT_TRUE(mp4.ApplyToOutput(output, *mp4.GetPreset(1), nullptr, nullptr));
+    EXPECT_TRUE(output.alwaysConvert);
+
+    const QString folder = QFileInfo(catalog->m_strStorePath).absolutePath();
+    catalog->Close();
+    const std::string rewritten = ReadBytes(StorePath(folder));
+    const size_t first = rewritten.find("AlwaysConvert");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(rewritten.find("AlwaysConvert", first + 1), std::string::npos);
+    EXPECT_NE(rewritten.find(R"(Name="On" Favorite="0" AlwaysConvert="1")"), std::string::npos);
+}
+
+// The factory's copying presets copy both streams and set nothing else.
+TEST(PresetStore, SameAsSourcePresetsCopyEveryStream)
+{
+    auto catalog = MakeFactoryCatalog();
+    const VIDEOVALUES video{30, 1, 4000000, 1920, 1080};
+    const AUDIOVALUES audio{44100, 128000, 2};
+    for (const char* name : {"MKV", "MP4", "MOV", "MP3", "AAC", "FLAC", "Opus"}) {
+        SCOPED_TRACE(name);
+        CFileFormat& format = Format(*catalog, name);
+        const CPreset* copying = nullptr;
+        for (int i = 0; i < format.GetPresetCount(); ++i) {
+            if (format.GetPreset(i)->GetName() == QStringLiteral("Same as source (no re-encoding)"))
+                copying = format.GetPreset(i);
+        }
+        ASSERT_TRUE(copying);
+        COutputParams output;
+        ASSERT_TRUE(format.ApplyToOutput(output, *copying, &video, &audio));
+        EXPECT_EQ(output.videoCodec, format.HasVideo() ? QStringLiteral("copy") : QString());
+        EXPECT_EQ(output.audioCodec, QStringLiteral("copy"));
+        EXPECT_EQ(output.width + output.height + output.frameRateNum + output.videoBitRate, 0);
+        EXPECT_EQ(output.sampleRate + output.channels + output.audioBitRate, 0);
+        EXPECT_TRUE(output.videoProfile.isEmpty());
+        QString formatText, videoText, audioText;
+        copying->GetDescription(formatText, videoText, audioText);
+        EXPECT_EQ(videoText,
+                  format.HasVideo() ? QStringLiteral("copied (no re-encoding)") : QString());
+        EXPECT_EQ(audioText, QStringLiteral("copied (no re-encoding)"));
+    }
 }
 
 // The video choices stored as attributes that only a non-default value writes: "Keep HDR"

@@ -77,7 +77,7 @@ TEST_F(CliTest, FreshUserListsTheFactoryCatalogAndWritesNothing)
     const auto presets = RunProgram({Cli(), "--list-presets"});
     ASSERT_EQ(presets.exitCode, 0) << presets.errors;
     const auto presetLines = Lines(presets.output);
-    ASSERT_EQ(presetLines.size(), 66u + 37u);
+    ASSERT_EQ(presetLines.size(), 66u + 44u);
     int defaults = 0;
     int favorites = 0;
     for (const std::string& line : presetLines) {
@@ -130,10 +130,10 @@ TEST_F(CliTest, ReadsTheUserStoreButNeverChangesIt)
         "</Format></Group></Factory></Presets>\n";
     std::ofstream(path) << store;
 
-    // The formats the store does not name show their factory presets (103 less FLV's 6).
+    // The formats the store does not name show their factory presets (110 less FLV's 6).
     const auto all = RunProgram({Cli(), "--list-presets"});
     ASSERT_EQ(all.exitCode, 0) << all.errors;
-    EXPECT_EQ(Lines(all.output).size(), 1u + 103u - 6u);
+    EXPECT_EQ(Lines(all.output).size(), 1u + 110u - 6u);
     const auto result = RunProgram({Cli(), "--list-presets", "FLV"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const auto lines = Lines(result.output);
@@ -193,6 +193,11 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"--deinterlace", "yes", "a.flv"},
         {"--deinterlace", "a.flv"},
         {"--keep-hdr", "maybe", "a.flv"},
+        {"--copy=1", "a.flv"},
+        {"--copy", "-p", "Auto", "a.flv"},
+        {"--copy", "--always-convert", "a.flv"},
+        {"--always-convert"},
+        {"-f", "FLV", "--copy", "a.flv"}, // no copying preset
         // Checked against the catalog, before any input is looked at.
         {"-f", "Betamax", "a.flv"},
         {"-f", "FLV", "-p", "No Such Preset", "a.flv"},

@@ -168,6 +168,34 @@ TEST_F(SizePlanTest, SilentClipIsPredicted)
 
 // A file that states no length (written to a pipe) has no prediction, for that reason,
 // and its clip keeps the end it was given.
+// A copying preset writes the file's own packets: the prediction is the file's size, and
+// the printed command copies through no filter.
+TEST_F(SizePlanTest, CopyingPresetPredictsTheFilesOwnSizeAndPrintsACopy)
+{
+    CConvertItem item = MakeItem();
+    item.inputInfo.record.fileSize = 5'000'000;
+    item.outputPath = folder + "/out.mp4";
+    const CFileFormat* mp4 = catalog->FindFormat(QStringLiteral("MP4"));
+    ASSERT_TRUE(mp4);
+    for (int i = 0; i < mp4->GetPresetCount(); ++i) {
+        if (mp4->GetPreset(i)->GetName() == QStringLiteral("Same as source (no re-encoding)"))
+            item.preset = mp4->GetPreset(i);
+    }
+    ASSERT_EQ(item.preset->GetName(), QStringLiteral("Same as source (no re-encoding)"));
+    int64_t bytes = 0;
+    ASSERT_TRUE(PredictItemSize(item, item.preset, bytes));
+    EXPECT_EQ(bytes, 5'000'000);
+
+    CEncodeArgs args;
+    ASSERT_TRUE(item.FillArgs(args));
+    const QStringList a = BuildFfmpegCommand(args, 10000).arguments;
+    EXPECT_EQ(a.mid(a.indexOf(QStringLiteral("-c:v")), 2).join(u' '), QStringLiteral("-c:v copy"));
+    EXPECT_EQ(a.mid(a.indexOf(QStringLiteral("-c:a")), 2).join(u' '), QStringLiteral("-c:a copy"));
+    for (const char* option : {"-vf", "-r", "-b:v", "-s", "-ar", "-b:a", "-pix_fmt"})
+        EXPECT_FALSE(a.contains(QLatin1String(option)))
+            << option << " in " << a.join(u' ').toStdString();
+}
+
 TEST_F(SizePlanTest, FileWithoutLengthIsSaidSoAndClipsToItsEnd)
 {
     morvane::test::UseEnglishTexts();

@@ -31,6 +31,7 @@ private slots:
     void typedFrameRatesAndTheirExchange();
     void valuesNoCodecTakesAreRefused();
     void disableBoxesAreExclusiveAndBothGroupsFollow();
+    void alwaysConvertIsAPresetValue();
     void keepHdrIsOfferedWhereTheCodecHoldsHdr();
     void effortIsOfferedWhereTheEncoderHasLevels();
     void okOnFavoritesStoresNothingIntoCustom();
@@ -208,6 +209,31 @@ void FormatSheetTest::disableBoxesAreExclusiveAndBothGroupsFollow()
     QCOMPARE(audioPage->GetParams()->GetVideoState(), CPresetParamsPanel::GROUP_UNAVAILABLE);
     QVERIFY(!audioPage->GetParams()->GetVideoGroup()->isEnabled());
     QVERIFY(!audioPage->GetParams()->GetDisableAudioBox()->isEnabled());
+}
+
+void FormatSheetTest::alwaysConvertIsAPresetValue()
+{
+    auto catalog = MakeFactoryCatalog();
+    CFileFormat* format = FindFormat(*catalog, "MKV");
+    CFormatSheet sheet(catalog.get());
+    CFormatPage* page = OpenOn(sheet, *catalog, "MKV", 2);
+    QVERIFY(page);
+    CPresetParamsPanel* params = page->GetParams();
+    QCheckBox* always = params->GetAlwaysConvertBox();
+    QVERIFY(always->isVisible() && always->isEnabled() && !always->isChecked());
+
+    // on: a value of its own, so "Custom", and the collected values say so
+    ClickBox(always);
+    QCOMPARE(page->GetPresetCombo()->GetCurSel(), format->m_nCustomIndex);
+    PRESETINFO info{};
+    CVideoCodec* video = nullptr;
+    CAudioCodec* audio = nullptr;
+    params->Collect(info, video, audio, true);
+    QVERIFY(info.dwFlags & PIF_ALWAYSCONVERT);
+    ClickBox(always);
+    QCOMPARE(page->GetPresetCombo()->GetCurSel(), 2);
+    params->Collect(info, video, audio, true);
+    QVERIFY(!(info.dwFlags & PIF_ALWAYSCONVERT));
 }
 
 void FormatSheetTest::keepHdrIsOfferedWhereTheCodecHoldsHdr()
