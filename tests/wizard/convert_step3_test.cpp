@@ -719,6 +719,8 @@ void ConvertStep3Test::filesAddedDuringARunConvertAfterTheWaitingOnes()
     QCOMPARE(m_input->items.size(), size_t(4));
     QCOMPARE(wizard->GetSession().GetResults().size(), size_t(4));
     QCOMPARE(wizard->GetSession().GetUnconvertedCount(), 0);
+}
+
 void ConvertStep3Test::pauseButtonHoldsTheRunAndStopStillEndsIt()
 {
     QString output;
