@@ -223,6 +223,10 @@ Weitere Informationen erhalten Sie mit „morvane-cli --help“.
         <source>nothing to do</source>
         <translation>nichts zu tun</translation>
     </message>
+    <message>
+        <source>format &apos;%1&apos; has no preset that copies the streams (--copy)</source>
+        <translation>Format „%1“ hat keine Voreinstellung, die die Datenströme kopiert (--copy)</translation>
+    </message>
 </context>
 <context>
     <name>CCliOptions</name>
@@ -335,6 +339,18 @@ Weitere Informationen erhalten Sie mit „morvane-cli --help“.
         <translation>--replace gilt nur für --import-presets</translation>
     </message>
     <message>
+        <source>--effort needs faster, balanced or smaller</source>
+        <translation>--effort braucht faster, balanced oder smaller</translation>
+    </message>
+    <message>
+        <source>--copy and --preset exclude each other</source>
+        <translation>--copy und --preset schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--copy and --always-convert exclude each other</source>
+        <translation>--copy und --always-convert schließen einander aus</translation>
+    </message>
+    <message>
         <source>Usage: morvane-cli [OPTION]... PATH...
   or:  morvane-cli --probe FILE | --list-formats | --list-presets [FORMAT]
   or:  morvane-cli --import-presets FILE [--replace]
@@ -378,6 +394,15 @@ or an .m3u/.pls playlist; files without a video stream are left out.
       --keep-hdr on|off   HDR video stays HDR where the output can hold it
                           (on), or is converted to standard dynamic range
                           (off); default: as the preset says
+      --effort faster|balanced|smaller
+                          the H.264, H.265, AV1 and VP9 encoders&apos; speed against
+                          file size: faster encoding, or smaller files at the
+                          same quality; default: as the preset says
+      --copy              copy the streams as they are, without re-encoding
+                          (the format&apos;s &quot;Same as source (no re-encoding)&quot;
+                          preset)
+      --always-convert    convert every stream, also those that would come
+                          out the same and are otherwise copied
       --hw                use a hardware (VAAPI) video encoder where the
                           machine has one, else the software encoder; the
                           result line names the encoder used
@@ -404,7 +429,8 @@ or an .m3u/.pls playlist; files without a video stream are left out.
 
 Fields are separated by tabs. The presets are read from the user&apos;s store, which
 morvane-cli changes only with --import-presets. Ctrl+C cancels the files being
-converted (no partial output is left) and the files after them.
+converted (no partial output is left) and the files after them. Ctrl+Z pauses
+the run until it is continued (fg).
 
 Exit status: 0 when every file was converted, 1 when any failed or was skipped,
 2 when the command line is not understood, 130 when cancelled with Ctrl+C.
@@ -427,7 +453,7 @@ werden ausgelassen.
                           {width} {height} {date} {n} {folder}; Standard: {name}
   -s, --subfolders        Ordner samt ihren Unterordnern durchsuchen
       --filter MUSTER     welche Dateien eines Ordners genommen werden; Muster durch
-                          &apos;;&apos; getrennt und mit dem vollen Pfad verglichen (&quot;*.flv;*.mp4&quot;);
+                          ';' getrennt und mit dem vollen Pfad verglichen ("*.flv;*.mp4");
                           Standard: jede Datei mit Videostream (die übrigen werden
                           in der Zusammenfassung gezählt)
   -j, --jobs N|auto       bis zu N Dateien gleichzeitig konvertieren; auto (Standard)
@@ -453,6 +479,16 @@ werden ausgelassen.
       --keep-hdr on|off   HDR-Video bleibt HDR, wo die Ausgabe es halten kann
                           (on), oder wird in normalen Dynamikumfang umgewandelt
                           (off); Standard: wie die Voreinstellung es sagt
+      --effort faster|balanced|smaller
+                          Tempo gegen Dateigröße der Encoder für H.264, H.265,
+                          AV1 und VP9: schneller umwandeln oder bei gleicher
+                          Qualität kleinere Dateien; Standard: wie die
+                          Voreinstellung es sagt
+      --copy              die Datenströme unverändert kopieren, ohne Neukodierung
+                          (die Voreinstellung „Same as source (no re-encoding)“
+                          des Formats)
+      --always-convert    jeden Datenstrom umwandeln, auch solche, die gleich
+                          herauskämen und sonst kopiert werden
       --hw                einen Hardware-Videoencoder (VAAPI) verwenden, wo der
                           Rechner einen hat, sonst den Software-Encoder; die
                           Ergebniszeile nennt den verwendeten Encoder
@@ -464,7 +500,7 @@ werden ausgelassen.
       --album TEXT, --year N, --track N
                           Metadaten schreiben (andere Tags bleiben aus der Eingabe)
       --probe DATEI       die Informationen einer Mediendatei ausgeben, eine
-                          Zeile &quot;Name&lt;TAB&gt;Wert&quot; je Zeile der Tabelle
+                          Zeile "Name&lt;TAB&gt;Wert" je Zeile der Tabelle
       --list-formats      die Ausgabeformate auflisten, eines je Zeile:
                           Gruppe, Name, ID, Endung, Engine-Format, Inhalt
       --list-presets [FORMAT]
@@ -482,7 +518,7 @@ werden ausgelassen.
 Felder sind durch Tabulatoren getrennt. Die Voreinstellungen werden aus dem Speicher
 des Benutzers gelesen, den morvane-cli nur mit --import-presets ändert. Strg+C bricht
 die gerade konvertierten Dateien ab (es bleibt keine unvollständige Ausgabe zurück)
-und die Dateien danach.
+und die Dateien danach. Strg+Z hält den Lauf an, bis er fortgesetzt wird (fg).
 
 Rückgabewert: 0, wenn jede Datei konvertiert wurde, 1, wenn eine fehlschlug oder
 übersprungen wurde, 2, wenn die Befehlszeile nicht verstanden wird, 130 nach Abbruch
@@ -685,6 +721,22 @@ mit Strg+C.
         <source>Preview</source>
         <translation>Vorschau</translation>
     </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
 </context>
 <context>
     <name>CConvertRun</name>
@@ -828,6 +880,16 @@ mit Strg+C.
         <source>Select a folder to convert</source>
         <translation>Wählen Sie einen Ordner zum Konvertieren</translation>
     </message>
+    <message>
+        <source>Converted already: %1</source>
+        <translation>Bereits konvertiert: %1</translation>
+    </message>
+    <message>
+        <source>The selected part does not fit into these files, which keep their own:
+%1</source>
+        <translation>Der gewählte Ausschnitt passt nicht in diese Dateien, die ihren eigenen behalten:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CConvertStep2</name>
@@ -931,13 +993,6 @@ mit Strg+C.
         <source>You must select an output format.</source>
         <translation>Sie müssen ein Ausgabeformat wählen.</translation>
     </message>
-    <message numerus="yes">
-        <source>Copied %n command(s)</source>
-        <translation>
-            <numerusform>%n Befehl kopiert</numerusform>
-            <numerusform>%n Befehle kopiert</numerusform>
-        </translation>
-    </message>
     <message>
         <source>File &amp;name:</source>
         <translation>Datei&amp;name:</translation>
@@ -953,6 +1008,13 @@ mit Strg+C.
     <message>
         <source>First file: %1</source>
         <translation>Erste Datei: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copied the commands for %n file(s)</source>
+        <translation>
+            <numerusform>Die Befehle für %n Datei kopiert</numerusform>
+            <numerusform>Die Befehle für %n Dateien kopiert</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1012,6 +1074,38 @@ mit Strg+C.
     <message>
         <source>Stop converting and close?</source>
         <translation>Konvertierung abbrechen und schließen?</translation>
+    </message>
+    <message>
+        <source>&amp;Add to this batch</source>
+        <translation>Zu diesem Lauf &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add files that convert after the files waiting</source>
+        <translation>Dateien hinzufügen, die nach den wartenden Dateien konvertiert werden</translation>
+    </message>
+    <message>
+        <source>Files...</source>
+        <translation>Dateien...</translation>
+    </message>
+    <message>
+        <source>Folder...</source>
+        <translation>Ordner...</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>&amp;Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>The batch has ended: the files added are in the list for the next conversion.</source>
+        <translation>Der Lauf ist beendet: Die hinzugefügten Dateien stehen für die nächste Konvertierung in der Liste.</translation>
     </message>
 </context>
 <context>
@@ -1146,6 +1240,20 @@ mit Strg+C.
     <message>
         <source>No web browser is set up on this computer. The web site is %1.</source>
         <translation>Auf diesem Computer ist kein Webbrowser eingerichtet. Die Website ist %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restore the %n file(s) from last time?</source>
+        <translation>
+            <numerusform>Die %n Datei vom letzten Mal wiederherstellen?</numerusform>
+            <numerusform>Die %n Dateien vom letzten Mal wiederherstellen?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them were converted already and will not be converted again.</source>
+        <translation>
+            <numerusform>%n davon wurde bereits konvertiert und wird nicht erneut konvertiert.</numerusform>
+            <numerusform>%n davon wurden bereits konvertiert und werden nicht erneut konvertiert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1511,6 +1619,10 @@ mit Strg+C.
         <source>The ending point %1 is not after the starting point %2: the ending point stays %3.</source>
         <translation>Der Endpunkt %1 liegt nicht nach dem Startpunkt %2: Der Endpunkt bleibt %3.</translation>
     </message>
+    <message>
+        <source>the end of each file</source>
+        <translation>das Ende jeder Datei</translation>
+    </message>
 </context>
 <context>
     <name>CInputPage3</name>
@@ -1575,6 +1687,24 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
     <message>
         <source>&amp;Deinterlace:</source>
         <translation>&amp;Deinterlacing:</translation>
+    </message>
+    <message>
+        <source>Detect in each &amp;file</source>
+        <translation>In jeder &amp;Datei erkennen</translation>
+    </message>
+    <message>
+        <source>Find the black bars around the picture of each file</source>
+        <translation>Die schwarzen Balken um das Bild jeder Datei finden</translation>
+    </message>
+    <message>
+        <source>No black bars were found around the picture of: %1</source>
+        <translation>Um das Bild dieser Dateien wurden keine schwarzen Balken gefunden: %1</translation>
+    </message>
+    <message>
+        <source>The crop margins leave less than %1 x %1 pixels of the picture of: %2
+Make them smaller.</source>
+        <translation>Die Beschnittränder lassen weniger als %1 x %1 Pixel vom Bild dieser Dateien übrig: %2
+Machen Sie sie kleiner.</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1794,17 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
     <message>
         <source>Settings - %1</source>
         <translation>Einstellungen - %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Settings - %n files</source>
+        <translation>
+            <numerusform>Einstellungen - %n Datei</numerusform>
+            <numerusform>Einstellungen - %n Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>several values</source>
+        <translation>mehrere Werte</translation>
     </message>
 </context>
 <context>
@@ -2015,6 +2156,10 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
         <source>; Audio: </source>
         <translation>; Audio: </translation>
     </message>
+    <message>
+        <source>copied (no re-encoding)</source>
+        <translation>kopiert (ohne Neukodierung)</translation>
+    </message>
 </context>
 <context>
     <name>CPresetDlg</name>
@@ -2148,6 +2293,36 @@ Verkleinern Sie sie: Es müssen mindestens %5 x %5 Pixel bleiben.</translation>
     <message>
         <source>When checked, the output file will not contain audio</source>
         <translation>Wenn aktiviert, enthält die Ausgabedatei kein Audio</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Schneller</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Ausgewogen</translation>
+    </message>
+    <message>
+        <source>Smaller files</source>
+        <translation>Kleinere Dateien</translation>
+    </message>
+    <message>
+        <source>Always convert</source>
+        <translation>Immer umwandeln</translation>
+    </message>
+    <message>
+        <source>Effort:</source>
+        <translation>Aufwand:</translation>
+    </message>
+    <message>
+        <source>Faster: shorter conversions, larger files at the same quality
+Smaller files: smaller files at the same quality, conversions take several times longer</source>
+        <translation>Schneller: kürzere Konvertierungen, größere Dateien bei gleicher Qualität
+Kleinere Dateien: kleinere Dateien bei gleicher Qualität, Konvertierungen dauern ein Mehrfaches</translation>
+    </message>
+    <message>
+        <source>When checked, every stream is converted; when not, a video or audio stream that would come out the same is copied as it is, much faster and without loss</source>
+        <translation>Wenn aktiviert, wird jeder Datenstrom umgewandelt; sonst wird ein Video- oder Audiostrom, der gleich herauskäme, unverändert kopiert, viel schneller und ohne Verlust</translation>
     </message>
 </context>
 <context>

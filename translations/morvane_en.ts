@@ -48,10 +48,10 @@
 <context>
     <name>CConvertStep2</name>
     <message numerus="yes">
-        <source>Copied %n command(s)</source>
+        <source>Copied the commands for %n file(s)</source>
         <translation>
-            <numerusform>Copied %n command</numerusform>
-            <numerusform>Copied %n commands</numerusform>
+            <numerusform>Copied the commands for %n file</numerusform>
+            <numerusform>Copied the commands for %n files</numerusform>
         </translation>
     </message>
 </context>
@@ -74,6 +74,20 @@
             <numerusform>Close %1? The list of %n files will be lost.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Restore the %n file(s) from last time?</source>
+        <translation>
+            <numerusform>Restore the %n file from last time?</numerusform>
+            <numerusform>Restore the %n files from last time?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them were converted already and will not be converted again.</source>
+        <translation>
+            <numerusform>%n of them was converted already and will not be converted again.</numerusform>
+            <numerusform>%n of them were converted already and will not be converted again.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CFolderPropertiesDlg</name>
@@ -89,6 +103,16 @@
         <translation>
             <numerusform>%Ln folder</numerusform>
             <numerusform>%Ln folders</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CInputSheet</name>
+    <message numerus="yes">
+        <source>Settings - %n files</source>
+        <translation>
+            <numerusform>Settings - %n file</numerusform>
+            <numerusform>Settings - %n files</numerusform>
         </translation>
     </message>
 </context>

@@ -48,11 +48,12 @@ done
 # (target: whole), the picture chosen, and the PSNR against the source (both scaled back to
 # the source's size) beside the ffmpeg program's own two-pass encode with the same encoder
 # at the same video rate and picture size (target: within 0.3 dB).
-#   FIT=0 skips this part; FIT_CLIPS="720p" runs only the smaller clip.
+#   FIT=0 skips this part; FIT_CLIPS="720p" runs only the smaller clip; FIT_FORMATS="WMV|,WebM|"
+#   only those formats (format|preset, comma-separated).
 encoder_of() {
     case "$1" in
     mpeg4) echo mpeg4 ;; flv1) echo flv ;; wmv2) echo wmv2 ;; h264) echo libx264 ;;
-    vp9) echo libvpx-vp9 ;; hevc) echo libx265 ;; *) echo "$1" ;;
+    vp8) echo libvpx ;; vp9) echo libvpx-vp9 ;; hevc) echo libx265 ;; *) echo "$1" ;;
     esac
 }
 # The ffmpeg program's two-pass encode of the video alone: REF SOURCE ENCODER RATE WxH.
@@ -60,6 +61,8 @@ reference() {
     local out=$1 src=$2 enc=$3 rate=$4 size=$5 log="$work/passlog"
     local speed=()
     [ "$enc" = libvpx-vp9 ] && speed=(-deadline realtime -cpu-used 6 -row-mt 1 -tile-columns 2)
+    # the same frame rate as ours, so both are compared with the source alike
+    speed+=(-r "$(ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 "$ours_file")")
     if [ "$enc" = libx265 ]; then
         for pass in 1 2; do
             ffmpeg -v error -y -i "$src" -an -s "$size" -c:v libx265 -b:v "$rate" -preset superfast \
@@ -72,15 +75,20 @@ reference() {
             -pass "$pass" -passlogfile "$log" "$out"
     done
 }
-psnr_of() { # OUT SOURCE: the PSNR of OUT scaled back to the source's picture
-    local wh
+psnr_of() { # OUT SOURCE: the PSNR of OUT scaled back to the source's picture and rate
+    local wh rate
     wh=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x "$2")
-    ffmpeg -i "$1" -i "$2" -lavfi "[0:v]scale=${wh/x/:}:flags=bicubic[a];[a][1:v]psnr" -f null - 2>&1 |
+    # a preset's own frame rate (WMV's 29.97 from a 25 fps source) would compare each
+    # picture with another one of the source's
+    rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 "$2")
+    ffmpeg -i "$1" -i "$2" -lavfi "[0:v]scale=${wh/x/:}:flags=bicubic,fps=$rate[a];[a][1:v]psnr" -f null - 2>&1 |
         sed -n 's/.*average:\([0-9.inf]*\).*/\1/p'
 }
 if [ "${FIT:-1}" != 0 ]; then
     printf '\n%-8s %-16s %7s %7s %9s %9s %8s %8s %6s\n' clip format size_KB of_lim% length_s \
         picture psnr ref_psnr diff
+    entries=("MP4|MPEG-4 Format" "FLV|" "WMV|" "MP4|H.264 Format" "WebM|" "MP4 - H.265|")
+    [ -n "${FIT_FORMATS:-}" ] && IFS=, read -ra entries <<<"$FIT_FORMATS"
     for clipname in ${FIT_CLIPS:-720p 1080p}; do
         case "$clipname" in
         720p) size=1280x720 secs=20 limit_kb=1000 ;;
@@ -90,7 +98,7 @@ if [ "${FIT:-1}" != 0 ]; then
         ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=25:duration=$secs,noise=alls=6:allf=t" \
             -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$secs" -ac 2 \
             -c:v libx264 -qp 0 -preset ultrafast -c:a flac -shortest "$src"
-        for entry in "MP4|MPEG-4 Format" "FLV|" "WMV|" "MP4|H.264 Format" "WebM|" "MP4 - H.265|"; do
+        for entry in "${entries[@]}"; do
             format=${entry%%|*} preset=${entry#*|}
             args=(-f "$format"); [ -n "$preset" ] && args+=(--preset "$preset")
             rm -rf "$work/fit"
@@ -106,6 +114,7 @@ if [ "${FIT:-1}" != 0 ]; then
                 awk '{ s += $1 } END { print s }')
             rate=$(awk -v b="$vbytes" -v d="$length" 'BEGIN { printf "%d", b * 8 / d }')
             ours=$(psnr_of "$file" "$src")
+            ours_file=$file
             ref="$work/ref.mkv"
             reference "$ref" "$src" "$(encoder_of "$codec")" "$rate" "$picture" 2>/dev/null || true
             theirs=$( [ -s "$ref" ] && psnr_of "$ref" "$src" || echo nan)
