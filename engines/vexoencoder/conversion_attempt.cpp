@@ -87,17 +87,20 @@ int ConversionAttempt::Run(const OutputPlan& plan, const VideoRateControl& rate,
     if (result >= 0)
         result = m_muxer.KeepSourceDetails(*m_inputs[0].media->Context(), m_inputs[0].offsetUs,
                                            m_options.startUs, m_totalMs * 1000, error);
-    for (size_t i = 0; result >= 0 && i < m_pipelines.size(); ++i) {
+    size_t copy = 0;
+    for (size_t i = 0; result >= 0 && i <= m_pipelines.size(); ++i) {
+        for (; result >= 0 && copy < m_copies.size() && m_copyPlaces[copy] == i; ++copy) {
+            const unsigned stream = m_muxer.StreamCount();
+            result = m_copies[copy]->Open(plan.Format(), error);
+            if (result >= 0)
+                result = m_muxer.KeepStreamDetails(stream, m_copies[copy]->InputStream(), error);
+        }
+        if (result < 0 || i == m_pipelines.size())
+            break;
         const unsigned stream = m_muxer.StreamCount();
         result = m_pipelines[i]->Open(plan, rate, error);
         if (result >= 0 && m_muxer.StreamCount() > stream)
             result = m_muxer.KeepStreamDetails(stream, m_pipelines[i]->InputStream(), error);
-    }
-    for (size_t i = 0; result >= 0 && i < m_copies.size(); ++i) {
-        const unsigned stream = m_muxer.StreamCount();
-        result = m_copies[i]->Open(plan.Format(), error);
-        if (result >= 0)
-            result = m_muxer.KeepStreamDetails(stream, m_copies[i]->InputStream(), error);
     }
     if (result >= 0)
         result = OpenSubtitleTracks(plan, error);
@@ -237,6 +240,7 @@ int ConversionAttempt::AddStream(const OutputPlan& plan, size_t input, AVStream*
     const int64_t offset =
         av_rescale_q(m_inputs[input].offsetUs, AV_TIME_BASE_Q, stream->time_base);
     m_copies.push_back(std::make_unique<CopiedStream>(stream, input, offset, m_muxer));
+    m_copyPlaces.push_back(m_pipelines.size());
     return 0;
 }
 

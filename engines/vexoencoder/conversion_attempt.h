@@ -113,6 +113,9 @@ private:
     Muxer m_muxer;
     std::vector<std::unique_ptr<StreamPipeline>> m_pipelines;
     std::vector<std::unique_ptr<CopiedStream>> m_copies;
+    // For each copy, how many converted streams were chosen before it: the output's streams
+    // keep the order they were chosen in (video first), whichever are copied.
+    std::vector<size_t> m_copyPlaces;
     std::vector<std::unique_ptr<SubtitleTrack>> m_subtitles; // of the first input
     // The first pictures decoded to measure them, and the pipeline they go to.
     std::vector<FramePtr> m_heldPictures;

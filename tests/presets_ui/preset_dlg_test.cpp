@@ -171,7 +171,7 @@ void PresetDlgTest::tabOrderFollowsTheGroups()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.GetNameEdit()->setFocus();
     QStringList order;
-    for (int step = 0; step < 13; ++step) {
+    for (int step = 0; step < 14; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         // the buttons by their texts
@@ -181,7 +181,8 @@ void PresetDlgTest::tabOrderFollowsTheGroups()
     }
     QCOMPARE(order, (QStringList{"videoCodec", "frameRateEdit", "videoBitRateEdit", "widthField",
                                  "heightField", "disableVideo", "audioCodec", "sampleRate",
-                                 "audioBitRate", "channels", "disableAudio", "OK", "Cancel"}));
+                                 "audioBitRate", "channels", "disableAudio", "alwaysConvert", "OK",
+                                 "Cancel"}));
 }
 
 QTEST_MAIN(PresetDlgTest)
