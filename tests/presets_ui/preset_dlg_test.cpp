@@ -179,10 +179,10 @@ void PresetDlgTest::tabOrderFollowsTheGroups()
                       ? qobject_cast<QPushButton*>(focus)->text()
                       : focus->objectName());
     }
-    QCOMPARE(order, (QStringList{"videoCodec", "frameRateEdit", "videoBitRateEdit", "widthField",
-                                 "heightField", "disableVideo", "audioCodec", "sampleRate",
-                                 "audioBitRate", "channels", "disableAudio", "alwaysConvert", "OK",
-                                 "Cancel"}));
+    QCOMPARE(order,
+             (QStringList{"videoCodec", "frameRateEdit", "videoBitRateEdit", "widthField",
+                          "heightField", "disableVideo", "audioCodec", "sampleRate", "audioBitRate",
+                          "channels", "disableAudio", "alwaysConvert", "OK", "Cancel"}));
 }
 
 QTEST_MAIN(PresetDlgTest)
