@@ -61,6 +61,14 @@ void CWizardSession::MarkRestoredDone(const CConvertItem* item)
     m_outputs.insert(item, item->outputPath);
 }
 
+void CWizardSession::ForgetConverted(CConvertItem* item)
+{
+    if (item->state == ITEMSTATE_DONE)
+        item->state = ITEMSTATE_WAITING;
+    m_outputs.remove(item);
+    m_converted.remove(item);
+}
+
 bool CWizardSession::IsConverted(const CConvertItem* item) const
 {
     return m_outputs.contains(item);

@@ -78,6 +78,9 @@ public:
     // A row restored from the saved list that an earlier run converted (the item is in
     // state ITEMSTATE_DONE with its output): it counts as converted.
     void MarkRestoredDone(const CConvertItem* item);
+    // The item's settings changed: whatever a run converted from it before is no longer its
+    // output, so it is converted again (also after a restart).
+    void ForgetConverted(CConvertItem* item);
     // Whether a run converted the item (during a run: this run, or an earlier one whose
     // output it keeps), and the output it wrote.
     bool IsConverted(const CConvertItem* item) const;

@@ -708,6 +708,7 @@ void CConvertStep1::OnSettings()
     }
     if (!sheet.GetItem().IsEqual(*item)) {
         item->CopyFrom(sheet.GetItem());
+        m_session.ForgetConverted(item);
         UpdateRow(row);
     }
 }
@@ -724,8 +725,10 @@ void CConvertStep1::ApplyToRows(const QList<int>& rows, const CSharedSettings& c
     }
     const QStringList tooShort = changes.Apply(items);
     for (size_t index = 0; index < items.size(); ++index) {
-        if (!items[index]->IsEqual(before[index]))
+        if (!items[index]->IsEqual(before[index])) {
+            m_session.ForgetConverted(items[index]);
             UpdateRow(FindRow(items[index]));
+        }
     }
     if (!tooShort.isEmpty()) {
         QMessageBox::information(
@@ -751,6 +754,7 @@ void CConvertStep1::OnCrop()
         item->cropRect = dialog.GetMargins();
         item->flags |= ITEM_CROP;
     }
+    m_session.ForgetConverted(item);
     UpdateRow(row);
 }
 

@@ -968,6 +968,11 @@ void ConvertStep1Test::settingsOverSeveralRows()
         m_step->GetList()->SelectItem(row, true, false);
         m_step->GetRowItem(row)->title = QStringLiteral("Take %1").arg(row);
     }
+    // The second row was converted before a restart: changed settings convert it again.
+    CConvertItem* restored = m_step->GetRowItem(1);
+    restored->state = ITEMSTATE_DONE;
+    restored->outputPath = QStringLiteral("/out/B_clip.mp4");
+    m_wizard->GetSession().MarkRestoredDone(restored);
     QCOMPARE(m_step->GetList()->GetSelectedCount(), 3);
     bool edited = false;
     QString message;
@@ -1009,6 +1014,8 @@ void ConvertStep1Test::settingsOverSeveralRows()
         if (fits)
             QCOMPARE(item->clipEnd, 1200);
     }
+    QCOMPARE(restored->state, ITEMSTATE_WAITING);
+    QVERIFY(!m_wizard->GetSession().IsConverted(restored));
 }
 
 void ConvertStep1Test::cropCommandAndThePlayersCropButton()
