@@ -5,6 +5,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 output=$(realpath -m "${1:-screenshots}")
 program=$build/bin/morvane
+# the window helpers of the scripts run under Xvfb
+export SCREENSHOT_XDO=$here/scripts/screenshot-xdo.sh
 
 if [[ ! -x $program ]]; then
     echo "No $program: build the target morvane first." >&2

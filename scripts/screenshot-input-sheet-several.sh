@@ -29,8 +29,8 @@ export MORVANE_BIN_DIR=$build/bin
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 clips=()
-for spec in dawn:10 noon:10 dusk:6; do
-    name=${spec%%:*} seconds=${spec##*:}
+for entry in dawn:10 noon:10 dusk:6; do
+    name=${entry%%:*} seconds=${entry##*:}
     clip=$work/harbour-$name.mkv
     ffmpeg -v error -f lavfi -i "testsrc2=size=544x304:rate=25:duration=$seconds" \
         -f lavfi -i "sine=frequency=440:duration=$seconds" \

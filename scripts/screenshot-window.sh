@@ -30,26 +30,7 @@ QT_QPA_PLATFORM=xcb "$program" "$@" > "$log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-find_window() {
-    local title=$1 id
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            if (( WIDTH > 300 )); then
-                echo "$id"
-                return
-            fi
-        done
-        sleep 0.1
-    done
-    echo "no window '$title'" >&2
-    return 1
-}
-shoot() {
-    local target=$1 name=$2
-    eval "$(xdotool getwindowgeometry --shell "$target")"
-    scrot --overwrite --autoselect "$X,$Y,$WIDTH,$HEIGHT" "$output/$name"
-}
+source "$SCREENSHOT_XDO"
 shoot_screen() {
     scrot --overwrite "$output/$1"
 }

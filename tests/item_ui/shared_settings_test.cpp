@@ -11,7 +11,7 @@
 
 namespace {
 
-struct STREAMSPEC
+struct STREAMSHAPE
 {
     int type;
     const char* codec;
@@ -21,7 +21,7 @@ struct STREAMSPEC
 
 // An item as a probe would leave it: the length in seconds and its streams.
 CConvertItem MakeItem(const QString& path, int seconds,
-                      std::initializer_list<STREAMSPEC> streams = {
+                      std::initializer_list<STREAMSHAPE> streams = {
                           {VXE_STREAM_VIDEO, "h264", "", 0}, {VXE_STREAM_AUDIO, "aac", "", 2}})
 {
     CConvertItem item;
@@ -31,13 +31,13 @@ CConvertItem MakeItem(const QString& path, int seconds,
     CMediaInfo::SetStreamTable(&record, int(streams.size()));
     record.streamCount = int(streams.size());
     int index = 0;
-    for (const STREAMSPEC& spec : streams) {
+    for (const STREAMSHAPE& shape : streams) {
         STREAMINFO& stream = record.streams[index++];
-        stream.type = spec.type;
-        std::strcpy(stream.codecName, spec.codec);
-        std::strcpy(stream.language, spec.language);
-        if (spec.type == VXE_STREAM_AUDIO)
-            stream.audio.channels = spec.channels;
+        stream.type = shape.type;
+        std::strcpy(stream.codecName, shape.codec);
+        std::strcpy(stream.language, shape.language);
+        if (shape.type == VXE_STREAM_AUDIO)
+            stream.audio.channels = shape.channels;
         else
             stream.video.width = 640, stream.video.height = 480;
     }
